@@ -5,6 +5,7 @@
 
 #include "core/model/TsObject.h"
 #include "core/model/TsProperty.h"
+#include "core/services/DecimalText.h"
 #include "core/services/Paths.h"
 #include "core/services/Regex.h"
 
@@ -90,9 +91,7 @@ std::string NormalizeLength(const std::string& text) {
 
 std::string FormatLength(const LENGTHVALUE& length) {
     if (!length.hasValue) return std::string();
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, length.isPercent ? "%.2f%%" : "%.0fpx", length.value);
-    return buffer;
+    return length.isPercent ? FormatFixed(length.value, 2) + "%" : FormatFixed(length.value, 0) + "px";
 }
 
 RGBCOLOR ParseColor(const std::string& text) {
