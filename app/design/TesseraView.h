@@ -38,6 +38,9 @@ public:
     QString FrameText() const;
     // The file URL of the editing file ("editing.htm" in the application data).
     QString EditingFileUrl() const;
+    // The file URL of the file through which pages too large for setHtml load
+    // ("design.htm" in the application data).
+    QString DesignFileUrl() const;
     // Scrolls an object into view, centred where the page allows.
     void ScrollToObject(CTsObject* object);
     void ShowDevTools();
@@ -45,6 +48,11 @@ public:
     void InstallInputHook();
     // Counts completed page loads (each AfterPageLoaded after a load end).
     int CompletedLoads() const { return completedLoads_; }
+    // LoadPage and AfterPageLoaded wait for scripts in local event loops, which
+    // deliver the engine's next load end. While either runs, a load end is kept
+    // and handled once they have returned, so neither runs inside the other.
+    bool InPageWork() const { return pageWork_ > 0; }
+    void DeferLoadEnd() { loadEndDeferred_ = true; }
 
 signals:
     // A generated page has loaded and its overlays are drawn.
@@ -56,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class CPageWork;
     void CreateBrowser();
     void LoadDocumentText(const QString& html);
 
@@ -69,4 +78,6 @@ private:
     bool selectAfterLoad_ = false;
     bool hooked_ = false;
     int completedLoads_ = 0;
+    int pageWork_ = 0;
+    bool loadEndDeferred_ = false;
 };
