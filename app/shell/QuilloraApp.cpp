@@ -79,12 +79,14 @@ bool QuilloraApp::InitInstance(const QStringList& arguments) {
     const bool opened = siteFile.isEmpty() ? mainFrame_->Documents()->OnFileNew() != nullptr
                                            : mainFrame_->Documents()->OpenDocumentFile(siteFile) != nullptr;
     if (!opened) return false;
+    mainFrame_->RestoreWindowLayout();
     mainFrame_->show();
     engineInitialized_ = true;
     return true;
 }
 
 int QuilloraApp::ExitInstance(int exitCode) {
+    if (mainFrame_ && engineInitialized_) mainFrame_->SaveWindowLayout();
     AppEventHub::Instance().ClearHandlers();
     mainFrame_.reset();
     SetPrompt(nullptr);

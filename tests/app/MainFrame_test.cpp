@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <QToolButton>
 #include <QMenu>
+#include <QDockWidget>
 
 #include "app/shell/AboutBox.h"
 #include "app/shell/CommandIds.h"
@@ -18,6 +19,7 @@
 #include "app/shell/QuilloraApp.h"
 #include "app/shell/UserSettings.h"
 #include "app/services/Tracking.h"
+#include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
 #include "tests/app/AppTestSupport.h"
@@ -213,6 +215,48 @@ private slots:
         QVERIFY(address.startsWith("http://stats.example/count?cat=program&act=start&label=1&v=1&rand="));
         qputenv("QUILLORA_STATS_URL", "");
         QVERIFY(TrackingAddress("program", "start", "1", 1).isEmpty());
+    }
+
+    void windowLayoutIsRestoredAtTheNextStart() {
+        CRecordingPrompt prompt;
+        {
+            QuilloraApp app;
+            app.prompt = &prompt;
+            QVERIFY(app.InitInstance(QStringList{}));
+            CMainFrame* frame = app.MainFrame();
+            frame->resize(1000, 700);
+            frame->addDockWidget(Qt::LeftDockWidgetArea, frame->PropertiesPane());
+            frame->PageViewPane()->hide();
+            QTest::qWait(20);
+            frame->close();
+            app.ExitInstance(0);
+        }
+        QuilloraApp app;
+        app.prompt = &prompt;
+        QVERIFY(app.InitInstance(QStringList{}));
+        CMainFrame* frame = app.MainFrame();
+        QCOMPARE(frame->size(), QSize(1000, 700));
+        QCOMPARE(frame->dockWidgetArea(frame->PropertiesPane()), Qt::LeftDockWidgetArea);
+        QVERIFY(frame->PageViewPane()->isHidden());
+        QVERIFY(!frame->SiteViewPane()->isHidden());
+        frame->close();
+        app.ExitInstance(0);
+        WriteWindowLayout({});
+    }
+
+    // The frame goes while two sites are open: each window closing activates
+    // the next, which must not reach the half-destroyed frame.
+    void shutdownWithOpenSitesEndsCleanly() {
+        CRecordingPrompt prompt;
+        QuilloraApp app;
+        app.prompt = &prompt;
+        QVERIFY(app.InitInstance({QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora")}));
+        QVERIFY(app.MainFrame()->Documents()->OnFileNew());
+        QVERIFY(app.MainFrame()->Documents()->OnFileNew());
+        QCOMPARE(app.MainFrame()->Documents()->Documents().size(), size_t(3));
+        QTest::qWait(50);
+        QCOMPARE(app.ExitInstance(0), 0);
+        QVERIFY(!AppEventHub::Instance().mainFrame);
     }
 
     void aboutBoxShowsNameAndVersion() {
