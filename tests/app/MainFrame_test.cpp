@@ -37,6 +37,13 @@ QMenu* TopMenu(CMainFrame* frame, const QString& title) {
 
 class MainFrameTest : public QObject {
     Q_OBJECT
+
+    // Starts the program with `arguments`; its frame, or null when start-up failed.
+    static CMainFrame* Start(QuilloraApp& app, CRecordingPrompt& prompt, const QStringList& arguments = {}) {
+        app.prompt = &prompt;
+        return app.InitInstance(arguments) ? app.MainFrame() : nullptr;
+    }
+
 private slots:
     void initTestCase() {
         qputenv("QUILLORA_STATS_URL", "");
@@ -221,9 +228,8 @@ private slots:
         CRecordingPrompt prompt;
         {
             QuilloraApp app;
-            app.prompt = &prompt;
-            QVERIFY(app.InitInstance(QStringList{}));
-            CMainFrame* frame = app.MainFrame();
+            CMainFrame* frame = Start(app, prompt);
+            QVERIFY(frame);
             frame->resize(1000, 700);
             frame->addDockWidget(Qt::LeftDockWidgetArea, frame->PropertiesPane());
             frame->PageViewPane()->hide();
@@ -232,9 +238,8 @@ private slots:
             app.ExitInstance(0);
         }
         QuilloraApp app;
-        app.prompt = &prompt;
-        QVERIFY(app.InitInstance(QStringList{}));
-        CMainFrame* frame = app.MainFrame();
+        CMainFrame* frame = Start(app, prompt);
+        QVERIFY(frame);
         QCOMPARE(frame->size(), QSize(1000, 700));
         QCOMPARE(frame->dockWidgetArea(frame->PropertiesPane()), Qt::LeftDockWidgetArea);
         QVERIFY(frame->PageViewPane()->isHidden());
@@ -244,16 +249,16 @@ private slots:
         WriteWindowLayout({});
     }
 
-    // The frame goes while two sites are open: each window closing activates
+    // The frame goes while three sites are open: each window closing activates
     // the next, which must not reach the half-destroyed frame.
     void shutdownWithOpenSitesEndsCleanly() {
         CRecordingPrompt prompt;
         QuilloraApp app;
-        app.prompt = &prompt;
-        QVERIFY(app.InitInstance({QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora")}));
-        QVERIFY(app.MainFrame()->Documents()->OnFileNew());
-        QVERIFY(app.MainFrame()->Documents()->OnFileNew());
-        QCOMPARE(app.MainFrame()->Documents()->Documents().size(), size_t(3));
+        CMainFrame* frame = Start(app, prompt, {QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora")});
+        QVERIFY(frame);
+        QVERIFY(frame->Documents()->OnFileNew());
+        QVERIFY(frame->Documents()->OnFileNew());
+        QCOMPARE(frame->Documents()->Documents().size(), size_t(3));
         QTest::qWait(50);
         QCOMPARE(app.ExitInstance(0), 0);
         QVERIFY(!AppEventHub::Instance().mainFrame);
