@@ -77,7 +77,16 @@ QWebEngineView* CTesseraView::Browser() const { return handler_ ? handler_->Brow
 void CTesseraView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (QWebEngineView* browser = Browser()) browser->setGeometry(rect());
-    if (currentPage_ && completedLoads_ > 0) AfterPageLoaded(false);
+    // The overlays are measured through script, which waits in a local event
+    // loop: that must not happen inside the layout pass that resized the view
+    // (its geometry animation may end and be deleted meanwhile), so the refresh
+    // runs once the pass is over, once for a burst of resizes.
+    if (!currentPage_ || completedLoads_ == 0 || overlayRefreshQueued_) return;
+    overlayRefreshQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        overlayRefreshQueued_ = false;
+        if (currentPage_) AfterPageLoaded(false);
+    });
 }
 
 QString CTesseraView::EditingFileUrl() const {

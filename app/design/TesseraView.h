@@ -80,4 +80,5 @@ private:
     int completedLoads_ = 0;
     int pageWork_ = 0;
     bool loadEndDeferred_ = false;
+    bool overlayRefreshQueued_ = false;
 };

@@ -171,6 +171,24 @@ private slots:
         QCOMPARE(QPoint(x, y), QPoint(0, 0));
     }
 
+    // A resize comes inside a layout pass (a pane closing, the window resized);
+    // measuring through script there would run a local event loop in the middle
+    // of it. The overlays follow once the pass is over.
+    void resizingRunsNoEventLoopAndRefreshesTheOverlaysAfter() {
+        bool resizing = true, ranDuringResize = false, ranAfter = false;
+        QTimer::singleShot(0, [&] { (resizing ? ranDuringResize : ranAfter) = true; });
+        const QSize size = View()->size();
+        View()->resize(size.width() - 40, size.height());
+        resizing = false;
+        QVERIFY(!ranDuringResize);
+        QVERIFY(WaitUntil([&] { return ranAfter; }));
+        InvokeScript(View()->Handler(), "shadow_objects.innerHTML = ''; ''");
+        View()->resize(size);
+        QVERIFY(WaitUntil([&] {
+            return InvokeScript(View()->Handler(), "shadow_objects.innerHTML").contains("dotted");
+        }, 5000));
+    }
+
     void navigationRule_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("current");

@@ -233,6 +233,7 @@ private slots:
             frame->resize(1000, 700);
             frame->addDockWidget(Qt::LeftDockWidgetArea, frame->PropertiesPane());
             frame->PageViewPane()->hide();
+            frame->SiteViewPane()->hide();
             QTest::qWait(20);
             frame->close();
             app.ExitInstance(0);
@@ -243,7 +244,13 @@ private slots:
         QCOMPARE(frame->size(), QSize(1000, 700));
         QCOMPARE(frame->dockWidgetArea(frame->PropertiesPane()), Qt::LeftDockWidgetArea);
         QVERIFY(frame->PageViewPane()->isHidden());
-        QVERIFY(!frame->SiteViewPane()->isHidden());
+        QVERIFY(frame->SiteViewPane()->isHidden());
+        QVERIFY(!frame->PropertiesPane()->isHidden());
+        // Panes hidden in the last run open again.
+        frame->PageViewPane()->show();
+        frame->SiteViewPane()->show();
+        QTest::qWait(300);
+        QVERIFY(frame->SiteViewPane()->isVisible());
         frame->close();
         app.ExitInstance(0);
         WriteWindowLayout({});
