@@ -341,6 +341,29 @@ private slots:
         hub.SetHandler(PickIcon, savedPosting);
     }
 
+    // The wait of a script run after a load may deliver the next load end; it is
+    // handled once the work on the loaded page has ended, never inside it.
+    void aLoadEndArrivingDuringTheWorkAfterALoadWaitsForIt() {
+        OpenFreshFixture();
+        AppEventHub& hub = AppEventHub::Instance();
+        const AppEventHub::Handler saved = hub.HandlerOf(ScrollToObject);
+        int loadsBefore = -1, loadsAfter = -1;
+        hub.SetHandler(ScrollToObject, [&](const EventRecord&) {  // runs inside AfterPageLoaded
+            if (loadsBefore >= 0) return;
+            loadsBefore = View()->CompletedLoads();
+            View()->Handler()->OnLoadEnd(true);
+            loadsAfter = View()->CompletedLoads();
+        });
+        Named("Hero")->selected = true;
+        const int loads = View()->CompletedLoads();
+        QVERIFY(LoadsAfter([&] { View()->LoadPage(true); }));
+        QVERIFY(loadsBefore >= 0);
+        QCOMPARE(loadsAfter, loadsBefore);
+        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() == loads + 2; }));
+        hub.SetHandler(ScrollToObject, saved);
+        Named("Hero")->selected = false;
+    }
+
     void deletePageRefusals() {
         OpenFreshFixture();
         CSiteView* sites = frame->SiteView();
