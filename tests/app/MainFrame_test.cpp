@@ -21,6 +21,7 @@
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/RecordingPrompt.h"
 
 namespace {
@@ -213,6 +214,26 @@ private slots:
         QVERIFY(address.startsWith("http://stats.example/count?cat=program&act=start&label=1&v=1&rand="));
         qputenv("QUILLORA_STATS_URL", "");
         QVERIFY(TrackingAddress("program", "start", "1", 1).isEmpty());
+    }
+
+    void startUpAndTheHelpCommandCheckForANewVersion() {
+        LocalHttpServer server;
+        server.SetAnswer("/ver", {200, "0.1\nOld notes"});
+        qputenv("QUILLORA_VERSION_URL", QByteArray::fromStdString(server.Url("/ver")));
+        CRecordingPrompt prompt;
+        QuilloraApp app;
+        app.prompt = &prompt;
+        QVERIFY(app.InitInstance(QStringList{}));
+        QVERIFY(WaitUntil([&] { return server.RequestLines().size() == 1; }));
+        QAction* command = app.MainFrame()->Command(ID_CHECK_NEW_VERSION);
+        QVERIFY(command);
+        QCOMPARE(command->text(), QString("Check for new version..."));
+        QVERIFY(TopMenu(app.MainFrame(), "&Help")->actions().contains(command));
+        command->trigger();
+        QVERIFY(WaitUntil([&] { return server.RequestLines().size() == 2; }));
+        qputenv("QUILLORA_VERSION_URL", "");
+        app.MainFrame()->close();
+        app.ExitInstance(0);
     }
 
     void aboutBoxShowsNameAndVersion() {
