@@ -55,6 +55,7 @@ void QuilloraApp::PrepareProcess(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName("Quillora Inc");
     QCoreApplication::setApplicationName("Quillora");
+    QGuiApplication::setDesktopFileName("app.quillora.Quillora");
     PrepareBrowserEngine(CCommandLine(ToStrings(argc, argv)));
 }
 
