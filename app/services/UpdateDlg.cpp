@@ -99,7 +99,8 @@ void CUpdateDlg::StartDownload() {
 }
 
 void CUpdateDlg::OnDataArrived() {
-    if (!reply_ || !package_->isOpen()) return;
+    // An aborted reply is closed and has nothing more to read.
+    if (!reply_ || !reply_->isOpen() || !package_ || !package_->isOpen()) return;
     const QByteArray data = reply_->readAll();
     if (package_->write(data) != data.size()) {
         package_->cancelWriting();

@@ -122,6 +122,7 @@ private slots:
 
     void cancelDuringASlowDownloadWaitsForItsEndAndLeavesNoFile() {
         server_->SetAnswer("/q.deb", {200, PackageBytes(400000).toStdString(), 2000, 20});
+        QTest::failOnWarning(QRegularExpression("QIODevice|QNetwork"));
         CUpdateDlg* dialog = OfferedDialog();
         QVERIFY(dialog);
         QPointer<CUpdateDlg> alive = dialog;
