@@ -1,8 +1,6 @@
 // Installation and the Debian package, built from this build tree into temporary
 // directories: nothing here needs root or touches the system.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/RunProcess.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -19,30 +18,7 @@ namespace fs = std::filesystem;
 
 const char* const kPrograms[] = {"quillora", "quillora-cli", "countling"};
 
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "quillora-package-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 bool HasTool(const std::string& name) { return RunProcess("command -v " + name + " >/dev/null 2>&1").exitCode == 0; }
 
@@ -62,7 +38,7 @@ bool IsBuiltHelper(const fs::directory_entry& entry) {
 class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        scratch_ = new ScratchDirectory;
+        scratch_ = new TemporaryDirectory("quillora-package");
         install_ = RunProcess("DESTDIR=" + Quoted(scratch_->Path()) + " " + Quoted(CMAKE_COMMAND_PATH) +
                               " --install " + Quoted(QUILLORA_BUILD_DIR) + " --prefix /usr --strip 2>&1");
     }
@@ -73,11 +49,11 @@ protected:
     static fs::path Usr() { return scratch_->Path() / "usr"; }
     static fs::path ProgramDirectory() { return Usr() / "lib/quillora"; }
 
-    static ScratchDirectory* scratch_;
+    static TemporaryDirectory* scratch_;
     static ProcessResult install_;
 };
 
-ScratchDirectory* InstallTest::scratch_ = nullptr;
+TemporaryDirectory* InstallTest::scratch_ = nullptr;
 ProcessResult InstallTest::install_;
 
 TEST_F(InstallTest, TheProgramDirectoryIsLaidOutAsInTheBuildTree) {
@@ -137,7 +113,7 @@ TEST_F(InstallTest, TheDesktopKnowsTheProgramItsIconAndItsFileType) {
 class PackageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        scratch_ = new ScratchDirectory;
+        scratch_ = new TemporaryDirectory("quillora-package");
         build_ = RunProcess("cd " + Quoted(scratch_->Path()) + " && " + Quoted(CPACK_COMMAND_PATH) + " --config " +
                             Quoted(fs::path(QUILLORA_BUILD_DIR) / "CPackConfig.cmake") + " -B " +
                             Quoted(scratch_->Path()) + " 2>&1");
@@ -155,12 +131,12 @@ protected:
         return RunProcess("dpkg-deb --field " + Quoted(package_) + " " + name).output;
     }
 
-    static ScratchDirectory* scratch_;
+    static TemporaryDirectory* scratch_;
     static ProcessResult build_;
     static fs::path package_;
 };
 
-ScratchDirectory* PackageTest::scratch_ = nullptr;
+TemporaryDirectory* PackageTest::scratch_ = nullptr;
 ProcessResult PackageTest::build_;
 fs::path PackageTest::package_;
 
