@@ -141,7 +141,9 @@ ProcessResult PackageTest::build_;
 fs::path PackageTest::package_;
 
 TEST_F(PackageTest, HoldsTheProgramsTheLibraryAndTheDesktopFilesButNoTests) {
-    EXPECT_EQ(package_.filename().string(), std::string("quillora_") + QUILLORA_VERSION_TEXT + "_amd64.deb");
+    std::string architecture = RunProcess("dpkg --print-architecture").output;
+    architecture = architecture.substr(0, architecture.find('\n'));
+    EXPECT_EQ(package_.filename().string(), std::string("quillora_") + QUILLORA_VERSION_TEXT + "_" + architecture + ".deb");
     const ProcessResult listing = RunProcess("dpkg-deb --contents " + Quoted(package_));
     ASSERT_EQ(listing.exitCode, 0);
     std::set<std::string> paths;
