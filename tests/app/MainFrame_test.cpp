@@ -12,6 +12,7 @@
 #include <QMenu>
 
 #include "app/shell/AboutBox.h"
+#include "app/shell/AppIcon.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
@@ -241,6 +242,17 @@ private slots:
         auto* text = about.findChild<QLabel*>("aboutText");
         QVERIFY(text);
         QCOMPARE(text->text(), QString("Quillora, Version 1.1"));
+    }
+
+    void theIconHasThePicturesTheDesktopShows() {
+        const QList<QSize> sizes = ApplicationIcon().availableSizes();
+        QCOMPARE(sizes.size(), 7);
+        QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+        const QImage desktop =
+            QImage(QUILLORA_FIXTURES_DIR "/../../data/desktop/icons/quillora-48.png").convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = ApplicationIcon().pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), desktop.size());
+        QCOMPARE(shown.pixel(24, 24), desktop.pixel(24, 24));
     }
 };
 
