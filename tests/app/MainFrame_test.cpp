@@ -40,6 +40,7 @@ class MainFrameTest : public QObject {
 private slots:
     void initTestCase() {
         qputenv("QUILLORA_STATS_URL", "");
+        qputenv("QUILLORA_VERSION_URL", "");
         QFile::remove(ProfileIniPath());
     }
 
