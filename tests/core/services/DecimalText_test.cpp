@@ -9,6 +9,7 @@
 #include "core/generation/PageRender.h"
 #include "core/model/ValueSyntax.h"
 #include "core/services/DecimalText.h"
+#include "core/services/UpdateVersion.h"
 #include "tests/support/SiteBuilder.h"
 
 namespace {
@@ -73,6 +74,7 @@ TEST_F(CommaDecimalLocale, ConversionsAndPagesIgnoreTheLocale) {
     EXPECT_EQ(FormatLength(LENGTHVALUE{12.6, false, true}), "13px");
     EXPECT_EQ(FormatFixed(0.5, 2), "0.50");
     EXPECT_EQ(ReadDecimalNumber("0.75"), 0.75);
+    EXPECT_EQ(ProgressStatusText(1, 8), "Downloading ... 12.50%");
     std::string stored;
     ASSERT_TRUE(ValidateLengthText("12.5%", stored));
     EXPECT_EQ(stored, "12.5%");
