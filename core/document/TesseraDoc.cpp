@@ -85,10 +85,11 @@ bool CTesseraDoc::OnNewDocument() {
             return false;
         }
         CJsonArchive archive(text);
-        Serialize(archive);
-        templatePath = pending;
+        const bool read = Serialize(archive);
+        if (!read) ShowMessage(kOpenFailed);
+        else templatePath = pending;
         pending.clear();
-        return true;
+        return read;
     }
     CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
     auto* block = new CTsObject(page, "Block");
@@ -106,11 +107,10 @@ bool CTesseraDoc::OnOpenDocument(const std::string& filePath) {
     }
     modified = true;
     CJsonArchive archive(text);
-    if (!archive.parsed) {
+    if (!Serialize(archive)) {
         ShowMessage(kOpenFailed);
         return false;
     }
-    Serialize(archive);
     path = filePath;
     title = FileNameOf(filePath);
     modified = false;
@@ -161,7 +161,7 @@ void CTesseraDoc::OnCloseDocument() {
     shownPage = nullptr;
 }
 
-void CTesseraDoc::Serialize(CJsonArchive& archive) { SerializeSite(site, archive); }
+bool CTesseraDoc::Serialize(CJsonArchive& archive) { return SerializeSite(site, archive); }
 
 std::string CTesseraDoc::GetDocumentDirectory() const {
     if (!path.empty()) return FolderOf(path);

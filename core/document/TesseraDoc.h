@@ -61,7 +61,9 @@ public:
     // Lets the panes go of the document's objects and hands clipboard pages of
     // this site over to the clipboard's own site.
     void OnCloseDocument();
-    void Serialize(CJsonArchive& archive);
+    // Reads or writes the site; false when a loading archive is refused (not JSON,
+    // or a site no real one looks like).
+    bool Serialize(CJsonArchive& archive);
 
     // The folder (with its trailing "/") of the document's file, else of its
     // template, else the program directory.
