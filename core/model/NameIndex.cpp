@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/model/TsObject.h"
 #include "core/model/ValueSyntax.h"
+#include "core/services/TextCompare.h"
 
 namespace {
 // The longest run of digits a generated number can end a name with (INT_MAX).
 constexpr size_t kMaxNumberDigits = 10;
 }  // namespace
 
-std::string CNameIndex::Fold(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+std::string CNameIndex::Fold(std::string text) { return FoldCase(std::move(text)); }
 
 std::string CNameIndex::Key(const std::string& name) { return Fold(TrimWhiteSpace(name)); }
 

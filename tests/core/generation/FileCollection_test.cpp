@@ -34,15 +34,17 @@ TEST(RegisterCopy, ChoosesTheDestinationAndTheReference) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RegisterCopy(c.url, export_, copies), c.reference) << c.url;
-        ASSERT_FALSE(copies.sources.empty());
-        EXPECT_EQ(copies.sources.back(), c.source);
-        EXPECT_EQ(copies.destinations.back(), c.destination);
+        ASSERT_FALSE(copies.Sources().empty());
+        EXPECT_EQ(copies.Sources().back(), c.source);
+        EXPECT_EQ(copies.Destinations().back(), c.destination);
     }
-    // The same file again (in another case) is not listed twice and keeps its name.
-    EXPECT_EQ(RegisterCopy("file:///OTHER/a%20b.png", export_, copies), "files/_a%20b.png");
+    // The same file again is not listed twice and keeps its name; one that differs
+    // only in letter case is another file.
+    EXPECT_EQ(RegisterCopy("file:///other/./a%20b.png", export_, copies), "files/_a%20b.png");
+    EXPECT_EQ(RegisterCopy("file:///OTHER/a%20b.png", export_, copies), "files/___a%20b.png");
     // A file already in the export's own files folder is only referred to.
     EXPECT_EQ(RegisterCopy("file:///out/site/files/x%20y.png", export_, copies), "files/x%20y.png");
-    EXPECT_EQ(copies.sources.size(), 4u);
+    EXPECT_EQ(copies.Sources().size(), 5u);
 }
 
 TEST(RewriteFileUrls, RewritesWrappedAndDoubleQuotedAddressesOnly) {
@@ -53,7 +55,7 @@ TEST(RewriteFileUrls, RewritesWrappedAndDoubleQuotedAddressesOnly) {
     EXPECT_EQ(RewriteFileUrls(text, "/out", copies),
               "<div style=\"background:url(files/a.png)\"><img src=\"files/b.png\">"
               "<img src='file:///p/c.png'><img src=\"files/b.png\"></div>");
-    ASSERT_EQ(copies.sources.size(), 2u);
+    ASSERT_EQ(copies.Sources().size(), 2u);
 }
 
 class CopyFilesTest : public ::testing::Test {
@@ -74,8 +76,9 @@ TEST_F(CopyFilesTest, CopiesFilesAndWholeFoldersCreatingTheTargets) {
     MakeDirectories(scratch.Join("src/sub"));
     WriteTextFile(scratch.Join("src/a.txt"), "A");
     WriteTextFile(scratch.Join("src/sub/b.txt"), "B");
-    CopyList copies{{scratch.Join("src/a.txt"), scratch.Join("src/sub")},
-                    {scratch.Join("out/files/a.txt"), scratch.Join("out/deep/sub")}};
+    CopyList copies;
+    copies.Add(scratch.Join("src/a.txt"), scratch.Join("out/files/a.txt"));
+    copies.Add(scratch.Join("src/sub"), scratch.Join("out/deep/sub"));
     EXPECT_TRUE(CopyFiles(copies));
     std::string text;
     EXPECT_TRUE(ReadTextFile(scratch.Join("out/files/a.txt"), text));
@@ -88,7 +91,9 @@ TEST_F(CopyFilesTest, CopiesFilesAndWholeFoldersCreatingTheTargets) {
 TEST_F(CopyFilesTest, RefusesADestinationOf260CharactersBeforeCopyingAnything) {
     WriteTextFile(scratch.Join("a.txt"), "A");
     const std::string longName = scratch.Join(std::string(260, 'x'));
-    CopyList copies{{scratch.Join("a.txt"), scratch.Join("b.txt")}, {scratch.Join("copy.txt"), longName}};
+    CopyList copies;
+    copies.Add(scratch.Join("a.txt"), scratch.Join("copy.txt"));
+    copies.Add(scratch.Join("b.txt"), longName);
     EXPECT_FALSE(CopyFiles(copies));
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0],
@@ -98,7 +103,8 @@ TEST_F(CopyFilesTest, RefusesADestinationOf260CharactersBeforeCopyingAnything) {
 }
 
 TEST_F(CopyFilesTest, AFailedCopyIsLoggedWithEveryPairAndReported) {
-    CopyList copies{{scratch.Join("missing.png")}, {scratch.Join("out/files/missing.png")}};
+    CopyList copies;
+    copies.Add(scratch.Join("missing.png"), scratch.Join("out/files/missing.png"));
     EXPECT_FALSE(CopyFiles(copies));
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].rfind("Copy file failed, Return code = ", 0), 0u) << prompt.messages[0];
