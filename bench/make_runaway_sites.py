@@ -38,7 +38,7 @@ def write_site(path, pages, site_props=None, groups=None):
 
 def write_images(out, count):
     folder = os.path.join(out, "images")
-    pictures = os.path.join(folder, "pictures")
+    pictures = os.path.abspath(os.path.join(folder, "pictures"))
     os.makedirs(pictures, exist_ok=True)
     tags = []
     for i in range(count):
