@@ -18,9 +18,12 @@ python3 bench/make_runaway_sites.py "$work/sites" --images "${IMAGES:-40000}" --
 
 run() {  # label, command...
   local label=$1; shift
-  local result
-  result=$( { /usr/bin/time -f "%e %M" timeout "$limit" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1) || true
-  printf '%-52s %10s s %10s kB\n' "$label" ${result:-"? ?"}
+  /usr/bin/time -o "$work/time" -f "%e %M" timeout "$limit" "$@" >/dev/null 2>&1 || true
+  local seconds kilobytes
+  read -r seconds kilobytes < <(tail -1 "$work/time")
+  local note=""
+  [ "${seconds%.*}" -ge "$limit" ] && note="  (stopped at the limit)"
+  printf '%-48s %9s s %10s kB%s\n' "$label" "$seconds" "$kilobytes" "$note"
 }
 
 for cli in "$@"; do

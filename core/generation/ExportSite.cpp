@@ -36,20 +36,6 @@ bool CheckPageNames(const CTsObject& site) {
     return true;
 }
 
-// The export may not write where it reads: into the site's "files" folder, which
-// it copies whole, or any folder below it.
-bool CheckExportDirectory(const std::string& directory, const CopyList& copies) {
-    if (directory.empty()) {
-        ShowMessage("Can't export: no export directory was given.");
-        return false;
-    }
-    const std::string& files = copies.SiteFilesFolder();
-    if (files.empty() || !IsSameOrInside(ResolvedPath(directory), ResolvedPath(files))) return true;
-    ShowMessage("Can't export into \"" + directory + "\": it lies inside the site's files folder \"" + files +
-                "\", which the export copies.");
-    return false;
-}
-
 bool WritePage(CTsObject& page, const std::string& directory, CopyList& copies, CSafeCopier& writer) {
     const std::string path = PathJoin(directory, page.GetName() + ".htm");
     std::string document = RenderPage(page, PageForm::Export);
@@ -76,15 +62,27 @@ void RegisterFilesFolder(const std::string& directory, CopyList& copies) {
 
 }  // namespace
 
+std::string ExportDirectoryFault(const std::string& directory, const std::string& documentDirectory) {
+    if (NormalPath(directory).empty()) return "Can't export: no export directory was given.";
+    if (documentDirectory.empty()) return std::string();
+    const std::string files = PathJoin(NormalPath(documentDirectory), "files");
+    if (!IsSameOrInside(ResolvedPath(directory), ResolvedPath(files))) return std::string();
+    return "Can't export into \"" + directory + "\": it lies inside the site's files folder \"" + files +
+           "\", which the export copies.";
+}
+
 bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory) {
     if (!EqualsNoCase(site.type, "Site")) {
         ShowMessage("Must export from site object.");
         return false;
     }
     if (!CheckPageNames(site)) return false;
+    if (const std::string fault = ExportDirectoryFault(directory, documentDirectory); !fault.empty()) {
+        ShowMessage(fault);
+        return false;
+    }
     const std::string target = NormalPath(directory);
     CopyList copies(target, documentDirectory);
-    if (!CheckExportDirectory(target, copies)) return false;
     MakeDirectories(target);
     CSafeCopier writer(copies.SiteFolder(), target);
     for (CTsObject* page : site.children)

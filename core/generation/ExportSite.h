@@ -18,3 +18,8 @@ class CTsObject;
 // written and logged; what stands in the directory is replaced, never written
 // through; collected files never take a name the site's "files" folder has.
 bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory);
+
+// Why `directory` can't take an export of the site whose file lies in
+// `documentDirectory`: it is empty, or it is (or lies inside) the site's "files"
+// folder, which the export copies. Empty when it can.
+std::string ExportDirectoryFault(const std::string& directory, const std::string& documentDirectory);

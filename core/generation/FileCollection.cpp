@@ -117,11 +117,11 @@ void LogFailedCopy(const CopyList& copies) {
 }  // namespace
 
 CopyList::CopyList(const std::string& targetFolder, const std::string& siteFolder)
-    : targetFolder_(NormalPath(targetFolder)), siteFolder_(NormalPath(siteFolder)) {
+    : targetFolder_(NormalPath(targetFolder)), siteFolder_(NormalPath(siteFolder)), checker_(siteFolder, targetFolder) {
     if (siteFolder_.empty()) return;
     const std::string files = PathJoin(siteFolder_, "files");
     std::string why;
-    if (CSafeCopier(siteFolder_, targetFolder_).Check(files, why) != SourceKind::Folder) {
+    if (Check(files, why) != SourceKind::Folder) {
         if (!why.empty()) LogNotCopied(files, why);
         return;
     }
@@ -183,13 +183,14 @@ std::string DecideReference(const std::string& fileUrl, const std::string& path,
     // Already inside the target's own "files" folder: only the reference changes.
     if (RelativeBelow(path, PathJoin(target, "files"), relative)) return "files/" + EscapeReference(relative);
     std::string why;
-    const SourceKind kind = CSafeCopier(copies.SiteFolder(), target).Check(path, why);
+    const SourceKind kind = copies.Check(path, why);
     if (kind == SourceKind::Folder || kind == SourceKind::Refused) {
         LogNotCopied(fileUrl, kind == SourceKind::Folder ? "names a folder, not a file" : why);
         return std::string();
     }
     // The site's own "files" folder travels whole: its files keep their names.
-    if (RelativeBelow(path, copies.SiteFilesFolder(), relative)) return "files/" + EscapeReference(relative);
+    if (kind == SourceKind::File && RelativeBelow(path, copies.SiteFilesFolder(), relative))
+        return "files/" + EscapeReference(relative);
     // Library and support files keep their place relative to the program, and so
     // do the files of a widget library loaded from elsewhere (a tool's --library).
     for (const std::string& base : {ProgramDirectory(), LibraryDirectory()}) {

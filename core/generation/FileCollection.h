@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/generation/SafeCopy.h"
+
 class CTsObject;
 
 // The copy list of an export or a save to another folder: two parallel lists, the
@@ -34,6 +36,8 @@ public:
     const std::string& SiteFolder() const { return siteFolder_; }
     // The site's "files" folder when it is copied whole into the target's, else empty.
     const std::string& SiteFilesFolder() const { return siteFiles_; }
+    // Whether a path may be copied by the list's rules (see CSafeCopier::Check).
+    SourceKind Check(const std::string& path, std::string& why) const { return checker_.Check(path, why); }
 
     // The reference each file URL was given, so one URL is decided once.
     std::unordered_map<std::string, std::string> references;
@@ -52,6 +56,7 @@ private:
     std::string targetFolder_;
     std::string siteFolder_;
     std::string siteFiles_;
+    CSafeCopier checker_{std::string(), std::string()};
 };
 
 // Decides where the local file named by a file URL goes inside `directory`, adds

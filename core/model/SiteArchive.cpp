@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/library/ConfigLoader.h"
+#include "core/library/DefinitionJson.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/NameIndex.h"
 #include "core/model/TsObject.h"
@@ -219,14 +220,13 @@ void LoadGroups(CTsObject& site, CJsonArchive& archive) {
 }
 
 // The site's "viewport" text as stored in the file, read before anything is built.
+// Any other shape of the file reads as no text.
 std::string StoredViewportText(const CJsonArchive& archive) {
-    const Json::Value& list = archive.Root()["object"]["propertylist"];
+    const Json::Value& list = Member("propertylist", Member("object", archive.Root()));
     if (!list.isArray()) return std::string();
     for (const Json::Value& entry : list) {
-        const Json::Value& property = entry["property"];
-        if (!property.isObject() || property["name"] != "viewport") continue;
-        const Json::Value& text = property["value"]["str"];
-        return text.isString() ? text.asString() : std::string();
+        const Json::Value& property = Member("property", entry);
+        if (StringMember("name", property) == "viewport") return StringMember("str", Member("value", property));
     }
     return std::string();
 }
