@@ -59,11 +59,21 @@ bool CSafeCopier::CopyOneFile(const std::string& source, const std::string& dest
     return fs::copy_file(source, destination, error);
 }
 
-// The walk never follows a folder link and never enters the destination itself,
-// so a destination inside the source cannot make it copy into itself.
+namespace {
+// A folder of the source that is the destination, lies in it or holds it: the
+// walk does not enter it, or it would copy into itself what it writes.
+bool LeadsInto(const std::string& folder, const std::string& destination) {
+    return IsSameOrInside(folder, destination) || IsSameOrInside(destination, folder);
+}
+}  // namespace
+
+// The walk never follows a folder link and never enters the destination or a
+// folder on the way to it (however reached), so a destination inside the source
+// cannot make it copy into itself.
 bool CSafeCopier::CopyTree(const std::string& source, const std::string& destination, std::error_code& error) {
     const std::string into = NormalPath(destination);
     if (!MakeRealFolders(into, error)) return false;
+    const std::string resolvedInto = ResolvedPath(into);
     fs::recursive_directory_iterator walk(source, error), end;
     for (; !error && walk != end; walk.increment(error)) {
         const fs::directory_entry& entry = *walk;
@@ -72,7 +82,7 @@ bool CSafeCopier::CopyTree(const std::string& source, const std::string& destina
         const fs::file_status own = entry.symlink_status(error);
         if (error) return false;
         if (fs::is_directory(own)) {
-            if (IsSameOrInside(from, into)) walk.disable_recursion_pending();
+            if (LeadsInto(ResolvedPath(from), resolvedInto)) walk.disable_recursion_pending();
             else if (!MakeRealFolders(to, error)) return false;
             continue;
         }

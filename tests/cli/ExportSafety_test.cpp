@@ -267,6 +267,11 @@ TEST_F(ExportSafety, PathsAreComparedAsFolders) {
     EXPECT_TRUE(fs::exists(site / "index.htm"));
     EXPECT_EQ(ReadFile(site / "files/logo.png"), "site logo");
     EXPECT_FALSE(fs::exists(site / "files/files"));
+    // A folder holding the site takes the whole "files" folder, sub-folders too.
+    WriteFile(site / "files/sub/deep.png", "deep");
+    ProcessResult above = Cli("export site/site.quillora . --force");
+    ASSERT_EQ(above.exitCode, 0) << above.output;
+    EXPECT_EQ(ReadFile(root / "files/sub/deep.png"), "deep");
 }
 
 TEST_F(ExportSafety, FileUrlsThatDifferOnlyInLetterCaseAreTwoFiles) {

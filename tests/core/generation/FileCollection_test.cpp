@@ -10,6 +10,7 @@
 #include "core/services/TextFile.h"
 #include "tests/core/document/ScratchDirectory.h"
 #include "tests/support/RecordingPrompt.h"
+#include "tests/support/SiteBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -113,4 +114,29 @@ TEST_F(CopyFilesTest, AFailedCopyIsLoggedWithEveryPairAndReported) {
     EXPECT_NE(log.find("from " + scratch.Join("missing.png") + " to " + scratch.Join("out/files/missing.png")),
               std::string::npos);
     EXPECT_NE(log.find("-----------------"), std::string::npos);
+}
+
+TEST_F(CopyFilesTest, SavingIntoAFolderBelowTheOldOneNeitherCopiesIntoItselfNorFollowsLinksOut) {
+    WriteTextFile(scratch.Join("secret.txt"), "secret");
+    MakeDirectories(scratch.Join("site/files"));
+    MakeDirectories(scratch.Join("site/img"));
+    WriteTextFile(scratch.Join("site/files/logo.png"), "logo");
+    WriteTextFile(scratch.Join("site/img/a.png"), "a");
+    fs::create_symlink(scratch.Join("secret.txt"), scratch.Join("site/img/key.png"));
+    fs::create_directory_symlink(scratch.Join("site"), scratch.Join("site/img/loop"));
+    TestSite site("index");
+    SetText(*site.page, "image", FileUrlFromPath(scratch.Join("site/files/logo.png")), "File");
+    CollectSiteFiles(*site.site, scratch.Join("site/img/new/site.quillora"), scratch.Join("site/site.quillora"));
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
+    std::string text;
+    EXPECT_TRUE(ReadTextFile(scratch.Join("site/img/new/img/a.png"), text));
+    EXPECT_EQ(text, "a");
+    EXPECT_TRUE(ReadTextFile(scratch.Join("site/img/new/files/logo.png"), text));
+    EXPECT_EQ(text, "logo");
+    EXPECT_EQ(site.page->OwnValue("image"), "files/logo.png");
+    EXPECT_FALSE(fs::exists(scratch.Join("site/img/new/img/new")));      // not into itself
+    EXPECT_FALSE(fs::exists(scratch.Join("site/img/new/img/key.png")));  // a link out of the site
+    EXPECT_FALSE(fs::exists(scratch.Join("site/img/new/img/loop")));     // a link to a folder
+    const std::string log = LogText();
+    EXPECT_NE(log.find("site/img/key.png leads out of the site's folder"), std::string::npos) << log;
 }
