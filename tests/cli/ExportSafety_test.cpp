@@ -3,16 +3,15 @@
 // nothing leaks, nothing is overwritten and nothing runs away.
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/RunProcess.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -58,13 +57,6 @@ std::string SiteText(const std::vector<Json::Value>& pages, const Json::Value& g
     return Json::StyledWriter().write(site);
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -85,7 +77,7 @@ std::vector<std::string> FilesHolding(const fs::path& folder, const std::string&
     std::vector<std::string> found;
     std::error_code error;
     for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        if (entry->is_regular_file() && !entry->is_symlink() && Contains(ReadFile(entry->path()), part))
+        if (entry->is_regular_file() && !entry->is_symlink() && Contains(ReadWholeFile(entry->path()), part))
             found.push_back(entry->path().string());
     return found;
 }
@@ -93,9 +85,6 @@ std::vector<std::string> FilesHolding(const fs::path& folder, const std::string&
 class ExportSafety : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("quillora-safety-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         site = root / "site";
         out = root / "out";
         outside = root / "outside";
@@ -103,7 +92,6 @@ protected:
         WriteFile(outside / "docs/.ssh/id_rsa", kSecret);
         WriteFile(site / "files/logo.png", "site logo");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void WriteSite(const std::vector<Json::Value>& pages, const Json::Value& groups = Json::nullValue) {
         WriteFile(site / "site.quillora", SiteText(pages, groups));
@@ -115,17 +103,19 @@ protected:
         return RunProcess("cd '" + where.string() + "' && XDG_DATA_HOME='" + (root / "xdg").string() + "' " +
                           ProgramPath("quillora-cli") + " " + arguments + " 2>&1");
     }
-    std::string Log() { return ReadFile(root / "xdg/Quillora/log/quillora.log"); }
+    std::string Log() { return ReadWholeFile(root / "xdg/Quillora/log/quillora.log"); }
     std::string SiteFile() const { return (site / "site.quillora").string(); }
     // The canaries are as they were, and no export file holds their content.
     void ExpectNoLeak() {
-        EXPECT_EQ(ReadFile(outside / "secret.txt"), kSecret);
-        EXPECT_EQ(ReadFile(outside / "docs/.ssh/id_rsa"), kSecret);
-        EXPECT_EQ(ReadFile(site / "files/logo.png"), "site logo");
+        EXPECT_EQ(ReadWholeFile(outside / "secret.txt"), kSecret);
+        EXPECT_EQ(ReadWholeFile(outside / "docs/.ssh/id_rsa"), kSecret);
+        EXPECT_EQ(ReadWholeFile(site / "files/logo.png"), "site logo");
         EXPECT_EQ(FilesHolding(out, kSecret), std::vector<std::string>{});
     }
 
-    fs::path root, site, out, outside;
+    TemporaryDirectory scratch{"quillora-export-safety"};
+    const fs::path root = scratch.Path();
+    fs::path site, out, outside;
 };
 
 }  // namespace
@@ -138,7 +128,7 @@ TEST_F(ExportSafety, AnEmptyOutputDirectoryIsAUsageError) {
     ProcessResult result = Cli("export " + SiteFile() + " ''", work);
     EXPECT_EQ(result.exitCode, 2) << result.output;
     EXPECT_TRUE(Contains(result.output, "OUTDIR must not be empty")) << result.output;
-    EXPECT_EQ(ReadFile(work / "index.htm"), "mine");
+    EXPECT_EQ(ReadWholeFile(work / "index.htm"), "mine");
     EXPECT_FALSE(fs::exists(work / "files"));
     EXPECT_FALSE(fs::exists(work / "bootstrap"));
 }
@@ -157,7 +147,7 @@ TEST_F(ExportSafety, AnOutputDirectoryInsideTheSiteFilesFolderIsRefusedBeforeAny
     EXPECT_EQ(std::distance(fs::directory_iterator(site / "files"), fs::directory_iterator()), 1);
     // Beside it, and in the site's own folder, export works.
     EXPECT_EQ(Cli("export " + SiteFile() + " " + (site / "export").string()).exitCode, 0);
-    EXPECT_EQ(ReadFile(site / "export/files/logo.png"), "site logo");
+    EXPECT_EQ(ReadWholeFile(site / "export/files/logo.png"), "site logo");
 }
 
 TEST_F(ExportSafety, AReferenceToAFolderIsLeftAsWrittenAndLoggedOnce) {
@@ -166,8 +156,8 @@ TEST_F(ExportSafety, AReferenceToAFolderIsLeftAsWrittenAndLoggedOnce) {
                Page("about", "<a href=\"" + folderUrl + "\">docs again</a><a href=\"file:///dev/zero\">zero</a>")});
     ProcessResult result = Cli("export " + SiteFile() + " out");
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_TRUE(Contains(ReadFile(out / "index.htm"), "<a href=\"" + folderUrl + "\">docs</a>"));
-    EXPECT_TRUE(Contains(ReadFile(out / "about.htm"), "<a href=\"file:///dev/zero\">zero</a>"));
+    EXPECT_TRUE(Contains(ReadWholeFile(out / "index.htm"), "<a href=\"" + folderUrl + "\">docs</a>"));
+    EXPECT_TRUE(Contains(ReadWholeFile(out / "about.htm"), "<a href=\"file:///dev/zero\">zero</a>"));
     EXPECT_FALSE(fs::exists(out / "files/docs"));
     EXPECT_FALSE(fs::exists(out / "files/zero"));
     EXPECT_EQ(Count(Log(), folderUrl + " names a folder"), 1u) << Log();
@@ -190,9 +180,9 @@ TEST_F(ExportSafety, LinksOutOfTheSiteFolderAreNotFollowed) {
     EXPECT_FALSE(fs::exists(out / "files/key.png"));
     EXPECT_FALSE(fs::exists(out / "files/ssh"));
     EXPECT_FALSE(fs::exists(out / "files/outside-link.png"));
-    EXPECT_EQ(ReadFile(out / "files/inner.png"), "real picture");
+    EXPECT_EQ(ReadWholeFile(out / "files/inner.png"), "real picture");
     EXPECT_FALSE(fs::is_symlink(out / "files/inner.png"));
-    EXPECT_EQ(ReadFile(out / "files/real.png"), "real picture");
+    EXPECT_EQ(ReadWholeFile(out / "files/real.png"), "real picture");
     const std::string log = Log();
     for (const char* name : {"files/key.png", "files/ssh", "outside-link.png"}) EXPECT_TRUE(Contains(log, name)) << name;
 
@@ -219,8 +209,8 @@ TEST_F(ExportSafety, ForceReplacesLinksInTheOutputDirectoryInsteadOfWritingThrou
     EXPECT_FALSE(fs::exists(outside / "docs/logo.png"));
     EXPECT_FALSE(fs::exists(outside / "js"));
     for (const char* entry : {"index.htm", "files", "bootstrap"}) EXPECT_FALSE(fs::is_symlink(out / entry)) << entry;
-    EXPECT_TRUE(Contains(ReadFile(out / "index.htm"), "<img src=\"files/logo.png\">"));
-    EXPECT_EQ(ReadFile(out / "files/logo.png"), "site logo");
+    EXPECT_TRUE(Contains(ReadWholeFile(out / "index.htm"), "<img src=\"files/logo.png\">"));
+    EXPECT_EQ(ReadWholeFile(out / "files/logo.png"), "site logo");
     EXPECT_TRUE(fs::exists(out / "bootstrap/js/jquery-1.10.2.min.js"));
 }
 
@@ -230,17 +220,17 @@ TEST_F(ExportSafety, CollectedFilesNeverTakeANameAlreadyPresent) {
         "<img src=\"" + Url(site / "files/logo.png") + "\"><img src=\"" + Url(root / "pictures/logo.png") + "\">";
     WriteSite({Page("index", html)});
     ASSERT_EQ(Cli("export " + SiteFile() + " out").exitCode, 0);
-    const std::string page = ReadFile(out / "index.htm");
+    const std::string page = ReadWholeFile(out / "index.htm");
     EXPECT_TRUE(Contains(page, "<img src=\"files/logo.png\"><img src=\"files/_logo.png\">")) << page;
-    EXPECT_EQ(ReadFile(out / "files/logo.png"), "site logo");
-    EXPECT_EQ(ReadFile(out / "files/_logo.png"), "other logo");
+    EXPECT_EQ(ReadWholeFile(out / "files/logo.png"), "site logo");
+    EXPECT_EQ(ReadWholeFile(out / "files/_logo.png"), "other logo");
 
     // Into the site's own folder: the site's files stay as they are.
     ProcessResult result = Cli("export " + SiteFile() + " site --force");
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_EQ(ReadFile(site / "files/logo.png"), "site logo");
-    EXPECT_EQ(ReadFile(site / "files/_logo.png"), "other logo");
-    EXPECT_TRUE(Contains(ReadFile(site / "index.htm"), "<img src=\"files/logo.png\"><img src=\"files/_logo.png\">"));
+    EXPECT_EQ(ReadWholeFile(site / "files/logo.png"), "site logo");
+    EXPECT_EQ(ReadWholeFile(site / "files/_logo.png"), "other logo");
+    EXPECT_TRUE(Contains(ReadWholeFile(site / "index.htm"), "<img src=\"files/logo.png\"><img src=\"files/_logo.png\">"));
 }
 
 TEST_F(ExportSafety, PagesWhoseNamesMakeTheSameFileAreRefusedBeforeAnythingIsWritten) {
@@ -260,18 +250,18 @@ TEST_F(ExportSafety, PathsAreComparedAsFolders) {
     // A bare site file name still has its folder, and its "files" folder is exported.
     ProcessResult bare = Cli("export site.quillora " + out.string(), site);
     ASSERT_EQ(bare.exitCode, 0) << bare.output;
-    EXPECT_EQ(ReadFile(out / "files/logo.png"), "site logo");
+    EXPECT_EQ(ReadWholeFile(out / "files/logo.png"), "site logo");
     // The site's own folder spelled another way is still the same folder.
     ProcessResult same = Cli("export ./site/../site/site.quillora ./site --force");
     ASSERT_EQ(same.exitCode, 0) << same.output;
     EXPECT_TRUE(fs::exists(site / "index.htm"));
-    EXPECT_EQ(ReadFile(site / "files/logo.png"), "site logo");
+    EXPECT_EQ(ReadWholeFile(site / "files/logo.png"), "site logo");
     EXPECT_FALSE(fs::exists(site / "files/files"));
     // A folder holding the site takes the whole "files" folder, sub-folders too.
     WriteFile(site / "files/sub/deep.png", "deep");
     ProcessResult above = Cli("export site/site.quillora . --force");
     ASSERT_EQ(above.exitCode, 0) << above.output;
-    EXPECT_EQ(ReadFile(root / "files/sub/deep.png"), "deep");
+    EXPECT_EQ(ReadWholeFile(root / "files/sub/deep.png"), "deep");
 }
 
 TEST_F(ExportSafety, FileUrlsThatDifferOnlyInLetterCaseAreTwoFiles) {
@@ -280,11 +270,11 @@ TEST_F(ExportSafety, FileUrlsThatDifferOnlyInLetterCaseAreTwoFiles) {
     WriteSite({Page("index", "<img src=\"" + Url(root / "pics/A.png") + "\"><img src=\"" + Url(root / "pics/a.png") +
                                  "\">")});
     ASSERT_EQ(Cli("export " + SiteFile() + " out").exitCode, 0);
-    const std::string page = ReadFile(out / "index.htm");
+    const std::string page = ReadWholeFile(out / "index.htm");
     EXPECT_TRUE(Contains(page, "<img src=\"files/A.png\"><img src=\"files/_a.png\">")) << page;
     EXPECT_FALSE(Contains(page, "file://"));
-    EXPECT_EQ(ReadFile(out / "files/A.png"), "upper");
-    EXPECT_EQ(ReadFile(out / "files/_a.png"), "lower");
+    EXPECT_EQ(ReadWholeFile(out / "files/A.png"), "upper");
+    EXPECT_EQ(ReadWholeFile(out / "files/_a.png"), "lower");
 }
 
 TEST_F(ExportSafety, OnlyWholeMatchedReferencesAreRewritten) {
@@ -293,10 +283,10 @@ TEST_F(ExportSafety, OnlyWholeMatchedReferencesAreRewritten) {
     const std::string shortUrl = Url(root / "p/img"), longUrl = Url(root / "p/img2.png");
     WriteSite({Page("index", "<img src=\"" + shortUrl + "\"><img src=\"" + longUrl + "\"><p>'" + shortUrl + "'</p>")});
     ASSERT_EQ(Cli("export " + SiteFile() + " out").exitCode, 0);
-    const std::string page = ReadFile(out / "index.htm");
+    const std::string page = ReadWholeFile(out / "index.htm");
     EXPECT_TRUE(Contains(page, "<img src=\"files/img\"><img src=\"files/img2.png\">")) << page;
     EXPECT_TRUE(Contains(page, "<p>'" + shortUrl + "'</p>")) << page;  // not a matched reference
-    EXPECT_EQ(ReadFile(out / "files/img2.png"), "long");
+    EXPECT_EQ(ReadWholeFile(out / "files/img2.png"), "long");
 }
 
 TEST_F(ExportSafety, ManyDistinctImagesAreAllRewrittenAndCopied) {
@@ -307,11 +297,11 @@ TEST_F(ExportSafety, ManyDistinctImagesAreAllRewrittenAndCopied) {
     }
     WriteSite({Page("index", html), Page("about", "<div style=\"background: url(" + Url(root / "many/p7.png") + ")\">")});
     ASSERT_EQ(Cli("export " + SiteFile() + " out").exitCode, 0);
-    const std::string page = ReadFile(out / "index.htm");
+    const std::string page = ReadWholeFile(out / "index.htm");
     EXPECT_FALSE(Contains(page, "file://"));
     EXPECT_TRUE(Contains(page, "<img src=\"files/p1.png\"><img src=\"files/p2.png\">")) << page;
-    EXPECT_TRUE(Contains(ReadFile(out / "about.htm"), "url(files/p7.png)"));
-    EXPECT_EQ(ReadFile(out / "files/p399.png"), "399");
+    EXPECT_TRUE(Contains(ReadWholeFile(out / "about.htm"), "url(files/p7.png)"));
+    EXPECT_EQ(ReadWholeFile(out / "files/p399.png"), "399");
     EXPECT_EQ(std::distance(fs::directory_iterator(out / "files"), fs::directory_iterator()), 401);
 }
 
@@ -319,7 +309,7 @@ TEST_F(ExportSafety, ASiteWithARunawayViewportListIsNotOpened) {
     std::string records = "[{}";
     for (int i = 1; i < 4000; ++i) records += ",{}";
     WriteSite({Page("index", "<p>hi</p>")});
-    std::string text = ReadFile(SiteFile());
+    std::string text = ReadWholeFile(SiteFile());
     const std::string stored = "\"str\" : \"[]\"";
     ASSERT_TRUE(Contains(text, stored));
     text.replace(text.find(stored), stored.size(), "\"str\" : \"" + records + "]\"");
