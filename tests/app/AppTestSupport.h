@@ -10,6 +10,10 @@
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 
+// The start event of a program started by a test goes to a refused port on this
+// machine (the test launcher does the same; this covers a test run by hand).
+inline void KeepUsageEventsLocal() { qputenv("QUILLORA_STATS_URL", "http://127.0.0.1:1/count"); }
+
 // Runs the event loop until `done` holds or `timeoutMs` passes.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
     QElapsedTimer timer;
