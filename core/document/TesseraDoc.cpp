@@ -65,7 +65,10 @@ std::string& PendingTemplatePath() {
 CTesseraDoc* ActiveDocument() { return g_activeDocument; }
 void SetActiveDocument(CTesseraDoc* document) { g_activeDocument = document; }
 
-CTesseraDoc::CTesseraDoc() { InstallDocumentHooks(); }
+CTesseraDoc::CTesseraDoc() {
+    InstallDocumentHooks();
+    history.onTreeChanged = [this] { KeepShownPageAttached(); };
+}
 
 CTesseraDoc::~CTesseraDoc() {
     HandClipboardPagesOver(site);
@@ -167,6 +170,10 @@ std::string CTesseraDoc::GetDocumentDirectory() const {
     if (!path.empty()) return FolderOf(path);
     if (!templatePath.empty()) return FolderOf(templatePath);
     return ProgramDirectory();
+}
+
+void CTesseraDoc::KeepShownPageAttached() {
+    if (shownPage && !HasPage(shownPage)) shownPage = FirstPage();
 }
 
 int CTesseraDoc::AddPageCommand() {

@@ -71,6 +71,12 @@ public:
     // Appends a deep copy of the page to the site; returns its index.
     int DuplicatePage(CTsObject& page);
 
+    // After an undo or redo took the shown page out of the site: the site's first
+    // page is shown instead (nothing recorded), so no view keeps a page that only
+    // the history holds and a later edit may destroy.
+    void KeepShownPageAttached();
+    bool HasPage(const CTsObject* page) const { return page && page->parent == &site; }
+
     CTsObject* FirstPage() const { return site.children.empty() ? nullptr : site.children.front(); }
 };
 
