@@ -13,7 +13,8 @@
 
 // A tiny HTTP server on 127.0.0.1 for whole-process tests: it listens on an
 // ephemeral port, records the request line of every request and answers each
-// with "200 OK" and the body "counted".
+// with "200 OK" and the body "counted-PORT", which tells its answers apart from
+// those of any other server on the machine.
 class LocalHttpServer {
 public:
     LocalHttpServer() {
@@ -45,7 +46,7 @@ public:
         return requestLines_;
     }
 
-    static constexpr const char* kBody = "counted";
+    std::string Body() const { return "counted-" + std::to_string(port_); }
 
     // A port on 127.0.0.1 that nothing listens on (bound, then released).
     static int ClosedPort() {
@@ -92,9 +93,9 @@ private:
             std::lock_guard<std::mutex> lock(mutex_);
             requestLines_.push_back(request.substr(0, request.find("\r\n")));
         }
-        const std::string answer = std::string("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: ") +
-                                   std::to_string(std::char_traits<char>::length(kBody)) +
-                                   "\r\nConnection: close\r\n\r\n" + kBody;
+        const std::string body = Body();
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                   std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
     }
 
