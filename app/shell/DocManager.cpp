@@ -130,10 +130,14 @@ CChildFrame* CDocManager::OnWindowNew() {
 }
 
 void CDocManager::OnFrameActivated() {
+    // Of several windows on one site, the active one's page is the site's shown page.
+    CTesseraView* view = frame_->ActiveView();
+    if (view && view->CurrentPage()) view->Document()->shownPage = view->CurrentPage();
     AppEventHub& hub = AppEventHub::Instance();
     hub.Dispatch(ActiveDocumentChanged);
     hub.Dispatch(ActiveViewChanged);
     hub.Dispatch(SyncAccelerators);
+    if (view) frame_->SiteView()->HighlightPage(view->CurrentPage());
     CTesseraDoc* document = ActiveDocument();
     frame_->setWindowTitle(document ? TitleOf(document) + " - Quillora" : QString("Quillora"));
     frame_->UpdateMenusForDocuments();

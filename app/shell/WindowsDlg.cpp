@@ -55,7 +55,9 @@ void CWindowsDlg::FillList() {
     for (QMdiSubWindow* window : area_->subWindowList()) {
         auto* frame = qobject_cast<CChildFrame*>(window);
         if (!frame || !frame->isVisible()) continue;
-        auto* item = new QListWidgetItem(frame->windowTitle(), list_);
+        // The site's title tells apart windows of sites that bear the same name.
+        const QString title = documents_->TitleOf(frame->View()->Document()) + " - " + frame->windowTitle();
+        auto* item = new QListWidgetItem(title, list_);
         item->setData(kFrameRole, QVariant::fromValue(static_cast<QObject*>(frame)));
         if (window == active) list_->setCurrentItem(item);
     }

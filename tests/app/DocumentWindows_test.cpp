@@ -245,8 +245,17 @@ private slots:
         QCOMPARE(View()->Document(), document);
         QCOMPARE(View()->CurrentPage(), document->shownPage);
 
+        // Each window shows its own page; the active one's is the site's shown page.
         Trigger(ID_ADD_PAGE);
         QVERIFY(document->modified);
+        CTsObject* added = document->site.children.back();
+        SiteTree()->setCurrentItem(frame->SiteView()->ItemOf(added));
+        QCOMPARE(View()->CurrentPage(), added);
+        QMdiSubWindow* second = frame->MdiArea()->currentSubWindow();
+        frame->MdiArea()->setActiveSubWindow(frame->MdiArea()->subWindowList().first());
+        VerifyShownPage(document->FirstPage());
+        frame->MdiArea()->setActiveSubWindow(second);
+        VerifyShownPage(added);
         frame->MdiArea()->currentSubWindow()->close();
         QVERIFY(WaitUntil([&] { return frame->MdiArea()->subWindowList().size() == 1; }));
         QVERIFY(asked.isEmpty());
@@ -270,7 +279,11 @@ private slots:
         CWindowsDlg dialog(frame->MdiArea(), Documents(), frame);
         QListWidget* list = dialog.List();
         QCOMPARE(list->count(), 3);
-        for (int i = 0; i < 3; ++i) QCOMPARE(list->item(i)->text(), windows[i]->windowTitle());
+        for (int i = 0; i < 3; ++i) {
+            auto* window = qobject_cast<CChildFrame*>(windows[i]);
+            QCOMPARE(list->item(i)->text(),
+                     QString::fromStdString(window->View()->Document()->title) + " - " + window->windowTitle());
+        }
         QCOMPARE(list->currentRow(), 2);
         list->setCurrentRow(0);
         dialog.OnActivate();
