@@ -297,6 +297,17 @@ private slots:
         QVERIFY(WaitUntil([&] { return frame->MdiArea()->subWindowList().size() == 1; }));
         QCOMPARE(again.List()->count(), 1);
         QVERIFY(asked.isEmpty());  // the opened copy was not modified
+
+        // Both windows of a modified site: the second to close is its last and asks.
+        Trigger(ID_WINDOW_NEW);
+        Trigger(ID_ADD_PAGE);
+        CWindowsDlg both(frame->MdiArea(), Documents(), frame);
+        both.List()->selectAll();
+        answers = {QMessageBox::Cancel};
+        both.OnCloseWindows();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(WaitUntil([&] { return frame->MdiArea()->subWindowList().size() == 1; }));
+        QCOMPARE(Documents()->Documents().size(), size_t(1));
     }
 
     // Every command of the menus has a status-bar description and a tooltip,
