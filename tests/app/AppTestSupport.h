@@ -10,9 +10,13 @@
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 
-// The start event of a program started by a test goes to a refused port on this
-// machine (the test launcher does the same; this covers a test run by hand).
-inline void KeepUsageEventsLocal() { qputenv("QUILLORA_STATS_URL", "http://127.0.0.1:1/count"); }
+// A program started by a test sends its start event to a refused port on this
+// machine and checks for no new version (the test launcher does the same; this
+// covers a test run by hand).
+inline void KeepTestsOnThisMachine() {
+    qputenv("QUILLORA_STATS_URL", "http://127.0.0.1:1/count");
+    qputenv("QUILLORA_VERSION_URL", "");
+}
 
 // Runs the event loop until `done` holds or `timeoutMs` passes.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {

@@ -89,7 +89,7 @@ class DesignViewTest : public QObject {
 private slots:
     void initTestCase() {
         openWithDefaultHandler = RecordOpened;
-        KeepUsageEventsLocal();
+        KeepTestsOnThisMachine();
         app.prompt = &startPrompt;
         QVERIFY(app.InitInstance({kFixture}));
         for (const std::string& message : startPrompt.messages) qInfo("start-up message: %s", message.c_str());

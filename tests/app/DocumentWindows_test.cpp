@@ -93,7 +93,7 @@ class DocumentWindowsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        KeepUsageEventsLocal();
+        KeepTestsOnThisMachine();
         app.prompt = &prompt;
         QVERIFY(app.InitInstance(QStringList{}));
         frame = app.MainFrame();
