@@ -159,7 +159,11 @@ bool CTesseraDoc::DoSave(const std::string* filePath, bool replace) {
 }
 
 void CTesseraDoc::OnCloseDocument() {
-    Raise(ClearPanes);
+    // The panes show the active site only: they let go of this site's objects when
+    // they show it (or when nothing has told which site they show); the panes of
+    // another site stay as they are.
+    const CTesseraDoc* shownInPanes = AppEventHub::Instance().lastDocument;
+    if (!shownInPanes || shownInPanes == this) Raise(ClearPanes);
     HandClipboardPagesOver(site);
     shownPage = nullptr;
 }

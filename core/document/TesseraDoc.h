@@ -58,8 +58,8 @@ public:
     // for a directory and site name; with `replace` collects the site's files into
     // the target directory and adopts the path.
     bool DoSave(const std::string* filePath, bool replace = true);
-    // Lets the panes go of the document's objects and hands clipboard pages of
-    // this site over to the clipboard's own site.
+    // Lets the panes go of the document's objects (when they show it) and hands
+    // clipboard pages of this site over to the clipboard's own site.
     void OnCloseDocument();
     void Serialize(CJsonArchive& archive);
 

@@ -200,9 +200,19 @@ private slots:
                     tabs->tabButton(tabs->currentIndex(), QTabBar::LeftSide));
         }));
 
+        // The active site's trees are left as they are: same items, same selection.
+        const int loads = View()->CompletedLoads();
+        SiteTree()->setCurrentItem(SiteTree()->topLevelItem(0)->child(1));
+        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() > loads; }));
+        QCoreApplication::processEvents();
+        QTreeWidgetItem* about = SiteTree()->currentItem();
+        QCOMPARE(CTreePane::ObjectOf(about), second->site.children[1]);
+        QTreeWidgetItem* pageItem = frame->ObjectView()->Tree()->topLevelItem(0);
         Documents()->CloseDocument(first);
         QVERIFY(WaitUntil([&] { return frame->MdiArea()->subWindowList().size() == 1; }));
-        QVERIFY(WaitUntil([&] { return SiteTree()->topLevelItem(0) != nullptr; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(SiteTree()->currentItem(), about);
+        QCOMPARE(frame->ObjectView()->Tree()->topLevelItem(0), pageItem);
         QCOMPARE(CTreePane::ObjectOf(SiteTree()->topLevelItem(0)), &second->site);
         QCOMPARE(SiteTree()->topLevelItem(0)->childCount(), 2);
         QCOMPARE(CTreePane::ObjectOf(frame->ObjectView()->Tree()->topLevelItem(0)), View()->CurrentPage());
