@@ -19,10 +19,13 @@ QTabBar::ButtonPosition CloseSide(const QTabBar* bar) {
 CActiveTabCloseButton::CActiveTabCloseButton(QMdiArea* area) : QObject(area), area_(area) {
     area_->setTabsClosable(false);
     // The area updates its tabs after it reports the activation: place afterwards.
-    connect(area_, &QMdiArea::subWindowActivated, this, [this] { QTimer::singleShot(0, this, &CActiveTabCloseButton::Place); });
+    connect(area_, &QMdiArea::subWindowActivated, this,
+            [this] { QTimer::singleShot(0, this, &CActiveTabCloseButton::Place); });
 }
 
-QTabBar* CActiveTabCloseButton::TabBar() const { return area_->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly); }
+QTabBar* CActiveTabCloseButton::TabBar() const {
+    return area_->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 void CActiveTabCloseButton::Place() {
     QTabBar* bar = TabBar();

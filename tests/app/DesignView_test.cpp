@@ -203,7 +203,8 @@ private slots:
         AppEventHub& hub = AppEventHub::Instance();
         QList<intptr_t> ends;
         auto deliver = [](EventRecord record) {
-            QMetaObject::invokeMethod(qApp, [record] { AppEventHub::Instance().Deliver(record); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [record] { AppEventHub::Instance().Deliver(record); }, Qt::QueuedConnection);
         };
         hub.SetPoster([&](EventRecord record) {
             if (record.event == EndEdit) ends << record.first;
@@ -214,7 +215,8 @@ private slots:
         InvokeScript(View()->Handler(), "location.href='http://cancel/'; ''");
         QVERIFY(WaitUntil([&] { return ends.size() >= 2; }, 5000));
         // A round trip through the page: both requests are long decided.
-        QCOMPARE(InvokeScript(View()->Handler(), "document.getElementById('Hero') ? 'still' : 'gone'"), QString("still"));
+        QCOMPARE(InvokeScript(View()->Handler(), "document.getElementById('Hero') ? 'still' : 'gone'"),
+                 QString("still"));
         QCoreApplication::processEvents();
         hub.SetPoster(deliver);
         QCOMPARE(ends, (QList<intptr_t>{1, 0}));

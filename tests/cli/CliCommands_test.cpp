@@ -109,7 +109,8 @@ TEST_F(CliCommands, WrongUsageAndMissingFilesFailWithAMessage) {
         {"render " + kSite + " --bogus", 2, "unknown option \"--bogus\""},
         {"render /no/such.quillora" + kLibrary, 1, "no site file at \"/no/such.quillora\""},
         {"render " + kSite + " --library /no/such/library", 1, "no widget library at \"/no/such/library\""},
-        {"sitemap " + kFixtures + "/sites/small/files/logo.png " + unwritten + kLibrary, 1, "cannot read the site file"},
+        {"sitemap " + kFixtures + "/sites/small/files/logo.png " + unwritten + kLibrary, 1,
+         "cannot read the site file"},
     };
     for (const Case& c : cases) {
         ProcessResult result = Cli(c.arguments, true);
