@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ProgramVersion.h"
 #include "core/services/DecimalText.h"
 #include "core/services/TextCompare.h"
 
