@@ -18,7 +18,9 @@
 #include "core/model/TsObject.h"
 #include "core/services/Paths.h"
 #include "tests/core/document/ScratchDirectory.h"
+#include "core/generation/PageRender.h"
 #include "tests/support/HeadlessBrowser.h"
+#include "tests/support/MarkupAudit.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/ScopedLibrary.h"
 
@@ -84,6 +86,40 @@ TEST_F(DemoSites, EveryDemoSiteOpensWithoutAMessage) {
         for (const CTsObject* page : doc.site.children) {
             EXPECT_FALSE(page->OwnValue("title").empty()) << page->GetName();
             EXPECT_TRUE(RearrangesOnPhones(*page)) << page->GetName();
+        }
+    }
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// What a browser audit checks that can be checked without one: the language and
+// icon of the site, the outline of headings, the roles of the widgets, and one
+// current item in the navigation.
+TEST_F(DemoSites, PagesDeclareTheirLanguageAndKeepTheirOutline) {
+    for (const DemoSite& demo : sites) {
+        SCOPED_TRACE(demo.name);
+        CTesseraDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(demo.file));
+        const std::string lang = doc.site.OwnValue("lang");
+        EXPECT_FALSE(lang.empty());
+        const std::string icon = doc.site.OwnValue("site-icon");
+        EXPECT_TRUE(std::filesystem::is_regular_file(PathJoin(demo.directory, icon))) << "site icon " << icon;
+        for (CTsObject* page : doc.site.children) {
+            SCOPED_TRACE(page->GetName());
+            const std::string document = RenderPage(*page, PageForm::Export);
+            EXPECT_EQ(HtmlLanguage(document), lang);
+            EXPECT_NE(document.find("<link rel=\"icon\" href=\"" + icon + "\" />"), std::string::npos);
+            EXPECT_EQ(SkippedHeading(HeadingLevels(document), 0), "");
+            const std::vector<std::string> faults = ForbiddenAriaAttributes(document);
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            const size_t menu = document.find("<nav class=\"navbar");
+            ASSERT_NE(menu, std::string::npos);
+            const std::string navigation = document.substr(menu, document.find("</nav>", menu) - menu);
+            EXPECT_LE(Occurrences(navigation, "aria-current=\"page\""), 1u) << "more than one menu item marked current";
         }
     }
 }
