@@ -17,6 +17,7 @@
 #include "core/library/WidgetTree.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
+#include "core/model/ValueSyntax.h"
 #include "core/services/Paths.h"
 #include "tests/core/document/ScratchDirectory.h"
 #include "tests/support/HeadlessBrowser.h"
@@ -120,6 +121,34 @@ TEST_F(DemoSites, PagesDeclareTheirLanguageAndKeepTheirOutline) {
             ASSERT_NE(menu, std::string::npos);
             const std::string navigation = document.substr(menu, document.find("</nav>", menu) - menu);
             EXPECT_LE(Occurrences(navigation, "aria-current=\"page\""), 1u) << "more than one menu item marked current";
+        }
+    }
+}
+
+// A length of an object measured against the window instead of its parent.
+bool UsesWindowUnits(const CPropertyMap& map) {
+    for (const char* key : {"left", "width", "margin-left", "margin-right"})
+        if (const CTsProperty* own = map.FindOwn(key); own && own->value.text.find("vw") != std::string::npos) return true;
+    return false;
+}
+
+// The bands that span the window are page-width objects, direct children of their
+// page, in every viewport: the design surface places them across any window, as the
+// export does.
+TEST_F(DemoSites, BandsAcrossTheWindowArePageWidthObjects) {
+    for (const DemoSite& demo : sites) {
+        SCOPED_TRACE(demo.name);
+        CTesseraDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(demo.file));
+        for (const CTsObject* page : doc.site.children) {
+            size_t bands = 0;
+            for (const CTsObject* object : page->children) {
+                EXPECT_FALSE(UsesWindowUnits(object->properties)) << object->GetName();
+                for (const CPropertyMap& viewport : object->properties.ViewportLists())
+                    EXPECT_FALSE(UsesWindowUnits(viewport)) << object->GetName() << " in a viewport";
+                if (IsFullPageWidth(*object)) ++bands;
+            }
+            EXPECT_GE(bands, 2u) << page->GetName() << ": header and footer bands";
         }
     }
 }
