@@ -49,6 +49,17 @@ protected:
         CollectSites(library->loader.TemplateTree(), PathJoin(QUILLORA_PROGRAM_DIR, "template"), sites);
     }
 
+    // Runs `check`(site, opened document) on every demo site.
+    template <typename Check>
+    void ForEachOpenedSite(Check check) {
+        for (const DemoSite& demo : sites) {
+            SCOPED_TRACE(demo.name);
+            CTesseraDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(demo.file));
+            check(demo, doc);
+        }
+    }
+
     std::unique_ptr<CRecordingPrompt> prompt;
     std::unique_ptr<CScopedLibrary> library;
     std::vector<DemoSite> sites;
@@ -101,10 +112,7 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 // icon of the site, the outline of headings, the roles of the widgets, and one
 // current item in the navigation.
 TEST_F(DemoSites, PagesDeclareTheirLanguageAndKeepTheirOutline) {
-    for (const DemoSite& demo : sites) {
-        SCOPED_TRACE(demo.name);
-        CTesseraDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(demo.file));
+    ForEachOpenedSite([](const DemoSite& demo, CTesseraDoc& doc) {
         const std::string lang = doc.site.OwnValue("lang");
         EXPECT_FALSE(lang.empty());
         const std::string icon = doc.site.OwnValue("site-icon");
@@ -122,7 +130,7 @@ TEST_F(DemoSites, PagesDeclareTheirLanguageAndKeepTheirOutline) {
             const std::string navigation = document.substr(menu, document.find("</nav>", menu) - menu);
             EXPECT_LE(Occurrences(navigation, "aria-current=\"page\""), 1u) << "more than one menu item marked current";
         }
-    }
+    });
 }
 
 // A length of an object measured against the window instead of its parent.
@@ -136,10 +144,7 @@ bool UsesWindowUnits(const CPropertyMap& map) {
 // page, in every viewport: the design surface places them across any window, as the
 // export does.
 TEST_F(DemoSites, BandsAcrossTheWindowArePageWidthObjects) {
-    for (const DemoSite& demo : sites) {
-        SCOPED_TRACE(demo.name);
-        CTesseraDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(demo.file));
+    ForEachOpenedSite([](const DemoSite&, CTesseraDoc& doc) {
         for (const CTsObject* page : doc.site.children) {
             size_t bands = 0;
             for (const CTsObject* object : page->children) {
@@ -150,7 +155,7 @@ TEST_F(DemoSites, BandsAcrossTheWindowArePageWidthObjects) {
             }
             EXPECT_GE(bands, 2u) << page->GetName() << ": header and footer bands";
         }
-    }
+    });
 }
 
 TEST_F(DemoSites, ExportedPagesLoadInABrowserWithoutFaults) {
