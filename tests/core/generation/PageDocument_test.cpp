@@ -238,3 +238,28 @@ TEST_F(PageDocument, SocketsThatFormACycleEndInsteadOfRecursing) {
                                    "</div></div>\n</div></div>\n"))
         << exported;
 }
+
+// The language goes on the html element and the site icon into the head, in both
+// forms; a page's language overrides the site's; empty values write nothing.
+TEST_F(PageDocument, LanguageAndSiteIcon) {
+    const std::string plain = RenderPage(*site.page, PageForm::Export);
+    EXPECT_TRUE(Contains(plain, "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"));
+    EXPECT_FALSE(Contains(plain, "rel=\"icon\""));
+
+    SetText(*site.site, "lang", " en ");
+    SetText(*site.site, "site-icon", "files/icon.svg", "File");
+    SetText(*site.page, "lang", "");
+    for (PageForm form : {PageForm::Design, PageForm::Export}) {
+        const std::string document = RenderPage(*site.page, form);
+        EXPECT_TRUE(Contains(document, "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\" xml:lang=\"en\">\n"));
+        EXPECT_TRUE(Contains(document, "<meta name=\"viewport\" content=\"\"/>\n"
+                                       "<link rel=\"icon\" href=\"files/icon.svg\" />\n"));
+    }
+
+    // The page's own language wins; quotes and brackets cannot leave the attribute.
+    SetText(*site.page, "lang", "de\"><script>");
+    SetText(*site.site, "site-icon", "file:///home/u/my \"icon\".png", "File");
+    const std::string document = RenderPage(*site.page, PageForm::Export);
+    EXPECT_TRUE(Contains(document, "lang=\"descript\" xml:lang=\"descript\">\n"));
+    EXPECT_TRUE(Contains(document, "<link rel=\"icon\" href=\"file:///home/u/my %22icon%22.png\" />\n"));
+}

@@ -13,13 +13,16 @@
 
 #include "core/document/TesseraDoc.h"
 #include "core/generation/ExportSite.h"
+#include "core/generation/PageRender.h"
 #include "core/library/Instantiate.h"
 #include "core/library/WidgetTree.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
+#include "core/model/ValueSyntax.h"
 #include "core/services/Paths.h"
 #include "tests/core/document/ScratchDirectory.h"
 #include "tests/support/HeadlessBrowser.h"
+#include "tests/support/MarkupAudit.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/ScopedLibrary.h"
 
@@ -45,6 +48,17 @@ protected:
         prompt = std::make_unique<CRecordingPrompt>();
         library = std::make_unique<CScopedLibrary>();
         CollectSites(library->loader.TemplateTree(), PathJoin(QUILLORA_PROGRAM_DIR, "template"), sites);
+    }
+
+    // Runs `check`(site, opened document) on every demo site.
+    template <typename Check>
+    void ForEachOpenedSite(Check check) {
+        for (const DemoSite& demo : sites) {
+            SCOPED_TRACE(demo.name);
+            CTesseraDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(demo.file));
+            check(demo, doc);
+        }
     }
 
     std::unique_ptr<CRecordingPrompt> prompt;
@@ -87,6 +101,62 @@ TEST_F(DemoSites, EveryDemoSiteOpensWithoutAMessage) {
             EXPECT_TRUE(RearrangesOnPhones(*page)) << page->GetName();
         }
     }
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// What a browser audit checks that can be checked without one: the language and
+// icon of the site, the outline of headings, the roles of the widgets, and one
+// current item in the navigation.
+TEST_F(DemoSites, PagesDeclareTheirLanguageAndKeepTheirOutline) {
+    ForEachOpenedSite([](const DemoSite& demo, CTesseraDoc& doc) {
+        const std::string lang = doc.site.OwnValue("lang");
+        EXPECT_FALSE(lang.empty());
+        const std::string icon = doc.site.OwnValue("site-icon");
+        EXPECT_TRUE(std::filesystem::is_regular_file(PathJoin(demo.directory, icon))) << "site icon " << icon;
+        for (CTsObject* page : doc.site.children) {
+            SCOPED_TRACE(page->GetName());
+            const std::string document = RenderPage(*page, PageForm::Export);
+            EXPECT_EQ(HtmlLanguage(document), lang);
+            EXPECT_NE(document.find("<link rel=\"icon\" href=\"" + icon + "\" />"), std::string::npos);
+            EXPECT_EQ(SkippedHeading(HeadingLevels(document), 0), "");
+            const std::vector<std::string> faults = ForbiddenAriaAttributes(document);
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            const size_t menu = document.find("<nav class=\"navbar");
+            ASSERT_NE(menu, std::string::npos);
+            const std::string navigation = document.substr(menu, document.find("</nav>", menu) - menu);
+            EXPECT_LE(Occurrences(navigation, "aria-current=\"page\""), 1u) << "more than one menu item marked current";
+        }
+    });
+}
+
+// A length of an object measured against the window instead of its parent.
+bool UsesWindowUnits(const CPropertyMap& map) {
+    for (const char* key : {"left", "width", "margin-left", "margin-right"})
+        if (const CTsProperty* own = map.FindOwn(key); own && own->value.text.find("vw") != std::string::npos) return true;
+    return false;
+}
+
+// The bands that span the window are page-width objects, direct children of their
+// page, in every viewport: the design surface places them across any window, as the
+// export does.
+TEST_F(DemoSites, BandsAcrossTheWindowArePageWidthObjects) {
+    ForEachOpenedSite([](const DemoSite&, CTesseraDoc& doc) {
+        for (const CTsObject* page : doc.site.children) {
+            size_t bands = 0;
+            for (const CTsObject* object : page->children) {
+                EXPECT_FALSE(UsesWindowUnits(object->properties)) << object->GetName();
+                for (const CPropertyMap& viewport : object->properties.ViewportLists())
+                    EXPECT_FALSE(UsesWindowUnits(viewport)) << object->GetName() << " in a viewport";
+                if (IsFullPageWidth(*object)) ++bands;
+            }
+            EXPECT_GE(bands, 2u) << page->GetName() << ": header and footer bands";
+        }
+    });
 }
 
 // The demo sites beside the program, found by their folders (a folder X holding
