@@ -10,17 +10,10 @@ class PropertyEditsTest : public PropertyFixture {
 protected:
     void SetUp() override {
         PropertyFixture::SetUp();
-        a = Block("a");
-        b = Block("b");
-        for (CTsObject* object : {a, b}) {
-            Define(*object, {.name = "margin-left", .value = "", .subtype = "Length"});
-            Define(*object, {.name = "titlelink", .value = "", .subtype = "Link"});
-            Define(*object, {.name = "background", .value = "#000000", .subtype = "Color"});
-        }
-        events.clear();
+        MakePair({{.name = "margin-left", .value = "", .subtype = "Length"},
+                  {.name = "titlelink", .value = "", .subtype = "Link"},
+                  {.name = "background", .value = "#000000", .subtype = "Color"}});
     }
-    CTsObject* a = nullptr;
-    CTsObject* b = nullptr;
 };
 
 TEST_F(PropertyEditsTest, PlaceholdersOfAMultipleSelectionChangeNothing) {

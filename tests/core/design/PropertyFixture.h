@@ -28,9 +28,9 @@ protected:
     }
 
     struct DEFINE {
-        std::string name;
-        std::string value;
-        std::string subtype;
+        std::string name = "";
+        std::string value = "";
+        std::string subtype = "";
         std::string type = "String";
         std::string group = "basic";
         std::string position = "1";
@@ -57,7 +57,18 @@ protected:
     CTsObject* Block(const std::string& name, CTsObject* parent = nullptr) {
         return Attach(parent ? parent : Page(), "Block", name);
     }
+    // Blocks "a" and "b" on the first page, both with the given properties; the
+    // events of making them are forgotten.
+    void MakePair(const std::vector<DEFINE>& properties) {
+        a = Block("a");
+        b = Block("b");
+        for (CTsObject* object : {a, b})
+            for (const DEFINE& property : properties) Define(*object, property);
+        events.clear();
+    }
     int CountEvents(int event) const { return static_cast<int>(std::count(events.begin(), events.end(), event)); }
 
     CUndoRedo history;
+    CTsObject* a = nullptr;
+    CTsObject* b = nullptr;
 };

@@ -8,16 +8,9 @@ class AdjustSessionsTest : public PropertyFixture {
 protected:
     void SetUp() override {
         PropertyFixture::SetUp();
-        a = Block("a");
-        b = Block("b");
-        for (CTsObject* object : {a, b}) {
-            Define(*object, {.name = "box-shadow", .value = "", .subtype = "Shadow"});
-            Define(*object, {.name = "background-size", .value = "", .subtype = "DoubleNumber"});
-        }
-        events.clear();
+        MakePair({{.name = "box-shadow", .value = "", .subtype = "Shadow"},
+                  {.name = "background-size", .value = "", .subtype = "DoubleNumber"}});
     }
-    CTsObject* a = nullptr;
-    CTsObject* b = nullptr;
 };
 
 TEST_F(AdjustSessionsTest, SliderShiftsFromEachStartWithOneUndoStepPerObject) {
