@@ -17,6 +17,9 @@ void ShowAtMouse(QWidget* dialog) {
 
 void ShowLiveChange(const std::string& script) {
     CTesseraView* view = CurrentView();
-    if (view && !script.empty()) view->RunScript(QString::fromStdString(script));
+    if (view && !script.empty()) {
+        view->RunScript(QString::fromStdString(script));
+        view->AfterPageLoaded(false);  // measures again and moves the selection frames
+    }
     AppEventHub::Instance().Dispatch(RefreshProperties, 0, 1);
 }

@@ -6,6 +6,7 @@ class QWidget;
 // Moves a dialog, keeping its size, so its right edge is at the mouse and its top
 // 25 pixels below it, then shows it.
 void ShowAtMouse(QWidget* dialog);
-// Runs the live style statements on the design page, then refreshes the property
-// grid keeping the adjust dialogs open.
+// Runs the live style statements on the design page and redraws the selection
+// frames (no reload), then refreshes the property grid keeping the adjust dialogs
+// open.
 void ShowLiveChange(const std::string& script);

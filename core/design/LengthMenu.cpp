@@ -34,7 +34,7 @@ std::vector<LENGTHMENUITEM> LengthMenuItems(const std::string& name) {
 std::optional<std::string> ConvertLength(LengthCommand command, const std::string& value, int base) {
     switch (command) {
         case kConvertToPixel: {
-            if (value.empty() || !HasPercent(value)) return std::nullopt;
+            if (value.empty() || !HasPercent(value) || base == 0) return std::nullopt;
             const int pixels = static_cast<int>(LeadingNumber(value) * base / 100.0);
             return Format("%.0fpx", static_cast<double>(pixels));
         }

@@ -25,7 +25,8 @@ struct LENGTHMENUITEM {
 std::vector<LENGTHMENUITEM> LengthMenuItems(const std::string& name);
 
 // The text a command makes of `value` given the parent's extent `base`, or nothing
-// when the value stays. A percentage of a parent without extent stays unchanged.
+// when the value stays. Neither conversion touches a value whose parent has no
+// extent (not measured, or empty): it would give "0px" or a division by zero.
 std::optional<std::string> ConvertLength(LengthCommand command, const std::string& value, int base);
 
 // The parent's measured width ("LengthX") or height (any other subtype); 0 without a parent.

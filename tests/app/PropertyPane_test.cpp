@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QWebEngineView>
@@ -88,6 +89,16 @@ class PropertyPaneTest : public QObject {
         work();
         return WaitUntil([&] { return View()->CompletedLoads() > loads; });
     }
+    // Waits until no page load has ended for a while, then loads the page once more
+    // so its boxes are measured from a page that no other load replaces.
+    bool Settle() {
+        int loads = -1;
+        while (loads != View()->CompletedLoads()) {
+            loads = View()->CompletedLoads();
+            QTest::qWait(300);
+        }
+        return LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); });
+    }
     void Select(const std::vector<CTsObject*>& objects) {
         frame->ObjectView()->CheckObjects(objects);
         AppEventHub::Instance().Dispatch(RefreshProperties);
@@ -137,6 +148,18 @@ private slots:
         frame->Command(32823)->trigger();  // Show Site Property
         QVERIFY(Pane()->Selection().front()->IsSite());
         QCOMPARE(Pane()->ViewportSelector()->count(), 1);
+    }
+
+    void refillsKeepTheGridScrolled() {
+        Select({Named("Hero")});
+        Grid()->Tree()->collapseAll();
+        Grid()->Tree()->expandAll();
+        QScrollBar* bar = Grid()->Tree()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 5);
+        Grid()->SetScrollPosition(5);
+        AppEventHub::Instance().Dispatch(RefreshProperties, Arg(Named("Box")));
+        QCOMPARE(Grid()->ScrollPosition(), 5);
+        QCOMPARE(Pane()->Selection(), std::vector<CTsObject*>{Named("Box")});
     }
 
     void joinedNamesAreReadOnlyAndChangeNothing() {
@@ -202,7 +225,7 @@ private slots:
         QVERIFY(LoadsAfter([&] { emit selector->activated(1); }));
         QCOMPARE(Document()->currentViewport, 1);
         QCOMPARE(selector->currentIndex(), 1);
-        Type("left", "40px");
+        QVERIFY(LoadsAfter([&] { Type("left", "40px"); }));
         QCOMPARE(Grid()->FindRow("left")->text(1), QString("40px"));
         QVERIFY(LoadsAfter([&] { emit selector->activated(0); }));
         QCOMPARE(Document()->currentViewport, 0);
@@ -214,7 +237,9 @@ private slots:
         Select({Named("Inner")});
         CTsObject* inner = Named("Inner");
         inner->SetProperty("width", std::string("50%"));
-        const int parentWidth = inner->parent->rect.right - inner->parent->rect.left;
+        QVERIFY(Settle());
+        const TSRECT& box = inner->parent->rect;
+        const int parentWidth = box.right - box.left;
         QVERIFY(parentWidth > 0);
         QStringList offered;
         Pane()->menuChooser = [&](QMenu& menu) -> QAction* {
@@ -229,6 +254,10 @@ private slots:
         // The pane and the page follow once the menu has closed.
         QVERIFY(WaitUntil([&] { return Grid()->FindRow("width")->text(1) == QString("%1px").arg(parentWidth / 2); }));
         offered.clear();
+        Pane()->menuChooser = [&](QMenu& menu) -> QAction* {
+            for (QAction* action : menu.actions()) offered << action->text();
+            return nullptr;  // the menu closed without a choice
+        };
         Pane()->OnPropertyButton(Grid()->FindRow("height"), Grid()->FindRow("height")->Property());
         QVERIFY(!offered.contains("Set to full page width"));
         Pane()->menuChooser = nullptr;
@@ -237,8 +266,8 @@ private slots:
     void sliderMovesTheLengthLiveWithOneUndoStep() {
         CTsObject* inner = Named("Inner");
         inner->SetProperty("width", std::string("50%"));
+        QVERIFY(Settle());
         Select({inner});
-        QTest::qWait(100);  // refreshes posted by earlier steps run first
         const size_t steps = Document()->history.UndoList().size();
         const int loads = View()->CompletedLoads();
         Pane()->RunLengthCommand(kAdjustBySlider, "width", "LengthX");
@@ -247,6 +276,8 @@ private slots:
         bar->Slider()->setValue(10);
         QCOMPARE(QString::fromStdString(inner->OwnValue("width")), QString("60%"));
         QCOMPARE(StyleOf("Inner", "width"), QString("60%"));
+        const TSRECT& parentBox = inner->parent->rect;
+        QCOMPARE(inner->rect.right - inner->rect.left, (parentBox.right - parentBox.left) * 60 / 100);
         QCOMPARE(Grid()->FindRow("width")->text(1), QString("60%"));
         QVERIFY(bar->isVisible());  // the grid refresh keeps it open
         bar->Slider()->setValue(0);
@@ -254,12 +285,13 @@ private slots:
         QCOMPARE(Document()->history.UndoList().size(), steps + 1);
         QCOMPARE(View()->CompletedLoads(), loads);  // no reload while dragging
         bar->Slider()->setValue(-5);
-        frame->Documents()->OnEditUndo();
+        QVERIFY(LoadsAfter([&] { frame->Documents()->OnEditUndo(); }));
         QCOMPARE(QString::fromStdString(inner->OwnValue("width")), QString("50%"));
         QVERIFY(!bar->isVisible());  // a refresh without the keep flag hides it
     }
 
     void shadowAndTwoNumberDialogsWriteEveryObject() {
+        QVERIFY(Settle());
         Select({Named("Hero"), Named("Box")});
         CCallbackPropertyGridProperty* shadow = Grid()->FindRow("text-shadow");
         QVERIFY(shadow);

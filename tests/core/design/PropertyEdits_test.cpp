@@ -151,6 +151,7 @@ TEST_F(LengthMenuTest, ConversionsGiveExactTexts) {
         {kConvertToPercentage, "25%", 600, nullptr},
         {kConvertToPercentage, "Auto", 600, nullptr},
         {kConvertToPercentage, "150px", 0, nullptr},  // a parent without extent
+        {kConvertToPixel, "25%", 0, nullptr},
         {kConvertToPercentage, "100px", 300, "33.33%"},
         {kSetToAuto, "10px", 0, "auto"},
         {kSetToAuto, "AUTO", 0, nullptr},
