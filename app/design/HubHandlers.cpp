@@ -54,6 +54,8 @@ void OnActiveViewChanged(const EventRecord&) {
     if (view == Hub().lastView) return;
     Hub().lastView = view;
     if (Hub().widgetTree) Hub().widgetTree->Rebuild();
+    // The pane and the adjust dialogs let go of the other document's objects.
+    if (Hub().propertyWindow) Raise(RefreshProperties);
 }
 
 void OnRefreshProperties(const EventRecord& record) {
