@@ -1,5 +1,6 @@
 #include "app/properties/PropertyGridRows.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
 
@@ -31,11 +32,6 @@ CCallbackPropertyGridProperty::CCallbackPropertyGridProperty(const PROPERTYROW& 
     : row_(row), callback_(callback) {
     setText(0, Q(row.caption));
     setToolTip(0, Q(row.name));
-    if (row.modified) {
-        QFont bold = font(1);
-        bold.setBold(true);
-        setFont(1, bold);
-    }
     ShowText(Q(row.ShownText()));
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
@@ -45,6 +41,10 @@ bool CCallbackPropertyGridProperty::IsEditable() const { return !isGroup_ && !ro
 void CCallbackPropertyGridProperty::ShowText(const QString& text) {
     setText(1, text);
     setToolTip(1, text);
+    // Values other than the default are bold (group and element rows never).
+    QFont weight = font(1);
+    weight.setBold(!isGroup_ && row_.modified);
+    setFont(1, weight);
 }
 
 PropertyVariant CCallbackPropertyGridProperty::Typed(const QString& text) const {
@@ -55,6 +55,7 @@ PropertyVariant CCallbackPropertyGridProperty::Typed(const QString& text) const 
 void CCallbackPropertyGridProperty::SetShownValue(const PropertyVariant& value) {
     row_.differs = value.IsText() && value.AsText() == "-";
     if (!row_.differs) row_.value = value;
+    row_.modified = DiffersFromDefault(row_);
     ShowText(Q(row_.ShownText()));
 }
 
@@ -69,6 +70,8 @@ QWidget* CCallbackPropertyGridProperty::CreateEditor(QWidget* parent, CPropertyG
         combo->setEditable(true);
         combo->setFrame(false);
         for (const std::string& option : row_.options) combo->addItem(Q(option));
+        // The list is as wide as its longest choice, however narrow the cell.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
         return combo;
     }
     if (row_.kind == PropertyRowKind::Spin) return new CIntSpinEditor(parent, row_.differs);
@@ -112,6 +115,7 @@ CCallbackPropertyGridColorProperty::CCallbackPropertyGridColorProperty(const PRO
 
 void CCallbackPropertyGridColorProperty::ShowColor(RGBCOLOR color) {
     row_.color = color;
+    row_.modified = DiffersFromDefault(row_);
     setIcon(1, ColorSwatch(color));
     ShowText(color == kNoColor ? QString() : Q(FormatColor(color)));
 }
@@ -189,9 +193,9 @@ CChildPropertyGridProperty::CChildPropertyGridProperty(const PROPERTYROW& listRo
     row_.value = text;
     row_.differs = false;
     row_.hasButton = false;
+    row_.modified = false;
     setText(0, Q(element));
     ShowText(Q(text));
-    setFont(1, font(0));
 }
 
 QWidget* CChildPropertyGridProperty::CreateEditor(QWidget* parent, CPropertyGrid*) {

@@ -80,10 +80,7 @@ void FillValue(PROPERTYROW& row, const CPropertyMap& map, const std::vector<CTsO
         }
     }
     if (row.kind == PropertyRowKind::List) row.elements = ListElements(row.value.AsText(), row.property.SubProperties().size());
-    const std::string& defaultValue = row.property.DefaultValue();
-    if (row.kind == PropertyRowKind::Color) row.modified = ParseColor(defaultValue) != row.color;
-    else if (row.value.IsInt()) row.modified = !row.differs && row.value.AsInt() != ReadDecimalInt(defaultValue);
-    else row.modified = !row.differs && row.value.AsText() != defaultValue;
+    row.modified = DiffersFromDefault(row);
 }
 
 void FillOptions(PROPERTYROW& row, const LISTINGCONTEXT& context) {
@@ -123,6 +120,14 @@ PROPERTYROW MakeRow(const LISTED& listed, const CPropertyMap& map, const std::ve
 std::string PROPERTYROW::ShownText() const {
     if (kind == PropertyRowKind::Color) return color == kNoColor ? std::string() : FormatColor(color);
     return differs ? std::string("-") : value.AsText();
+}
+
+bool DiffersFromDefault(const PROPERTYROW& row) {
+    const std::string& defaultValue = row.property.DefaultValue();
+    if (row.kind == PropertyRowKind::Color) return ParseColor(defaultValue) != row.color;
+    if (row.differs) return false;
+    if (row.value.IsInt()) return row.value.AsInt() != ReadDecimalInt(defaultValue);
+    return row.value.AsText() != defaultValue;
 }
 
 PropertyRowKind RowKindOf(const CTsProperty& property) {

@@ -60,6 +60,9 @@ struct LISTINGCONTEXT {
 std::vector<PROPERTYGROUP> ListProperties(CPropertyMap& map, const std::vector<CTsObject*>* selection,
                                           const LISTINGCONTEXT& context);
 
+// Whether the row's shown value differs from its definition's default (shown bold).
+bool DiffersFromDefault(const PROPERTYROW& row);
+
 // The editor a subtype calls for, and whether it gets a "..." button.
 PropertyRowKind RowKindOf(const CTsProperty& property);
 bool HasEditorButton(const std::string& subtype);

@@ -190,6 +190,7 @@ private slots:
                  QString("7px"));
         QVERIFY(Named("Hero")->selected);
         QCOMPARE(Grid()->FindRow("padding-top")->text(1), QString("7px"));
+        QVERIFY(Grid()->FindRow("padding-top")->font(1).bold());  // no longer the default
 
         // A refused length: the message, the row set back, nothing written.
         prompt.messages.clear();
