@@ -125,7 +125,6 @@ private slots:
         frame = app.MainFrame();
         QVERIFY(View());
         QVERIFY(WaitUntil([&] { return View()->CompletedLoads() >= 1; }));
-        frame->resize(1400, 900);
     }
     void cleanupTestCase() { app.ExitInstance(0); }
 
