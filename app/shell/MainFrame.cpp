@@ -16,6 +16,10 @@
 #include <QToolButton>
 
 #include "app/design/SiteCommands.h"
+#include "app/dialogs/AdjustBarDlg.h"
+#include "app/dialogs/AdjustShadowDlg.h"
+#include "app/dialogs/AdjustTwoNumberDlg.h"
+#include "app/properties/PropertiesWnd.h"
 #include "app/design/TesseraView.h"
 #include "app/services/UpdateCheck.h"
 #include "app/shell/AboutBox.h"
@@ -284,7 +288,11 @@ void CMainFrame::CreatePanes() {
     pageDock_->setWidget(objectView_);
     propertiesDock_ = new QDockWidget("Properties", this);
     propertiesDock_->setObjectName("150");
-    propertiesDock_->setWidget(new QWidget(propertiesDock_));
+    propertiesWnd_ = new CPropertiesWnd(this, propertiesDock_);
+    propertiesDock_->setWidget(propertiesWnd_);
+    adjustBar_ = new CAdjustBarDlg(this);
+    adjustShadow_ = new CAdjustShadowDlg(this);
+    adjustTwoNumber_ = new CAdjustTwoNumberDlg(this);
     addDockWidget(Qt::LeftDockWidgetArea, siteDock_);
     addDockWidget(Qt::LeftDockWidgetArea, pageDock_);
     tabifyDockWidget(siteDock_, pageDock_);
@@ -368,6 +376,11 @@ CTesseraView* CMainFrame::ActiveView() const {
     if (!window && !mdiArea_->subWindowList().isEmpty())
         window = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder).last();
     return window ? qobject_cast<CTesseraView*>(window->widget()) : nullptr;
+}
+
+void CMainFrame::ShowPropertiesPane() {
+    propertiesDock_->show();
+    propertiesDock_->raise();
 }
 
 void CMainFrame::SetZoom(int percent) {
