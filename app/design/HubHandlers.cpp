@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QWebEngineView>
 
+#include "app/design/SurfaceHandlers.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
@@ -268,4 +269,5 @@ void InstallHubHandlers() {
     hub.SetHandler(ScrollToObject, [](const EventRecord& record) {
         if (CTesseraView* view = CurrentView()) view->ScrollToObject(ObjectArg(record.first));
     });
+    InstallSurfaceHandlers();
 }

@@ -1,11 +1,15 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "app/design/ViewClientHandler.h"
 
+class CSurfaceEditor;
+class CSurfaceInputHook;
 class CTesseraDoc;
 class CTsObject;
+class CViewSurfaceHost;
 class QWebEngineView;
 
 // The design view: the current page of a site shown in an embedded browser as
@@ -41,8 +45,13 @@ public:
     // Scrolls an object into view, centred where the page allows.
     void ScrollToObject(CTsObject* object);
     void ShowDevTools();
-    // Watches the browser's input widget (pointer position for the status bar).
+    // Hooks the browser's input widget: selection, drags, resizes, rubber bands,
+    // drawing and arrow-key nudges on the design surface.
     void InstallInputHook();
+    // The widget that receives the page's input, once hooked; or null.
+    QWidget* InputWidget() const;
+    // Selection and geometry editing of this view's surface.
+    CSurfaceEditor& Editor() { return *editor_; }
     // Counts completed page loads (each AfterPageLoaded after a load end).
     int CompletedLoads() const { return completedLoads_; }
 
@@ -53,7 +62,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateBrowser();
@@ -67,6 +75,8 @@ private:
     int zoomPercent_ = 100;
     bool editingFileLoaded_ = false;
     bool selectAfterLoad_ = false;
-    bool hooked_ = false;
+    std::unique_ptr<CViewSurfaceHost> surfaceHost_;
+    std::unique_ptr<CSurfaceEditor> editor_;
+    QPointer<CSurfaceInputHook> inputHook_;
     int completedLoads_ = 0;
 };

@@ -35,6 +35,8 @@ public:
     QDockWidget* SiteViewPane() const { return siteDock_; }
     QDockWidget* PageViewPane() const { return pageDock_; }
     QDockWidget* PropertiesPane() const { return propertiesDock_; }
+    // "&Insert": the insert commands, then the widget library once it has shown.
+    QMenu* InsertMenu() const { return insertMenu_; }
     QSlider* ZoomSlider() const { return zoomSlider_; }
     QLabel* PositionPane() const { return positionPane_; }
     QLabel* ZoomPane() const { return zoomPane_; }
@@ -91,6 +93,7 @@ private:
     QDockWidget* propertiesDock_ = nullptr;
     QToolBar* standardToolBar_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QMenu* insertMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QList<QMenu*> siteMenus_;
     QActionGroup* looks_ = nullptr;
