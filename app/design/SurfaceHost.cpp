@@ -31,7 +31,9 @@ std::string CViewSurfaceHost::RunScript(const std::string& script) {
     return view_->RunScript(QString::fromStdString(script)).toStdString();
 }
 
-void CViewSurfaceHost::RefreshOverlays() { view_->AfterPageLoaded(false); }
+void CViewSurfaceHost::RefreshOverlays() { view_->RefreshOverlays(); }
+
+void CViewSurfaceHost::ApplyStyles(const std::string& statements) { view_->RefreshOverlays(statements); }
 
 void CViewSurfaceHost::ReloadPage() { view_->LoadPage(false); }
 

@@ -24,6 +24,7 @@ public:
     void ClientSize(int& width, int& height) override;
     std::string RunScript(const std::string& script) override;
     void RefreshOverlays() override;
+    void ApplyStyles(const std::string& statements) override;
     void ReloadPage() override;
     int ChooseAmongHits(const std::vector<std::string>& names) override;
     void CheckObjects(const std::vector<CTsObject*>& objects) override;

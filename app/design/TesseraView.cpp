@@ -110,13 +110,10 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
         savedScrollX_ = -1;
     }
     if (!currentPage_) return;
-    CPageScriptEvaluator evaluator(this);
-    currentPage_->MeasureFromPageBatched(evaluator, 0, 0);
-    int scrollX = 0, scrollY = 0;
-    if (currentPage_->hasDragRect) ReadScroll(scrollX, scrollY);
-    const std::string markup = OverlayMarkup(*currentPage_) + FeedbackMarkup(*currentPage_, scrollX, scrollY);
+    const std::vector<std::string> frames = MeasuredFrames();
     if (handler_ && Browser()) {
-        ExecuteScript(handler_, Q(OverlayScript(markup)));
+        ExecuteScript(handler_, Q(OverlayScript(FramesMarkup(frames))));
+        shownFrames_ = frames;
         if (selectAfterLoad_) {
             selectAfterLoad_ = false;
             if (CTsObject* selected = currentPage_->FindSelected())
@@ -129,6 +126,21 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
         ++completedLoads_;
         emit pageLoaded();
     }
+}
+
+std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& statements) {
+    CPageScriptEvaluator evaluator(this, statements);
+    currentPage_->MeasureFromPageBatched(evaluator, 0, 0);
+    int scrollX = 0, scrollY = 0;
+    if (currentPage_->hasDragRect) ReadScroll(scrollX, scrollY);
+    return OverlayFrames(*currentPage_, scrollX, scrollY);
+}
+
+void CTesseraView::RefreshOverlays(const std::string& statements) {
+    if (!currentPage_ || !handler_ || !Browser()) return;
+    const std::vector<std::string> frames = MeasuredFrames(statements);
+    ExecuteScript(handler_, Q(OverlayUpdateScript(shownFrames_, frames)));
+    shownFrames_ = frames;
 }
 
 void CTesseraView::ReadScroll(int& x, int& y) {

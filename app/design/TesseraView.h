@@ -2,6 +2,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/design/ViewClientHandler.h"
 
@@ -32,6 +34,9 @@ public:
     void LoadPage(bool selectAfterLoad);
     // After a load: measures the objects, draws the overlays, restores the scroll.
     void AfterPageLoaded(bool restoreScroll);
+    // Runs the statements, measures the objects again and redraws only the
+    // frames that changed: one drag step, in one evaluation.
+    void RefreshOverlays(const std::string& statements = {});
     void ReadScroll(int& x, int& y);
     QString ScrollScript(int x, int y) const;
     // InvokeScript on the view's page; empty without a browser.
@@ -66,6 +71,9 @@ protected:
 private:
     void CreateBrowser();
     void LoadDocumentText(const QString& html);
+    // Measures the current page's objects (after running the statements); the
+    // overlay frames they give.
+    std::vector<std::string> MeasuredFrames(const std::string& statements = {});
 
     CTesseraDoc* document_;
     CTsObject* currentPage_ = nullptr;
@@ -79,4 +87,5 @@ private:
     std::unique_ptr<CSurfaceEditor> editor_;
     QPointer<CSurfaceInputHook> inputHook_;
     int completedLoads_ = 0;
+    std::vector<std::string> shownFrames_;  // the overlay frames last sent to the page
 };

@@ -71,11 +71,6 @@ void CSurfaceEditor::BeginDrag(bool selectionOnly) {
     }
 }
 
-void CSurfaceEditor::Apply(const std::string& script) {
-    if (!script.empty()) host_.RunScript(script);
-    host_.RefreshOverlays();
-}
-
 void CSurfaceEditor::ReportSelection(CTsObject& page) {
     host_.CheckObjects(SelectedObjects(page));
     Hub().Dispatch(RefreshProperties);
@@ -146,7 +141,7 @@ void CSurfaceEditor::DragTo(TSPOINT point) {
     DropDeadRecords();
     const int dx = SnapToGrid(point.x - start_.x);
     const int dy = SnapToGrid(point.y - start_.y);
-    Apply(mode_ == Resize ? ResizeBy(records_, handle_, dx, dy) : MoveBy(records_, dx, dy));
+    host_.ApplyStyles(mode_ == Resize ? ResizeBy(records_, handle_, dx, dy) : MoveBy(records_, dx, dy));
 }
 
 void CSurfaceEditor::ExtendBand(CTsObject& page, TSPOINT client) {
@@ -259,9 +254,9 @@ bool CSurfaceEditor::OnKeyDown(SurfaceKey key, bool control, bool shift) {
     if (key == SurfaceKey::Up) delta.y -= step;
     if (key == SurfaceKey::Down) delta.y += step;
     if (control) {
-        Apply(ResizeBy(records_, kBottomRightCorner, keySize_.x, keySize_.y));
+        host_.ApplyStyles(ResizeBy(records_, kBottomRightCorner, keySize_.x, keySize_.y));
     } else {
-        Apply(MoveBy(records_, keyMove_.x, keyMove_.y));
+        host_.ApplyStyles(MoveBy(records_, keyMove_.x, keyMove_.y));
     }
     return true;
 }

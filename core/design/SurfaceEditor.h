@@ -20,6 +20,9 @@ public:
     virtual std::string RunScript(const std::string& script) = 0;
     // Measures the objects again and redraws the selection frames.
     virtual void RefreshOverlays() = 0;
+    // Runs the style statements of a drag step in the page, then refreshes the
+    // frames as RefreshOverlays does.
+    virtual void ApplyStyles(const std::string& statements) = 0;
     // Regenerates and reloads the design page.
     virtual void ReloadPage() = 0;
     // The choice among overlapping objects (see HitChooser).
@@ -77,8 +80,6 @@ private:
     // Captures the dragged objects (the handle's object, or the selection) and
     // records an undo snapshot of each.
     void BeginDrag(bool selectionOnly = false);
-    // Runs the style statements of a drag step and redraws the frames.
-    void Apply(const std::string& script);
     void DragTo(TSPOINT page);
     void ExtendBand(CTsObject& page, TSPOINT client);
     void TrackHandle(CTsObject& page, TSPOINT client);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app/browser/InvokeScript.h"
+#include "app/design/OverlayMarkup.h"
 #include "app/design/SurfaceHost.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/CommandIds.h"
@@ -197,6 +198,9 @@ private slots:
         QCOMPARE(View()->CompletedLoads(), loads);  // no reload during or after a move
         QCOMPARE(UndoCount(), undo + 1);
         QVERIFY(Named(name)->selected);
+        // The frames a drag step updates are those a whole redraw would draw.
+        QCOMPARE(InvokeScript(View()->Handler(), "shadow_objects.innerHTML"),
+                 QString::fromStdString(OverlayMarkup(*Page())));
     }
 
     void aMoveWithLeftRightAndWidthSetOnlyChangesLeft() {

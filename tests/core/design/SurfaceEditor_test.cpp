@@ -27,6 +27,10 @@ public:
         return {};
     }
     void RefreshOverlays() override { ++overlays; }
+    void ApplyStyles(const std::string& statements) override {
+        if (!statements.empty()) scripts.push_back(statements);
+        ++overlays;
+    }
     void ReloadPage() override { ++reloads; }
     int ChooseAmongHits(const std::vector<std::string>& names) override {
         offered = names;
