@@ -1,21 +1,17 @@
 #pragma once
-// What the Qt benchmarks of the design view share: a silent prompt, waiting for
-// a signal, a page of positioned blocks and the median of a series.
+// What the Qt benchmarks of the design view share: the program started on a
+// page of positioned blocks, waiting for a signal and the median of a series.
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/design/TesseraView.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/QuilloraApp.h"
 #include "core/model/TsObject.h"
-#include "core/services/Prompt.h"
-
-class QuietPrompt : public IPrompt {
-public:
-    void ShowMessage(const std::string&, const std::string&) override {}
-    PromptAnswer AskYesNo(const std::string&, const std::string&) override { return PromptAnswer::No; }
-    PromptAnswer AskOkCancel(const std::string&, const std::string&) override { return PromptAnswer::Cancel; }
-};
+#include "tests/support/SilentPrompt.h"
 
 // Waits for `signal` of `sender`, at most 10 s.
 template <typename Sender, typename Signal>
@@ -49,4 +45,17 @@ inline void FillPage(CTsObject& page, int count) {
 inline double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Starts the program with a new site, silently, and fills the page its design
+// view shows with `count` blocks (not reloaded yet). The view, or null.
+inline CTesseraView* StartOnBlocks(QuilloraApp& app, int count) {
+    static CSilentPrompt prompt;
+    app.prompt = &prompt;
+    if (!app.InitInstance(QStringList{})) return nullptr;
+    CTesseraView* view = app.MainFrame()->ActiveView();
+    if (!view) return nullptr;
+    if (view->CompletedLoads() == 0) WaitFor(view, &CTesseraView::pageLoaded);
+    FillPage(*view->CurrentPage(), count);
+    return view;
 }

@@ -18,7 +18,6 @@
 #include "core/document/TesseraDoc.h"
 #include "core/generation/PageRender.h"
 #include "core/model/TsObject.h"
-#include "core/services/Prompt.h"
 
 namespace {
 
@@ -30,15 +29,10 @@ constexpr int kRounds = 21;
 int main(int argc, char** argv) {
     QuilloraApp::PrepareProcess(argc, argv);
     QApplication application(argc, argv);
-    QuietPrompt prompt;
     QuilloraApp app;
-    app.prompt = &prompt;
-    if (!app.InitInstance(QStringList{})) return 1;
-    CTesseraView* view = app.MainFrame()->ActiveView();
+    CTesseraView* view = StartOnBlocks(app, kObjects);
     if (!view) return 1;
-    if (view->CompletedLoads() == 0) WaitFor(view, &CTesseraView::pageLoaded);
     CTsObject& page = *view->CurrentPage();
-    FillPage(page, kObjects);
     QElapsedTimer generation;
     generation.start();
     const QString html = QString::fromStdString(RenderPage(page, PageForm::Design));

@@ -35,15 +35,10 @@ void SendMouse(QWidget* input, QEvent::Type type, QPoint at, Qt::MouseButton but
 int main(int argc, char** argv) {
     QuilloraApp::PrepareProcess(argc, argv);
     QApplication application(argc, argv);
-    QuietPrompt prompt;
     QuilloraApp app;
-    app.prompt = &prompt;
-    if (!app.InitInstance(QStringList{})) return 1;
-    CTesseraView* view = app.MainFrame()->ActiveView();
+    CTesseraView* view = StartOnBlocks(app, kObjects);
     if (!view) return 1;
-    if (view->CompletedLoads() == 0) WaitFor(view, &CTesseraView::pageLoaded);
     CTsObject& page = *view->CurrentPage();
-    FillPage(page, kObjects);
     // Every 30th block is selected: ten blocks spread over the page.
     for (int i = 0; i < kSelected; ++i) page.children[static_cast<size_t>(i * 30)]->selected = true;
     view->LoadPage(false);
