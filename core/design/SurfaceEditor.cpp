@@ -90,6 +90,8 @@ void CSurfaceEditor::OnLeftDown(TSPOINT client) {
     }
     if (InEditingMode(page)) return;
     const TSPOINT point = PagePoint(client);
+    // The object under the pointer may have gone since (an undo, another page).
+    if (handleObject_ && (!CTsObject::IsLive(handleObject_) || handleObject_->GetPage() != page)) ForgetHandle();
     if (handleObject_) {
         buttonDown_ = true;
         start_ = point;

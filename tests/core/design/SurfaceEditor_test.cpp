@@ -166,6 +166,16 @@ TEST_F(SurfaceEditorTest, ResizingFromAHandleOnlyTouchesThatObject) {
     EXPECT_EQ(editor.Cursor(), SurfaceCursor::Unchanged);
 }
 
+TEST_F(SurfaceEditorTest, AHandleWhoseObjectWentIsForgotten) {
+    editor.OnMove({199, 149});
+    ASSERT_EQ(editor.Handle(), kBottomRightCorner);
+    site.page->RemoveChild(box);  // undone meanwhile, the pointer still resting on it
+    box->Release();
+    editor.OnLeftDown({199, 149});
+    EXPECT_EQ(editor.Mode(), CSurfaceEditor::Band);
+    EXPECT_EQ(Count(RecordPropertyChange), 0);
+}
+
 TEST_F(SurfaceEditorTest, ARubberBandSelectsAndReloadsOnceAtTheEnd) {
     box->selected = true;
     editor.OnLeftDown({300, 50});
