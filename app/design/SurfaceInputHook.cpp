@@ -91,7 +91,7 @@ bool CSurfaceInputHook::OnMouse(QMouseEvent* event) {
     // During a drag the page must not see the pointer move (no text selection,
     // no hover effects while objects move under it).
     const bool withhold = number == MouseMove && editor_.Dragging();
-    editor_.SetModifiers(event->modifiers() & Qt::ControlModifier, event->modifiers() & Qt::ShiftModifier);
+    editor_.SetControlDown(event->modifiers() & Qt::ControlModifier);
     const QPoint screen = event->globalPosition().toPoint();
     AppEventHub::Instance().Dispatch(number, screen.x(), screen.y());
     UpdateCursor();
@@ -105,7 +105,7 @@ bool CSurfaceInputHook::OnKey(QKeyEvent* event, bool down) {
     // Held arrows repeat as press and release pairs: the run goes on until the
     // key is really let go.
     if (!down && event->isAutoRepeat() && key != SurfaceKey::Other && !editor_.Records().empty()) return true;
-    return down ? editor_.OnKeyDown(key, control, shift) : editor_.OnKeyUp(key, control, shift);
+    return down ? editor_.OnKeyDown(key, control, shift) : editor_.OnKeyUp(key, control);
 }
 
 void CSurfaceInputHook::UpdateCursor() {

@@ -33,10 +33,7 @@ bool CSurfaceEditor::OverScrollBar(TSPOINT client) {
     return IsOverScrollBar(width, height, client, contentWidth, contentHeight);
 }
 
-void CSurfaceEditor::SetModifiers(bool control, bool shift) {
-    controlDown_ = control;
-    shiftDown_ = shift;
-}
+void CSurfaceEditor::SetControlDown(bool control) { controlDown_ = control; }
 
 bool CSurfaceEditor::ArmInsert(const std::string& type) {
     if (InEditingMode(host_.CurrentPage())) {
@@ -69,11 +66,16 @@ void CSurfaceEditor::BeginDrag(bool selectionOnly) {
         Hub().Dispatch(RecordPropertyChange, Arg(object));
         records_.push_back(record);
     }
+    snapshots_ = records_.size();
 }
 
-void CSurfaceEditor::ReportSelection(CTsObject& page) {
+SELECTRESULT CSurfaceEditor::SelectByClick(CTsObject& page, TSPOINT point) {
+    const SELECTRESULT result = SelectAt(page, point, controlDown_, [this](const std::vector<std::string>& names) {
+        return host_.ChooseAmongHits(names);
+    });
     host_.CheckObjects(SelectedObjects(page));
     Hub().Dispatch(RefreshProperties);
+    return result;
 }
 
 void CSurfaceEditor::OnLeftDown(TSPOINT client) {
@@ -100,11 +102,7 @@ void CSurfaceEditor::OnLeftDown(TSPOINT client) {
         return;
     }
     if (OverScrollBar(client)) return;
-    const SELECTRESULT result = SelectAt(*page, point, controlDown_,
-                                         [this](const std::vector<std::string>& names) {
-                                             return host_.ChooseAmongHits(names);
-                                         });
-    ReportSelection(*page);
+    const SELECTRESULT result = SelectByClick(*page, point);
     host_.RefreshOverlays();
     if (result.menuShown) return;
     records_.clear();
@@ -176,7 +174,7 @@ void CSurfaceEditor::OnLeftUp(TSPOINT client) {
     const TSPOINT point = PagePoint(client);
     if (buttonDown_) {
         if (point == start_) {
-            for (size_t i = 0; i < records_.size(); ++i) Hub().Dispatch(DropLastUndo);
+            for (size_t i = 0; i < snapshots_; ++i) Hub().Dispatch(DropLastUndo);
         } else {
             Hub().Post(RefreshProperties);
         }
@@ -185,6 +183,7 @@ void CSurfaceEditor::OnLeftUp(TSPOINT client) {
         mode_ = Idle;
     }
     records_.clear();
+    snapshots_ = 0;
 }
 
 void CSurfaceEditor::EndBand(CTsObject& page) {
@@ -202,8 +201,7 @@ void CSurfaceEditor::DrawObject(CTsObject& page) {
     ClearSelection(page);
     object->selected = true;
     Hub().Dispatch(AppendObject, Arg(&page), Arg(object));
-    if (object->parent != &page ||
-        std::find(page.children.begin(), page.children.end(), object) == page.children.end()) {
+    if (std::find(page.children.begin(), page.children.end(), object) == page.children.end()) {
         object->Release();  // nobody took it
         return;
     }
@@ -215,12 +213,7 @@ void CSurfaceEditor::DrawObject(CTsObject& page) {
 void CSurfaceEditor::OnDoubleClick(TSPOINT client) {
     CTsObject* page = host_.CurrentPage();
     if (!page || InEditingMode(page)) return;
-    const SELECTRESULT result = SelectAt(*page, PagePoint(client), controlDown_,
-                                         [this](const std::vector<std::string>& names) {
-                                             return host_.ChooseAmongHits(names);
-                                         });
-    ReportSelection(*page);
-    if (result.menuShown) return;
+    if (SelectByClick(*page, PagePoint(client)).menuShown) return;
     if (CTsObject* selected = page->FindSelected()) Hub().Dispatch(EditObject, Arg(selected));
 }
 
@@ -239,7 +232,7 @@ void CSurfaceEditor::OnRightUp(TSPOINT client) {
 }
 
 bool CSurfaceEditor::OnKeyDown(SurfaceKey key, bool control, bool shift) {
-    SetModifiers(control, shift);
+    SetControlDown(control);
     if (!IsArrow(key) || mode_ != Idle) return false;
     CTsObject* page = host_.CurrentPage();
     if (!page || InEditingMode(page) || !page->HasSelected()) return false;
@@ -263,8 +256,8 @@ bool CSurfaceEditor::OnKeyDown(SurfaceKey key, bool control, bool shift) {
     return true;
 }
 
-bool CSurfaceEditor::OnKeyUp(SurfaceKey key, bool control, bool shift) {
-    SetModifiers(control, shift);
+bool CSurfaceEditor::OnKeyUp(SurfaceKey key, bool control) {
+    SetControlDown(control);
     if (!IsArrow(key) || mode_ != Idle) return false;
     CTsObject* page = host_.CurrentPage();
     if (!page || InEditingMode(page) || !page->HasSelected()) return false;

@@ -58,9 +58,10 @@ public:
     // Arrow keys nudge (Shift: by 5) or, with Ctrl, resize the selection. True
     // when the key was used and must not reach the page.
     bool OnKeyDown(SurfaceKey key, bool control, bool shift);
-    bool OnKeyUp(SurfaceKey key, bool control, bool shift);
-    // The modifier keys as the latest input event reported them.
-    void SetModifiers(bool control, bool shift);
+    bool OnKeyUp(SurfaceKey key, bool control);
+    // Whether Ctrl is held, as the latest input event reported it: a click or a
+    // band with Ctrl extends the selection.
+    void SetControlDown(bool control);
 
     // The next rubber band draws a new object of `type`. Refused with a message
     // while the page is edited in place.
@@ -85,7 +86,8 @@ private:
     void TrackHandle(CTsObject& page, TSPOINT client);
     void EndBand(CTsObject& page);
     void DrawObject(CTsObject& page);
-    void ReportSelection(CTsObject& page);
+    // The selection of a click, reported to the widget tree and the properties.
+    SELECTRESULT SelectByClick(CTsObject& page, TSPOINT point);
     void ForgetHandle();
     // Drops the records of objects that no longer exist.
     void DropDeadRecords();
@@ -98,10 +100,10 @@ private:
     TSPOINT start_;      // page point where the button went down
     TSPOINT bandStart_;  // client point where a rubber band started
     std::vector<DRAGINGINFO> records_;
+    size_t snapshots_ = 0;  // undo snapshots the current drag has recorded
     TSPOINT keyMove_;
     TSPOINT keySize_;
     bool controlDown_ = false;
-    bool shiftDown_ = false;
     bool insertArmed_ = false;
     std::string insertType_;
 };

@@ -235,7 +235,7 @@ TEST_F(SurfaceEditorTest, ArrowKeysNudgeAndResizeTheSelection) {
         EXPECT_EQ(box->OwnValue("width"), step.width);
     }
     EXPECT_EQ(Count(RecordPropertyChange), 1);  // one snapshot for the whole run
-    EXPECT_TRUE(editor.OnKeyUp(SurfaceKey::Left, false, false));
+    EXPECT_TRUE(editor.OnKeyUp(SurfaceKey::Left, false));
     EXPECT_TRUE(editor.Records().empty());
     EXPECT_EQ(Posted(RefreshProperties), 1);
     EXPECT_EQ(Count(DropLastUndo), 0);
