@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QWebEngineView>
 #include <QtTest>
+#include <csignal>
 
 #include "app/browser/InvokeScript.h"
 #include "app/design/OverlayMarkup.h"
@@ -418,19 +419,19 @@ private slots:
         QCOMPARE(Value("Lone", "left"), QString("440px"));
     }
 
-    void theHookFollowsANewInputWidget() {
+    void theHookFollowsTheEngineAfterARendererRestart() {
         QWebEngineView* browser = View()->Browser();
-        QWidget* original = Input();
-        QVERIFY(original);
-        // The engine replaces its input widget with a new child of the view.
-        auto* replacement = new QWidget(browser);
-        browser->setFocusProxy(replacement);
-        QVERIFY(WaitUntil([&] { return Input() == replacement; }, 3000));
-        browser->setFocusProxy(original);
-        delete replacement;
-        QVERIFY(WaitUntil([&] { return Input() == original; }, 3000));
-        Click(CentreOf("Lone"));
-        QVERIFY(Named("Lone")->selected);
+        QWidget* before = Input();
+        QSignalSpy ended(browser->page(), &QWebEnginePage::renderProcessTerminated);
+        QVERIFY(::kill(browser->page()->renderProcessPid(), SIGKILL) == 0);
+        QVERIFY(WaitUntil([&] { return ended.count() > 0; }));
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QVERIFY(WaitUntil([&] { return Input() && Input() == browser->focusProxy(); }, 5000));
+        QVERIFY(Input() != before);  // the engine made a new input widget, and the hook is on it
+        Click(CentreOf("Over1") - QPoint(20, 20));
+        QVERIFY(Named("Over1")->selected);
+        Drag(CentreOf("Lone"), QPoint(0, 8));
+        QCOMPARE(Value("Lone", "top"), QString("128px"));
     }
 };
 
