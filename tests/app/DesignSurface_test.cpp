@@ -86,6 +86,14 @@ class DesignSurfaceTest : public QObject {
         Add(page, "PageWidthBlock", "Band", {{"position", "relative"}, {"top", "400px"}, {"width", "fullpagewidth"}, {"height", "40px"}});
         AppEventHub::Instance().Dispatch(RefreshWidgetTree);
         QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        // On a loaded machine the measurement right after a load can come back
+        // empty (the evaluation fails); the tests need the real rectangles.
+        QVERIFY(WaitUntil([&] {
+            const TSRECT& r = holder->rect;
+            if (r.right - r.left == 400) return true;
+            View()->RefreshOverlays();
+            return false;
+        }, 10000));
     }
 
     // The client point of a page point.
@@ -138,6 +146,17 @@ class DesignSurfaceTest : public QObject {
         QKeyEvent release(QEvent::KeyRelease, key, modifiers);
         QApplication::sendEvent(Input(), &release);
         return WaitUntil([&] { return keys() > before; }, 1500);
+    }
+    // What a failed check needs to know about the surface and an object.
+    QString State(const char* name) {
+        const TSRECT& r = Named(name)->rect;
+        return QString("%1 selected %2, rect %3,%4-%5,%6, mode %7, loads %8, focus %9")
+            .arg(name)
+            .arg(Named(name)->selected)
+            .arg(r.left).arg(r.top).arg(r.right).arg(r.bottom)
+            .arg(View()->Editor().Mode())
+            .arg(View()->CompletedLoads())
+            .arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     }
     QString Style(const char* name, const char* member) {
         return InvokeScript(View()->Handler(), QString("document.getElementById('%1').style.%2").arg(name, member));
@@ -193,7 +212,7 @@ private slots:
         const int loads = View()->CompletedLoads();
         const size_t undo = UndoCount();
         Drag(CentreOf(name), by);
-        QCOMPARE(Value(name, property.toUtf8()), model);
+        QVERIFY2(Value(name, property.toUtf8()) == model, qPrintable(State(name) + " " + Value(name, property.toUtf8())));
         QCOMPARE(Style(name, property.toUtf8()), style);
         QTest::qWait(100);
         QCOMPARE(View()->CompletedLoads(), loads);  // no reload during or after a move
@@ -287,7 +306,7 @@ private slots:
     void arrowKeysNudgeAndResize() {
         Click(CentreOf("Lone"));
         const size_t undo = UndoCount();
-        QVERIFY(!KeyReachesPage(Qt::Key_Right, Qt::ShiftModifier));
+        QVERIFY2(!KeyReachesPage(Qt::Key_Right, Qt::ShiftModifier), qPrintable(State("Lone")));
         QCOMPARE(Value("Lone", "left"), QString("425px"));
         QVERIFY(!KeyReachesPage(Qt::Key_Right));
         QCOMPARE(Value("Lone", "left"), QString("426px"));
