@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build setup configure bench fuzz clean
+.PHONY: run test build setup configure package bench fuzz clean
 
 setup:
 	@scripts/setup
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The Debian package quillora_<version>_<arch>.deb, written into $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack
 
 bench: build
 	@ls $(BUILD)/bin/bench_* 2>/dev/null || true

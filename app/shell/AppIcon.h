@@ -1,5 +1,5 @@
 #pragma once
 #include <QIcon>
 
-// The application icon, drawn once: a quill nib on a rounded tile.
+// The application icon (a quill on a rounded tile) in the sizes the desktop uses.
 QIcon ApplicationIcon();

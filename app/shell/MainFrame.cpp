@@ -18,6 +18,7 @@
 
 #include "app/design/SiteCommands.h"
 #include "app/design/TesseraView.h"
+#include "app/services/UpdateCheck.h"
 #include "app/shell/AboutBox.h"
 #include "app/shell/DocumentListButton.h"
 #include "app/shell/CommandIds.h"
@@ -80,6 +81,7 @@ const COMMAND kCommands[] = {
     {ID_SHOW_MANUAL, "Show Manual", ""},
     {ID_GO_HOMEPAGE, "Go homepage...", ""},
     {ID_GO_FORUM, "Go forum...", ""},
+    {ID_CHECK_NEW_VERSION, "Check for new version...", ""},
     {ID_APP_ABOUT, "&About Quillora...", ""},
     {ID_NEXT_PANE, "Next Pane", "F6"},
     {ID_PREV_PANE, "Previous Pane", "Shift+F6"},
@@ -268,7 +270,7 @@ void CMainFrame::CreateMenus() {
     view->addAction(Command(ID_SHOW_ADVANCED_PROPERTY));
 
     helpMenu_ = menuBar()->addMenu("&Help");
-    for (int id : {ID_SHOW_MANUAL, ID_GO_HOMEPAGE, ID_GO_FORUM}) helpMenu_->addAction(Command(id));
+    for (int id : {ID_SHOW_MANUAL, ID_GO_HOMEPAGE, ID_GO_FORUM, ID_CHECK_NEW_VERSION}) helpMenu_->addAction(Command(id));
     helpMenu_->addSeparator();
     helpMenu_->addAction(Command(ID_APP_ABOUT));
 }
@@ -374,6 +376,7 @@ void CMainFrame::ConnectCommands() {
     on(ID_SHOW_MANUAL, [this] { OpenHelpAddress(kManualAddress); });
     on(ID_GO_HOMEPAGE, [this] { OpenHelpAddress(kHomeAddress); });
     on(ID_GO_FORUM, [this] { OpenHelpAddress(kForumAddress); });
+    on(ID_CHECK_NEW_VERSION, [this] { CUpdateCheck::Start(this); });
     on(ID_APP_ABOUT, [this] { OnAppAbout(); });
     on(ID_INSERT_BLOCK, [] { ArmInsertInActiveView("Block"); });
     on(ID_INSERT_PAGE_WIDTH_BLOCK, [] { ArmInsertInActiveView("PageWidthBlock"); });

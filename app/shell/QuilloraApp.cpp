@@ -8,6 +8,7 @@
 #include "app/browser/EngineSetup.h"
 #include "app/design/HubHandlers.h"
 #include "app/services/Tracking.h"
+#include "app/services/UpdateCheck.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
@@ -54,6 +55,7 @@ void QuilloraApp::PrepareProcess(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName("Quillora Inc");
     QCoreApplication::setApplicationName("Quillora");
+    QGuiApplication::setDesktopFileName("app.quillora.Quillora");
     PrepareBrowserEngine(CCommandLine(ToStrings(argc, argv)));
 }
 
@@ -74,6 +76,7 @@ bool QuilloraApp::InitInstance(const QStringList& arguments) {
     if (debugMode_) mainFrame_->EnableDebugCommands();
     TrackEventAsync("program", "start", "1", 1);
     InitBrowserEngine();
+    CUpdateCheck::Start(mainFrame_.get());
     ConfigLoader().Load();
     const QString siteFile = SiteFileFromCommandLine(arguments);
     const bool opened = siteFile.isEmpty() ? mainFrame_->Documents()->OnFileNew() != nullptr

@@ -12,6 +12,7 @@
 #include <QMenu>
 
 #include "app/shell/AboutBox.h"
+#include "app/shell/AppIcon.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
@@ -21,6 +22,7 @@
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/RecordingPrompt.h"
 
 namespace {
@@ -38,6 +40,7 @@ class MainFrameTest : public QObject {
 private slots:
     void initTestCase() {
         qputenv("QUILLORA_STATS_URL", "");
+        qputenv("QUILLORA_VERSION_URL", "");
         QFile::remove(ProfileIniPath());
     }
 
@@ -215,11 +218,42 @@ private slots:
         QVERIFY(TrackingAddress("program", "start", "1", 1).isEmpty());
     }
 
+    void startUpAndTheHelpCommandCheckForANewVersion() {
+        LocalHttpServer server;
+        server.SetAnswer("/ver", {200, "0.1\nOld notes"});
+        qputenv("QUILLORA_VERSION_URL", QByteArray::fromStdString(server.Url("/ver")));
+        CRecordingPrompt prompt;
+        QuilloraApp app;
+        app.prompt = &prompt;
+        QVERIFY(app.InitInstance(QStringList{}));
+        QVERIFY(WaitUntil([&] { return server.RequestLines().size() == 1; }));
+        QAction* command = app.MainFrame()->Command(ID_CHECK_NEW_VERSION);
+        QVERIFY(command);
+        QCOMPARE(command->text(), QString("Check for new version..."));
+        QVERIFY(TopMenu(app.MainFrame(), "&Help")->actions().contains(command));
+        command->trigger();
+        QVERIFY(WaitUntil([&] { return server.RequestLines().size() == 2; }));
+        qputenv("QUILLORA_VERSION_URL", "");
+        app.MainFrame()->close();
+        app.ExitInstance(0);
+    }
+
     void aboutBoxShowsNameAndVersion() {
         CAboutDlg about;
         auto* text = about.findChild<QLabel*>("aboutText");
         QVERIFY(text);
         QCOMPARE(text->text(), QString("Quillora, Version 1.1"));
+    }
+
+    void theIconHasThePicturesTheDesktopShows() {
+        const QList<QSize> sizes = ApplicationIcon().availableSizes();
+        QCOMPARE(sizes.size(), 7);
+        QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+        const QImage desktop =
+            QImage(QUILLORA_FIXTURES_DIR "/../../data/desktop/icons/quillora-48.png").convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = ApplicationIcon().pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), desktop.size());
+        QCOMPARE(shown.pixel(24, 24), desktop.pixel(24, 24));
     }
 };
 

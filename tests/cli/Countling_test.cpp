@@ -13,33 +13,16 @@
 
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RunProcess.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A fresh directory that stands in for the user's temporary directory.
-class ScratchDirectory {
+class ScratchDirectory : public TemporaryDirectory {
 public:
-    ScratchDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "countling-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-    std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(path_))
-            if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
-        return found;
-    }
-
-private:
-    fs::path path_;
+    ScratchDirectory() : TemporaryDirectory("countling-test") {}
 };
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -54,13 +37,6 @@ ProcessResult RunCountling(const std::string& statsUrl, const std::optional<std:
                           Quoted(statsUrl) + " " + ProgramPath("countling");
     for (const std::string& argument : arguments) command += " " + Quoted(argument);
     return RunProcess(command + " 2>&1");
-}
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
 }
 
 const std::regex kEventRequest(R"(GET /count\?cat=install&act=([a-z]+)&label=1&v=1&rand=([0-9]+) HTTP/1\.[01])");

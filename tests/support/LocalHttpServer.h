@@ -5,17 +5,28 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-// A tiny HTTP server on 127.0.0.1 for whole-process tests: it listens on an
-// ephemeral port, records the request line of every request and answers each
-// with "200 OK" and the body "counted".
+// A tiny HTTP server on 127.0.0.1 for tests: it listens on an ephemeral port,
+// records the request line of every request and answers each with "200 OK" and the
+// body "counted", unless an answer was set for the request's path (without query).
 class LocalHttpServer {
 public:
+    struct ANSWER {
+        int status = 200;
+        std::string body;
+        // The body goes out in pieces of this size with a pause after each (0: at once).
+        size_t pieceSize = 0;
+        int pauseMs = 0;
+    };
+
     LocalHttpServer() {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = LoopbackAddress(0);
@@ -46,6 +57,18 @@ public:
     }
 
     static constexpr const char* kBody = "counted";
+
+    // "/ver" of "GET /ver?ver=1.0 HTTP/1.1".
+    static std::string PathOf(const std::string& requestLine) {
+        const size_t begin = requestLine.find(' ') + 1;
+        const size_t end = requestLine.find_first_of(" ?", begin);
+        return requestLine.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    }
+
+    void SetAnswer(const std::string& path, ANSWER answer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answers_[path] = std::move(answer);
+    }
 
     // A port on 127.0.0.1 that nothing listens on (bound, then released).
     static int ClosedPort() {
@@ -88,15 +111,26 @@ private:
             if (received <= 0) break;
             request.append(buffer, static_cast<size_t>(received));
         }
+        const std::string requestLine = request.substr(0, request.find("\r\n"));
+        ANSWER answer{200, kBody};
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            requestLines_.push_back(request.substr(0, request.find("\r\n")));
+            requestLines_.push_back(requestLine);
+            const auto found = answers_.find(PathOf(requestLine));
+            if (found != answers_.end()) answer = found->second;
         }
-        const std::string answer = std::string("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: ") +
-                                   std::to_string(std::char_traits<char>::length(kBody)) +
-                                   "\r\nConnection: close\r\n\r\n" + kBody;
-        send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+        const std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
+                                 " Answer\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                 std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+        if (send(connection, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
+        const size_t piece = answer.pieceSize == 0 ? answer.body.size() : answer.pieceSize;
+        for (size_t at = 0; at < answer.body.size() && !stopping_; at += piece) {
+            const size_t length = std::min(piece, answer.body.size() - at);
+            if (send(connection, answer.body.data() + at, length, MSG_NOSIGNAL) < 0) return;
+            if (answer.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.pauseMs));
+        }
     }
+
 
     int listener_ = -1;
     int port_ = 0;
@@ -104,4 +138,5 @@ private:
     std::thread worker_;
     mutable std::mutex mutex_;
     std::vector<std::string> requestLines_;
+    std::map<std::string, ANSWER> answers_;
 };
