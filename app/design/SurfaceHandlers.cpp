@@ -27,11 +27,6 @@ AppEventHub::Handler OnMouse(MouseHandler handle, bool insideOnly) {
     };
 }
 
-template <void (CTreeEdits::*Edit)(CTsObject*)>
-void WithDocument(const EventRecord& record) {
-    if (CTesseraView* view = CurrentView()) (CTreeEdits(*view->Document()).*Edit)(reinterpret_cast<CTsObject*>(record.first));
-}
-
 }  // namespace
 
 void InstallSurfaceHandlers() {
@@ -42,7 +37,10 @@ void InstallSurfaceHandlers() {
     hub.SetHandler(MouseRightUp, OnMouse([](CSurfaceEditor& e, TSPOINT p) { e.OnRightUp(p); }, false));
     hub.SetHandler(MouseMove, OnMouse([](CSurfaceEditor& e, TSPOINT p) { e.OnMove(p); }, false));
     hub.SetHandler(MouseDoubleClick, OnMouse([](CSurfaceEditor& e, TSPOINT p) { e.OnDoubleClick(p); }, true));
-    hub.SetHandler(RecordPropertyChange, WithDocument<&CTreeEdits::RecordPropertyChange>);
+    hub.SetHandler(RecordPropertyChange, [](const EventRecord& record) {
+        if (CTesseraView* view = CurrentView())
+            CTreeEdits(*view->Document()).RecordPropertyChange(reinterpret_cast<CTsObject*>(record.first));
+    });
     hub.SetHandler(DropLastUndo, [](const EventRecord&) {
         if (CTesseraView* view = CurrentView()) CTreeEdits(*view->Document()).DropLastUndo();
     });
