@@ -96,11 +96,12 @@ class DesignSurfaceTest : public QObject {
         }, 10000));
     }
 
-    // The client point of a page point.
+    // The client point of a page point, at the view's zoom.
     QPoint Client(int x, int y) {
         int scrollX = 0, scrollY = 0;
         View()->ReadScroll(scrollX, scrollY);
-        return QPoint(x - scrollX, y - scrollY);
+        const int zoom = View()->ZoomPercent();
+        return QPoint((x - scrollX) * zoom / 100, (y - scrollY) * zoom / 100);
     }
     QPoint CentreOf(const char* name) {
         const TSRECT& r = Named(name)->rect;
@@ -221,6 +222,18 @@ private slots:
         // The frames a drag step updates are those a whole redraw would draw.
         QCOMPARE(InvokeScript(View()->Handler(), "shadow_objects.innerHTML"),
                  QString::fromStdString(OverlayMarkup(*Page())));
+    }
+
+    void zoomedDragsMoveByPagePixels() {
+        frame->SetZoom(200);
+        QVERIFY(WaitUntil([&] {
+            View()->RefreshOverlays();
+            return Named("Holder")->rect.right - Named("Holder")->rect.left == 400;
+        }));
+        Drag(CentreOf("Px"), QPoint(80, 0));  // 80 pixels of the window are 40 of the page
+        frame->SetZoom(100);
+        QCOMPARE(Value("Px", "left"), QString("50px"));
+        QVERIFY(Named("Px")->selected);
     }
 
     void aMoveWithLeftRightAndWidthSetOnlyChangesLeft() {
