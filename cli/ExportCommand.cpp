@@ -22,6 +22,10 @@ int RunExport(const CliArguments& arguments) {
         return 2;
     }
     const std::string& outDirectory = arguments.positional[1];
+    if (outDirectory.empty()) {
+        ReportError("OUTDIR must not be empty (see --help)");
+        return 2;
+    }
     std::error_code error;
     if (fs::exists(outDirectory, error) && !fs::is_directory(outDirectory, error)) {
         ReportError("\"" + outDirectory + "\" is not a directory");

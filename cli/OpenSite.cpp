@@ -27,7 +27,11 @@ bool OpenSite(const std::string& sitePath, CTesseraDoc& document) {
         ReportError("no site file at \"" + sitePath + "\"");
         return false;
     }
-    if (!document.OnOpenDocument(sitePath)) {
+    // The document's folder is where its "files" folder is found: a bare file name
+    // must still give the folder it lies in.
+    std::error_code error;
+    const std::string absolutePath = std::filesystem::absolute(sitePath, error).lexically_normal().string();
+    if (!document.OnOpenDocument(error ? sitePath : absolutePath)) {
         ReportError("cannot read the site file \"" + sitePath + "\"");
         return false;
     }

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "ProgramVersion.h"
 #include "cli/Commands.h"
+#include "core/services/Log.h"
 #include "core/services/Paths.h"
 
 namespace {
@@ -31,7 +33,9 @@ const char* kUsage =
     "  --page NAME     (render) the page to render\n"
     "  --design        (render) the design form instead of the export form\n"
     "\n"
-    "Messages go to standard error. The exit status is 0 on success, 1 when the\n"
+    "Messages go to standard error; what an export leaves out (folders, links out\n"
+    "of the site's folder) is noted in the diagnostic log, quillora.log below\n"
+    "$XDG_DATA_HOME/Quillora/log. The exit status is 0 on success, 1 when the\n"
     "command failed and 2 when it was called wrongly.\n";
 
 struct Command {
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     }
     for (const Command& entry : kCommands) {
         if (command != entry.name) continue;
+        OpenLog();
         CliArguments arguments;
         std::string error;
         if (!ParseCliArguments(argc, argv, 2, arguments, error)) {

@@ -40,6 +40,11 @@ void WithEdits(Work work) {
     }
 }
 
+// The site tree marks the page the view shows (without acting on it).
+void HighlightShownPage(const CTesseraView& view) {
+    if (Hub().siteTree) Hub().siteTree->HighlightPage(view.CurrentPage());
+}
+
 void OnActiveDocumentChanged(const EventRecord&) {
     CTesseraView* view = CurrentView();
     CTesseraDoc* document = view ? view->Document() : nullptr;
@@ -127,6 +132,7 @@ void OnDeletePage(const EventRecord& record) {
         Raise(RefreshWidgetTree);
         Raise(RefreshProperties);
         Raise(RefreshSiteTree);
+        HighlightShownPage(view);
         Raise(SetModified);
     });
 }
@@ -138,6 +144,7 @@ void OnShowPage(const EventRecord& record) {
         // The model may already show it (an undo); the view follows either way.
         edits.ShowPage(page, record.second != 0 || !view.CurrentPage());
         view.SetCurrentPage(page);
+        HighlightShownPage(view);
         Raise(RefreshWidgetTree);
     });
 }
@@ -187,6 +194,7 @@ void OnCutPage(const EventRecord& record) {
         Raise(RefreshWidgetTree);
         Raise(RefreshProperties);
         Raise(RefreshSiteTree);
+        HighlightShownPage(view);
         Raise(SetModified);
     });
 }

@@ -56,6 +56,7 @@ void ExportSiteCommand(CTesseraView* view) {
     dialog.directory = proposal;
     if (dialog.exec() != QDialog::Accepted) return;
     const QString directory = dialog.directory;
+    if (!MayEmptyExportDirectory(directory.toStdString(), document->GetDocumentDirectory())) return;
     // The old export goes to the trash, not out of existence.
     if (QDir(directory).exists() && !QFile::moveToTrash(directory)) QDir(directory).removeRecursively();
     MakeDirectory(directory);

@@ -76,6 +76,10 @@ QString CTesseraView::EditingFileUrl() const {
 
 void CTesseraView::LoadPage(bool selectAfterLoad) {
     if (!currentPage_) return;
+    if (!document_->HasPage(currentPage_)) {
+        FollowAttachedPage();
+        return;
+    }
     selectAfterLoad_ = selectAfterLoad;
     const std::string html = RenderPage(*currentPage_, PageForm::Design);
     if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
@@ -171,12 +175,21 @@ void CTesseraView::ApplyZoom(int percent) {
 void CTesseraView::SetCurrentPage(CTsObject* page) {
     if (currentPage_) {
         if (!currentPage_->root || !currentPage_->root->IsSite()) ShowMessage("only site object can link two object");
-        else SyncShared(currentPage_->root->sharedGroups, *currentPage_);
+        else if (document_->HasPage(currentPage_)) SyncShared(currentPage_->root->sharedGroups, *currentPage_);
     }
     currentPage_ = page;
     document_->shownPage = page;
     LoadPage(false);
     emit frameTextChanged(FrameText());
+}
+
+bool CTesseraView::FollowAttachedPage() {
+    if (!currentPage_ || document_->HasPage(currentPage_)) return false;
+    document_->KeepShownPageAttached();
+    currentPage_ = document_->HasPage(document_->shownPage) ? document_->shownPage : document_->FirstPage();
+    LoadPage(false);
+    emit frameTextChanged(FrameText());
+    return true;
 }
 
 QString CTesseraView::FrameText() const {

@@ -43,6 +43,10 @@ public:
     QString RunScript(const QString& script);
     void ApplyZoom(int percent);
     void SetCurrentPage(CTsObject* page);
+    // When an undo or redo has taken this view's page out of the site: shows the
+    // document's shown page (or its first page) instead, without syncing shared
+    // copies from the detached page, and reloads. True when the page changed.
+    bool FollowAttachedPage();
     // Site name + " : " + page name; empty without a page.
     QString FrameText() const;
     // The file URL of the editing file ("editing.htm" in the application data).

@@ -20,6 +20,8 @@
 #include "app/design/TesseraView.h"
 #include "app/services/UpdateCheck.h"
 #include "app/shell/AboutBox.h"
+#include "app/shell/ActiveTabCloseButton.h"
+#include "app/shell/CommandPrompts.h"
 #include "app/shell/DocumentListButton.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocManager.h"
@@ -28,6 +30,7 @@
 #include "app/shell/ObjectView.h"
 #include "app/shell/SiteView.h"
 #include "app/shell/UserSettings.h"
+#include "app/shell/WindowsDlg.h"
 #include "core/document/AppEventHub.h"
 #include "core/design/SurfaceEditor.h"
 #include "core/document/TesseraDoc.h"
@@ -82,6 +85,8 @@ const COMMAND kCommands[] = {
     {ID_GO_HOMEPAGE, "Go homepage...", ""},
     {ID_GO_FORUM, "Go forum...", ""},
     {ID_CHECK_NEW_VERSION, "Check for new version...", ""},
+    {ID_WINDOW_NEW, "&New Window", ""},
+    {ID_WINDOW_MANAGER, "&Windows...", ""},
     {ID_APP_ABOUT, "&About Quillora...", ""},
     {ID_NEXT_PANE, "Next Pane", "F6"},
     {ID_PREV_PANE, "Previous Pane", "Shift+F6"},
@@ -141,10 +146,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     mdiArea_->setViewMode(QMdiArea::TabbedView);
     mdiArea_->setTabPosition(QTabWidget::North);
     mdiArea_->setTabShape(QTabWidget::Rounded);
-    mdiArea_->setTabsClosable(true);
     mdiArea_->setTabsMovable(true);
     mdiArea_->setDocumentMode(true);
     setCentralWidget(mdiArea_);
+    new CActiveTabCloseButton(mdiArea_);
     new CDocumentListButton(mdiArea_);
     documents_ = new CDocManager(this);
 
@@ -174,6 +179,7 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
     action->setData(id);
     action->setIcon(StandardIcon(id));
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    ApplyCommandPrompt(action, id);
     addAction(action);
     commands_.insert(id, action);
     return action;
@@ -250,7 +256,10 @@ void CMainFrame::CreateMenus() {
                 ArmInsertInActiveView(ConfigLoader().TypeForMenuCommand(id));
         });
     });
-    siteMenus_ = {edit, site, page, insertMenu_};
+    QMenu* window = menuBar()->addMenu("&Window");
+    window->addAction(Command(ID_WINDOW_NEW));
+    window->addAction(Command(ID_WINDOW_MANAGER));
+    siteMenus_ = {edit, site, page, insertMenu_, window};
 
     QMenu* view = menuBar()->addMenu("&View");
     QMenu* panes = view->addMenu(Command(ID_VIEW_TOOLBAR)->text());
@@ -380,6 +389,11 @@ void CMainFrame::ConnectCommands() {
     on(ID_APP_ABOUT, [this] { OnAppAbout(); });
     on(ID_INSERT_BLOCK, [] { ArmInsertInActiveView("Block"); });
     on(ID_INSERT_PAGE_WIDTH_BLOCK, [] { ArmInsertInActiveView("PageWidthBlock"); });
+    on(ID_WINDOW_NEW, [this] { documents_->OnWindowNew(); });
+    on(ID_WINDOW_MANAGER, [this] {
+        CWindowsDlg dialog(mdiArea_, documents_, this);
+        dialog.exec();
+    });
     on(ID_NEXT_PANE, [this] { CyclePane(1); });
     on(ID_PREV_PANE, [this] { CyclePane(-1); });
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenusForDocuments(); });

@@ -65,7 +65,10 @@ std::string& PendingTemplatePath() {
 CTesseraDoc* ActiveDocument() { return g_activeDocument; }
 void SetActiveDocument(CTesseraDoc* document) { g_activeDocument = document; }
 
-CTesseraDoc::CTesseraDoc() { InstallDocumentHooks(); }
+CTesseraDoc::CTesseraDoc() {
+    InstallDocumentHooks();
+    history.onTreeChanged = [this] { KeepShownPageAttached(); };
+}
 
 CTesseraDoc::~CTesseraDoc() {
     HandClipboardPagesOver(site);
@@ -85,10 +88,11 @@ bool CTesseraDoc::OnNewDocument() {
             return false;
         }
         CJsonArchive archive(text);
-        Serialize(archive);
-        templatePath = pending;
+        const bool read = Serialize(archive);
+        if (!read) ShowMessage(kOpenFailed);
+        else templatePath = pending;
         pending.clear();
-        return true;
+        return read;
     }
     CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
     auto* block = new CTsObject(page, "Block");
@@ -106,11 +110,10 @@ bool CTesseraDoc::OnOpenDocument(const std::string& filePath) {
     }
     modified = true;
     CJsonArchive archive(text);
-    if (!archive.parsed) {
+    if (!Serialize(archive)) {
         ShowMessage(kOpenFailed);
         return false;
     }
-    Serialize(archive);
     path = filePath;
     title = FileNameOf(filePath);
     modified = false;
@@ -156,17 +159,25 @@ bool CTesseraDoc::DoSave(const std::string* filePath, bool replace) {
 }
 
 void CTesseraDoc::OnCloseDocument() {
-    Raise(ClearPanes);
+    // The panes show the active site only: they let go of this site's objects when
+    // they show it (or when nothing has told which site they show); the panes of
+    // another site stay as they are.
+    const CTesseraDoc* shownInPanes = AppEventHub::Instance().lastDocument;
+    if (!shownInPanes || shownInPanes == this) Raise(ClearPanes);
     HandClipboardPagesOver(site);
     shownPage = nullptr;
 }
 
-void CTesseraDoc::Serialize(CJsonArchive& archive) { SerializeSite(site, archive); }
+bool CTesseraDoc::Serialize(CJsonArchive& archive) { return SerializeSite(site, archive); }
 
 std::string CTesseraDoc::GetDocumentDirectory() const {
     if (!path.empty()) return FolderOf(path);
     if (!templatePath.empty()) return FolderOf(templatePath);
     return ProgramDirectory();
+}
+
+void CTesseraDoc::KeepShownPageAttached() {
+    if (shownPage && !HasPage(shownPage)) shownPage = FirstPage();
 }
 
 int CTesseraDoc::AddPageCommand() {

@@ -7,6 +7,7 @@
 #include "core/generation/ExportSite.h"
 #include "core/generation/TextUtil.h"
 #include "core/model/TsObject.h"
+#include "core/services/FolderPaths.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
 
@@ -50,6 +51,17 @@ bool RecreateDirectory(const std::string& directory) {
     std::error_code error;
     fs::remove_all(directory, error);
     return MakeDirectories(directory);
+}
+
+bool MayEmptyExportDirectory(const std::string& directory, const std::string& documentDirectory) {
+    std::string fault = ExportDirectoryFault(directory, documentDirectory);
+    if (fault.empty() && !documentDirectory.empty() &&
+        IsSameOrInside(ResolvedPath(documentDirectory), ResolvedPath(directory)))
+        fault = "Can't export into \"" + directory + "\": the export empties it first, and it holds the site's own folder \"" +
+                NormalPath(documentDirectory) + "\".";
+    if (fault.empty()) return true;
+    ShowMessage(fault);
+    return false;
 }
 
 bool ExportToDirectory(CTsObject& site, const std::string& directory, const std::string& documentDirectory) {

@@ -23,6 +23,10 @@ bool CreateExportDirectory(const std::string& directory);
 // Stores a chosen export directory in the site's "export-directory" when it
 // differs (without regard to case) from the stored one. True when it stored it.
 bool StoreExportDirectory(CTsObject& site, const std::string& directory);
+// Export Site empties the chosen directory before exporting into it: true when
+// that may be done. Refused with a message when the export could not go there
+// (ExportDirectoryFault) or when emptying it would delete the site's own folder.
+bool MayEmptyExportDirectory(const std::string& directory, const std::string& documentDirectory);
 // Export Site after the directory was chosen and emptied: stores the directory,
 // exports, and shows "Export failed." on failure.
 bool ExportToDirectory(CTsObject& site, const std::string& directory, const std::string& documentDirectory);

@@ -1,34 +1,49 @@
 #include "core/generation/ExportSite.h"
 
+#include <system_error>
+#include <unordered_set>
+
 #include "core/generation/FileCollection.h"
 #include "core/generation/LibraryPath.h"
 #include "core/generation/OutputFile.h"
 #include "core/generation/PageRender.h"
+#include "core/generation/SafeCopy.h"
 #include "core/generation/TextUtil.h"
 #include "core/model/TsObject.h"
+#include "core/services/FolderPaths.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
 
 namespace {
 
-// Every page name must make a plain file name inside the export directory.
+// Every page name must make a plain file name inside the export directory, and
+// no two pages may make the same one (letter case aside, as on many servers).
 bool CheckPageNames(const CTsObject& site) {
+    std::unordered_set<std::string> taken;
     for (const CTsObject* page : site.children) {
         const std::string name = page->GetName();
-        if (IsValidName(name)) continue;
-        ShowMessage("Can't export page \"" + name +
-                    "\": a page name can only contain letters, digits, \"-\" and \"_\", and can't begin with a digit.");
-        return false;
+        if (!IsValidName(name)) {
+            ShowMessage("Can't export page \"" + name +
+                        "\": a page name can only contain letters, digits, \"-\" and \"_\", and can't begin with "
+                        "a digit.");
+            return false;
+        }
+        if (!taken.insert(FoldCase(name)).second) {
+            ShowMessage("Can't export page \"" + name + "\": another page has the same name.");
+            return false;
+        }
     }
     return true;
 }
 
-bool WritePage(CTsObject& page, const std::string& directory, CopyList& copies) {
+bool WritePage(CTsObject& page, const std::string& directory, CopyList& copies, CSafeCopier& writer) {
     const std::string path = PathJoin(directory, page.GetName() + ".htm");
     std::string document = RenderPage(page, PageForm::Export);
     // Only a text that names a local file has anything to rewrite.
     if (document.find("file://") != std::string::npos) document = RewriteFileUrls(document, directory, copies);
-    if (WriteTextWithCrLf(path, document)) return true;
+    // A link standing where the page goes is replaced, not written through.
+    std::error_code error;
+    if (writer.PrepareDestination(path, error) && WriteTextWithCrLf(path, document)) return true;
     ShowMessage("Can't write to file " + path + ".");
     return false;
 }
@@ -39,16 +54,22 @@ void RegisterExternalFiles(const CTsObject& object, const std::string& directory
     for (const CTsObject* child : object.children) RegisterExternalFiles(*child, directory, copies);
 }
 
-void RegisterFilesFolder(const std::string& directory, const std::string& documentDirectory, CopyList& copies) {
-    if (documentDirectory.empty()) return;
+void RegisterFilesFolder(const std::string& directory, CopyList& copies) {
+    const std::string& source = copies.SiteFilesFolder();
     const std::string target = PathJoin(directory, "files");
-    const std::string source = PathJoin(documentDirectory, "files");
-    if (!DirectoryExists(source) || EqualsNoCase(source, target)) return;
-    copies.sources.push_back(source);
-    copies.destinations.push_back(target);
+    if (!source.empty() && ResolvedPath(source) != ResolvedPath(target)) copies.Add(source, target);
 }
 
 }  // namespace
+
+std::string ExportDirectoryFault(const std::string& directory, const std::string& documentDirectory) {
+    if (NormalPath(directory).empty()) return "Can't export: no export directory was given.";
+    if (documentDirectory.empty()) return std::string();
+    const std::string files = PathJoin(NormalPath(documentDirectory), "files");
+    if (!IsSameOrInside(ResolvedPath(directory), ResolvedPath(files))) return std::string();
+    return "Can't export into \"" + directory + "\": it lies inside the site's files folder \"" + files +
+           "\", which the export copies.";
+}
 
 bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory) {
     if (!EqualsNoCase(site.type, "Site")) {
@@ -56,11 +77,17 @@ bool ExportSite(CTsObject& site, const std::string& directory, const std::string
         return false;
     }
     if (!CheckPageNames(site)) return false;
-    MakeDirectories(directory);
-    CopyList copies;
+    if (const std::string fault = ExportDirectoryFault(directory, documentDirectory); !fault.empty()) {
+        ShowMessage(fault);
+        return false;
+    }
+    const std::string target = NormalPath(directory);
+    CopyList copies(target, documentDirectory);
+    MakeDirectories(target);
+    CSafeCopier writer(copies.SiteFolder(), target);
     for (CTsObject* page : site.children)
-        if (!WritePage(*page, directory, copies)) return false;
-    RegisterExternalFiles(site, directory, copies);
-    RegisterFilesFolder(directory, documentDirectory, copies);
+        if (!WritePage(*page, target, copies, writer)) return false;
+    RegisterExternalFiles(site, target, copies);
+    RegisterFilesFolder(target, copies);
     return CopyFiles(copies);
 }

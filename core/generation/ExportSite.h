@@ -9,6 +9,17 @@ class CTsObject;
 // files the widgets name, and the "files" folder of `documentDirectory` (the
 // folder of the site file) there. Shows its message and returns false on failure.
 //
-// A page whose trimmed name is not a valid object name (it would name a file
-// outside the directory, or none) is refused before anything is written.
+// Refused before anything is written: a page whose trimmed name is not a valid
+// object name (it would name a file outside the directory, or none), two pages
+// whose names are equal without regard to case, an empty directory, and a
+// directory inside the site's "files" folder (the export would copy it into
+// itself). Paths are compared as the folders they name. Only regular files are
+// collected; folders, devices and links out of the site's folder are left as
+// written and logged; what stands in the directory is replaced, never written
+// through; collected files never take a name the site's "files" folder has.
 bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory);
+
+// Why `directory` can't take an export of the site whose file lies in
+// `documentDirectory`: it is empty, or it is (or lies inside) the site's "files"
+// folder, which the export copies. Empty when it can.
+std::string ExportDirectoryFault(const std::string& directory, const std::string& documentDirectory);

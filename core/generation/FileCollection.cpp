@@ -2,19 +2,22 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
-
 #include <filesystem>
 #include <system_error>
 
 #include <json/json.h>
 
-#include "core/model/TsObject.h"
 #include "core/generation/LibraryPath.h"
+#include "core/generation/SafeCopy.h"
+#include "core/model/TsObject.h"
+#include "core/services/FolderPaths.h"
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
 #include "core/services/Regex.h"
+#include "core/services/TextCompare.h"
 
 namespace fs = std::filesystem;
 
@@ -25,21 +28,6 @@ constexpr size_t kMaxDestinationLength = 260;
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
-}
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
-int IndexOfNoCase(const std::vector<std::string>& list, const std::string& item) {
-    for (size_t i = 0; i < list.size(); ++i)
-        if (EqualsNoCase(list[i], item)) return static_cast<int>(i);
-    return -1;
-}
-
-std::string WithTrailingSlash(const std::string& directory) {
-    if (!directory.empty() && directory.back() == '/') return directory;
-    return directory + "/";
 }
 
 int HexDigit(char c) {
@@ -74,84 +62,94 @@ std::string EscapeReference(const std::string& relativePath) {
     return PercentEncode(relativePath, IsUnsafeInReference);
 }
 
-// Registers a file that keeps its place relative to a base folder.
-std::string RegisterBelow(const std::string& path, const std::string& base, const std::string& directory,
-                          CopyList& copies) {
-    const std::string relative = path.substr(base.size());
-    if (IndexOfNoCase(copies.sources, path) < 0) {
-        copies.sources.push_back(path);
-        copies.destinations.push_back(PathJoin(directory, relative));
-    }
-    return EscapeReference(relative);
-}
-
-// Registers a file gathered into the "files" folder under a name no other file
-// of the list has taken.
+// Registers a file gathered into the "files" folder under a name nothing else of
+// the export has taken: no other source, and nothing the site's own "files"
+// folder brings.
 std::string RegisterIntoFiles(const std::string& path, const std::string& directory, CopyList& copies) {
-    int index = IndexOfNoCase(copies.sources, path);
-    if (index < 0) {
+    size_t index = copies.IndexOf(path);
+    if (index == CopyList::npos) {
         const std::string folder = PathJoin(directory, "files");
-        std::string name = fs::path(path).filename().string();
-        std::string destination = PathJoin(folder, name);
-        while (IndexOfNoCase(copies.destinations, destination) >= 0) {
-            name = "_" + name;
-            destination = PathJoin(folder, name);
+        const std::string name = fs::path(path).filename().string();
+        int& underscores = copies.underscores[FoldCase(name)];
+        std::string destination = PathJoin(folder, std::string(static_cast<size_t>(underscores), '_') + name);
+        while (copies.IsTaken(destination)) {
+            ++underscores;
+            destination = PathJoin(folder, std::string(static_cast<size_t>(underscores), '_') + name);
         }
-        copies.sources.push_back(path);
-        copies.destinations.push_back(destination);
-        index = static_cast<int>(copies.sources.size()) - 1;
+        index = copies.Add(path, destination);
     }
-    return "files/" + EscapeReference(fs::path(copies.destinations[index]).filename().string());
+    return "files/" + EscapeReference(fs::path(copies.Destinations()[index]).filename().string());
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
+// One file URL found in a text: where it stands and what it says.
+struct UrlMatch {
+    size_t position = 0;
+    size_t length = 0;
+};
 
-// The URL inside one match: url(...) loses its wrapping, "..." its quotes.
-std::string UrlOfMatch(const std::string& match) {
-    if (StartsWithNoCase(match, "url(")) return match.substr(4, match.size() - 5);
-    return match.substr(1, match.size() - 2);
-}
-
-std::vector<std::string> FindFileUrls(const std::string& text) {
+// Every match of the two patterns, the wrapped one first, each from left to
+// right: the order in which the files are named.
+std::vector<UrlMatch> FindFileUrls(const std::string& text) {
     static const CRegex wrapped("url\\(file://[^\\)]+\\)");
     static const CRegex quoted("\"file://[^\"]+\"");
-    std::vector<std::string> urls;
+    std::vector<UrlMatch> matches;
     for (const CRegex* pattern : {&wrapped, &quoted}) {
+        const size_t skip = pattern == &wrapped ? 4 : 1;  // "url(" or the quote
         size_t start = 0, position = 0, length = 0;
         while (start <= text.size() && pattern->Search(text, start, &position, &length)) {
-            std::string url = UrlOfMatch(text.substr(position, length));
-            if (IndexOfNoCase(urls, url) < 0) urls.push_back(url);
+            matches.push_back({position + skip, length - skip - 1});
             start = position + (length > 0 ? length : 1);
         }
     }
-    return urls;
+    return matches;
 }
 
-bool CopyOnePair(const std::string& source, const std::string& destination, std::error_code& error) {
-    const fs::path target(destination);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-    if (error) return false;
-    if (fs::is_directory(source, error)) {
-        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    } else {
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-    }
-    return !error;
-}
+bool StandsBefore(const UrlMatch& a, const UrlMatch& b) { return a.position < b.position; }
 
 void LogFailedCopy(const CopyList& copies) {
     WriteLog("copy failed.\n");
     WriteLog("-----------------\n");
-    for (size_t i = 0; i < copies.sources.size(); ++i)
-        WriteLog("from %s to %s\n", copies.sources[i].c_str(), copies.destinations[i].c_str());
+    for (size_t i = 0; i < copies.Sources().size(); ++i)
+        WriteLog("from %s to %s\n", copies.Sources()[i].c_str(), copies.Destinations()[i].c_str());
     WriteLog("-----------------\n");
 }
 
 }  // namespace
+
+CopyList::CopyList(const std::string& targetFolder, const std::string& siteFolder)
+    : targetFolder_(NormalPath(targetFolder)), siteFolder_(NormalPath(siteFolder)), checker_(siteFolder, targetFolder) {
+    if (siteFolder_.empty()) return;
+    const std::string files = PathJoin(siteFolder_, "files");
+    std::string why;
+    if (Check(files, why) != SourceKind::Folder) {
+        if (!why.empty()) LogNotCopied(files, why);
+        return;
+    }
+    siteFiles_ = files;
+    TakeNamesOf(files, PathJoin(targetFolder_, "files"));
+}
+
+void CopyList::TakeNamesOf(const std::string& folder, const std::string& into) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        taken_.insert(FoldCase(PathJoin(into, entry->path().filename().string())));
+}
+
+size_t CopyList::Add(const std::string& source, const std::string& destination) {
+    const auto [found, added] = sourceIndex_.emplace(source, sources_.size());
+    if (!added) return found->second;
+    sources_.push_back(source);
+    destinations_.push_back(destination);
+    taken_.insert(FoldCase(destination));
+    return found->second;
+}
+
+size_t CopyList::IndexOf(const std::string& source) const {
+    auto found = sourceIndex_.find(source);
+    return found == sourceIndex_.end() ? npos : found->second;
+}
+
+bool CopyList::IsTaken(const std::string& destination) const { return taken_.count(FoldCase(destination)) != 0; }
 
 std::string LocalPathFromFileUrl(const std::string& url) {
     if (!StartsWithNoCase(url, "file:")) return std::string();
@@ -168,42 +166,96 @@ std::string LocalPathFromFileUrl(const std::string& url) {
     return path;
 }
 
-std::string RegisterCopy(const std::string& fileUrl, const std::string& directory, CopyList& copies) {
-    // "dir/../x" steps are resolved first, so a reference cannot pass for a file
-    // below the program or the target folder and be copied outside the target.
-    const std::string path = fs::path(LocalPathFromFileUrl(fileUrl)).lexically_normal().string();
-    if (path.empty()) return fileUrl;
-    const std::string base = WithTrailingSlash(directory);
+namespace {
+
+// The part of `path` below `folder`, when it lies strictly below it.
+bool RelativeBelow(const std::string& path, const std::string& folder, std::string& relative) {
+    if (folder.empty() || path == folder || !IsSameOrInside(path, folder)) return false;
+    relative = path.substr(folder.size() + (folder.back() == '/' ? 0 : 1));
+    return true;
+}
+
+// The reference of a file that may be collected; empty when it may not (logged).
+std::string DecideReference(const std::string& fileUrl, const std::string& path, const std::string& directory,
+                            CopyList& copies) {
+    const std::string target = NormalPath(directory);
+    std::string relative;
     // Already inside the target's own "files" folder: only the reference changes.
-    if (StartsWithNoCase(path, PathJoin(base, "files/"))) return EscapeReference(path.substr(base.size()));
-    // Library and support files keep their place relative to the program.
-    const std::string program = WithTrailingSlash(ProgramDirectory());
-    if (StartsWithNoCase(path, program)) return RegisterBelow(path, program, directory, copies);
-    // So do the files of a widget library loaded from elsewhere (a tool's --library).
-    const std::string library = WithTrailingSlash(LibraryDirectory());
-    if (StartsWithNoCase(path, library)) return RegisterBelow(path, library, directory, copies);
+    if (RelativeBelow(path, PathJoin(target, "files"), relative)) return "files/" + EscapeReference(relative);
+    std::string why;
+    const SourceKind kind = copies.Check(path, why);
+    if (kind == SourceKind::Folder || kind == SourceKind::Refused) {
+        LogNotCopied(fileUrl, kind == SourceKind::Folder ? "names a folder, not a file" : why);
+        return std::string();
+    }
+    // The site's own "files" folder travels whole: its files keep their names.
+    if (kind == SourceKind::File && RelativeBelow(path, copies.SiteFilesFolder(), relative))
+        return "files/" + EscapeReference(relative);
+    // Library and support files keep their place relative to the program, and so
+    // do the files of a widget library loaded from elsewhere (a tool's --library).
+    for (const std::string& base : {ProgramDirectory(), LibraryDirectory()}) {
+        if (RelativeBelow(path, NormalPath(base), relative)) {
+            copies.Add(path, PathJoin(directory, relative));
+            return EscapeReference(relative);
+        }
+    }
     return RegisterIntoFiles(path, directory, copies);
 }
 
+}  // namespace
+
+std::string RegisterCopy(const std::string& fileUrl, const std::string& directory, CopyList& copies) {
+    const auto known = copies.references.find(fileUrl);
+    if (known != copies.references.end()) return known->second;
+    // "dir/../x" steps are resolved first, so a reference cannot pass for a file
+    // below the program or the target folder and be copied outside the target.
+    const std::string local = LocalPathFromFileUrl(fileUrl);
+    std::string reference = local.empty() ? std::string() : DecideReference(fileUrl, NormalPath(local), directory, copies);
+    if (reference.empty()) reference = fileUrl;
+    copies.references.emplace(fileUrl, reference);
+    return reference;
+}
+
 std::string RewriteFileUrls(const std::string& text, const std::string& directory, CopyList& copies) {
-    std::string result = text;
-    for (const std::string& url : FindFileUrls(text)) ReplaceAll(result, url, RegisterCopy(url, directory, copies));
+    std::vector<UrlMatch> matches = FindFileUrls(text);
+    std::vector<std::string> references;
+    references.reserve(matches.size());
+    for (const UrlMatch& match : matches)
+        references.push_back(RegisterCopy(text.substr(match.position, match.length), directory, copies));
+    // Written in the order they stand; a match overlapping an earlier one is left.
+    std::vector<size_t> order(matches.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return StandsBefore(matches[a], matches[b]); });
+    std::string result;
+    result.reserve(text.size());
+    size_t written = 0;
+    for (size_t i : order) {
+        if (matches[i].position < written) continue;
+        result.append(text, written, matches[i].position - written);
+        result += references[i];
+        written = matches[i].position + matches[i].length;
+    }
+    result.append(text, written, std::string::npos);
     return result;
 }
 
 bool CopyFiles(const CopyList& copies) {
-    for (size_t i = 0; i < copies.destinations.size(); ++i) {
-        if (copies.destinations[i].size() >= kMaxDestinationLength) {
+    const std::vector<std::string>& sources = copies.Sources();
+    const std::vector<std::string>& destinations = copies.Destinations();
+    for (size_t i = 0; i < destinations.size(); ++i) {
+        if (destinations[i].size() >= kMaxDestinationLength) {
             ShowMessage(
                 "File name is too long, please make it short, you also need to re-assign the new name to the "
                 "property or re-insert it to block.\n" +
-                copies.sources[i]);
+                sources[i]);
             return false;
         }
     }
-    for (size_t i = 0; i < copies.sources.size(); ++i) {
+    CSafeCopier copier(copies.SiteFolder(), copies.TargetFolder());
+    for (size_t i = 0; i < sources.size(); ++i) {
         std::error_code error;
-        if (!CopyOnePair(copies.sources[i], copies.destinations[i], error)) {
+        if (!copier.Copy(sources[i], destinations[i], error)) {
             LogFailedCopy(copies);
             ShowMessage("Copy file failed, Return code = " + std::to_string(error ? error.value() : -1));
             return false;
@@ -291,10 +343,7 @@ void AddSubFolders(const std::string& oldFolder, const std::string& newFolder, C
         const std::string name = entry.path().filename().string();
         const std::string from = PathJoin(oldFolder, name);
         const std::string to = PathJoin(newFolder, name);
-        if (!EqualsNoCase(from, to)) {
-            copies.sources.push_back(from);
-            copies.destinations.push_back(to);
-        }
+        if (NormalPath(from) != NormalPath(to)) copies.Add(from, to);
     }
 }
 
@@ -303,9 +352,10 @@ void AddSubFolders(const std::string& oldFolder, const std::string& newFolder, C
 void CollectSiteFiles(CTsObject& site, const std::string& newSitePath, const std::string& oldSitePath) {
     const std::string folder = FolderBeforeLastSeparator(newSitePath);
     if (folder.empty()) return;
-    CopyList copies;
+    const std::string oldFolder = FolderBeforeLastSeparator(oldSitePath);
+    CopyList copies(folder, oldFolder);
     RelocateObject(site, folder, copies);
-    AddSubFolders(FolderBeforeLastSeparator(oldSitePath), folder, copies);
+    AddSubFolders(oldFolder, folder, copies);
     CopyFiles(copies);
     std::error_code error;
     fs::create_directories(PathJoin(folder, "files"), error);

@@ -21,8 +21,9 @@ bool ParseDefinitionText(const std::string& text, Json::Value& value, std::strin
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     try {
         const char* begin = text.data();
+        const char* const end = text.data() + text.size();
         if (text.rfind("\xEF\xBB\xBF", 0) == 0) begin += 3;  // a UTF-8 byte-order mark
-        if (reader->parse(begin, begin + text.size(), &value, &error)) return true;
+        if (reader->parse(begin, end, &value, &error)) return true;
     } catch (const std::exception& failure) {
         // The reader refuses nesting deeper than its stack limit by throwing.
         error = failure.what();

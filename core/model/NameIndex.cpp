@@ -2,27 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/model/TsObject.h"
 #include "core/model/ValueSyntax.h"
+#include "core/services/TextCompare.h"
 
 namespace {
-// Splits a key into its stem and trailing number; false without digits.
-bool SplitNumber(const std::string& key, std::string& stem, long& number) {
-    size_t end = key.size();
-    while (end > 0 && std::isdigit(static_cast<unsigned char>(key[end - 1]))) --end;
-    if (end == key.size()) return false;
-    stem = key.substr(0, end);
-    const std::string digits = key.substr(end);
-    number = digits.size() > 9 ? -1 : std::stol(digits);
-    return true;
-}
+// The longest run of digits a generated number can end a name with (INT_MAX).
+constexpr size_t kMaxNumberDigits = 10;
 }  // namespace
 
-std::string CNameIndex::Fold(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+std::string CNameIndex::Fold(std::string text) { return FoldCase(std::move(text)); }
 
 std::string CNameIndex::Key(const std::string& name) { return Fold(TrimWhiteSpace(name)); }
 
@@ -92,14 +83,24 @@ void CNameIndex::Remove(const CTsObject& object) {
     list.erase(std::remove(list.begin(), list.end(), &object), list.end());
     if (!list.empty()) return;
     bearers_.erase(bearers);
-    // The name is free now: the search for its stem must consider it again.
-    std::string stem;
-    long number = 0;
-    if (!SplitNumber(key, stem, number)) return;
-    auto hint = freeFrom_.find(stem);
-    if (hint == freeFrom_.end() || (number > 0 && number >= hint->second)) return;
-    if (number <= 0) freeFrom_.erase(hint);
-    else hint->second = static_cast<int>(number);
+    LowerHints(key);
+}
+
+// A freed key "<stem><n>" may belong to any stem that ends inside its trailing
+// digits ("h123" is h + 123, h1 + 23 or h12 + 3), since a stem may end in a digit
+// itself (an all-digit name takes its type as stem, and a type may be "H1").
+// Generated numbers never begin with "0", so only splits before another digit count.
+void CNameIndex::LowerHints(const std::string& key) {
+    size_t digits = key.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(key[digits - 1]))) --digits;
+    for (size_t split = std::max(digits, key.size() - std::min(key.size(), kMaxNumberDigits)); split < key.size();
+         ++split) {
+        if (key[split] == '0') continue;
+        auto hint = freeFrom_.find(key.substr(0, split));
+        if (hint == freeFrom_.end()) continue;
+        const long long number = std::stoll(key.substr(split));
+        if (number < hint->second) hint->second = static_cast<int>(number);
+    }
 }
 
 void CNameIndex::AddSubtree(CTsObject& object) {

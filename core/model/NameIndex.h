@@ -45,6 +45,8 @@ private:
     void Remove(const CTsObject& object);
     void AddSubtree(CTsObject& object);
     void RemoveSubtree(CTsObject& object);
+    // A key was freed: every hint it lies below is lowered to its number.
+    void LowerHints(const std::string& key);
 
     std::unordered_map<std::string, std::vector<CTsObject*>> bearers_;
     std::unordered_map<const CTsObject*, std::string> keyOf_;

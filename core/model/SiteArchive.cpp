@@ -5,10 +5,17 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/library/ConfigLoader.h"
+#include "core/library/DefinitionJson.h"
 #include "core/model/ModelHooks.h"
+#include "core/model/NameIndex.h"
 #include "core/model/TsObject.h"
+#include "core/model/Viewport.h"
+#include "core/services/Log.h"
 #include "core/services/Prompt.h"
 
 namespace {
@@ -117,7 +124,20 @@ private:
     CTsObject site_;
 };
 
-void LoadChildren(CTsObject& object, CJsonArchive& archive, int version) {
+// Objects read without a stored name, to be named once the whole site is read.
+using UnnamedList = std::vector<CTsObject*>;
+
+void SerializeObject(CTsObject& object, CJsonArchive& archive, int version, UnnamedList* unnamed);
+
+// The name a child was made with is kept aside: the stored one replaces it, and
+// without one it comes back, to be checked against the whole site after reading.
+CTsProperty* TakeMadeName(CTsObject& child, std::string& madeName) {
+    CTsProperty* name = child.properties.FindOwn("name");
+    if (name) madeName = std::exchange(name->value.text, std::string());
+    return name;
+}
+
+void LoadChildren(CTsObject& object, CJsonArchive& archive, int version, UnnamedList* unnamed) {
     const int count = archive.Size();
     if (count == 0) return;
     CStandInSite standIn(*object.root);
@@ -129,7 +149,13 @@ void LoadChildren(CTsObject& object, CJsonArchive& archive, int version) {
         // Attached as it stands: the names of the file are kept.
         child->parent = &object;
         child->root = object.root;
-        Serialize(*child, archive, version);
+        std::string madeName;
+        CTsProperty* name = TakeMadeName(*child, madeName);
+        SerializeObject(*child, archive, version, unnamed);
+        if (child->GetName().empty()) {
+            if (name) name->value.text = madeName;
+            if (unnamed) unnamed->push_back(child);
+        }
         object.children.push_back(child);
         archive.Leave();
     }
@@ -149,8 +175,35 @@ void StoreGroups(CSharedObjectList& groups, CJsonArchive& archive) {
     }
 }
 
+// The first object bearing each name, in pre-order: what a group member's name
+// resolves to when several objects bear it. Built on the first such name only.
+class CFirstBearers {
+public:
+    explicit CFirstBearers(CTsObject& site) : site_(site) {}
+    CTsObject* Find(const std::string& name) {
+        const std::string key = CNameIndex::Key(name);
+        const auto* bearers = CNameIndex::Of(site_).Bearers(key);
+        if (!bearers) return nullptr;
+        if (bearers->size() == 1) return bearers->front() == &site_ ? nullptr : bearers->front();
+        if (first_.empty()) Collect(site_);
+        auto found = first_.find(key);
+        return found == first_.end() ? nullptr : found->second;
+    }
+
+private:
+    void Collect(CTsObject& object) {
+        for (CTsObject* child : object.children) {
+            first_.emplace(CNameIndex::Key(child->GetName()), child);
+            Collect(*child);
+        }
+    }
+    CTsObject& site_;
+    std::unordered_map<std::string, CTsObject*> first_;
+};
+
 void LoadGroups(CTsObject& site, CJsonArchive& archive) {
     const int count = archive.Size();
+    CFirstBearers bearers(site);
     for (int g = 0; g < count; ++g) {
         archive.EnterIndex(g);
         COneSharedObjectList group;
@@ -159,11 +212,39 @@ void LoadGroups(CTsObject& site, CJsonArchive& archive) {
             std::string name;
             archive.TextElement(j, name);
             if (name.empty()) continue;
-            if (CTsObject* member = site.FindObjectByName(name)) group.push_back(member);
+            if (CTsObject* member = bearers.Find(name)) group.push_back(member);
         }
         if (group.size() > 1) site.sharedGroups.push_back(std::move(group));
         archive.Leave();
     }
+}
+
+// The site's "viewport" text as stored in the file, read before anything is built.
+// Any other shape of the file reads as no text.
+std::string StoredViewportText(const CJsonArchive& archive) {
+    const Json::Value& list = Member("propertylist", Member("object", archive.Root()));
+    if (!list.isArray()) return std::string();
+    for (const Json::Value& entry : list) {
+        const Json::Value& property = Member("property", entry);
+        if (StringMember("name", property) == "viewport") return StringMember("str", Member("value", property));
+    }
+    return std::string();
+}
+
+// Every object keeps one list per viewport, so the count multiplies the memory a
+// site takes: a file with more viewports than any real site is refused.
+bool HasReasonableViewportCount(const CJsonArchive& archive) {
+    const size_t count = ParseViewports(StoredViewportText(archive)).size();
+    if (count <= kMaxViewports) return true;
+    WriteLog("The site file has %zu viewports, more than the %zu a site may have: it is not read.\n", count,
+             kMaxViewports);
+    return false;
+}
+
+// Objects stored without a name keep the one they were made with, made unique in
+// the site as for a new object.
+void NameUnnamedObjects(const UnnamedList& unnamed) {
+    for (CTsObject* object : unnamed) object->DetectNameCoincide(false);
 }
 
 }  // namespace
@@ -177,17 +258,28 @@ bool IsStoredProperty(const std::string& name, const CTsProperty& property) {
     return !IsUnstoredProperty(name) && !property.Type().empty();
 }
 
-void SerializeSite(CTsObject& site, CJsonArchive& archive) {
-    if (!archive.parsed) return;
-    // The stored names replace the ones objects are made with.
-    std::optional<CNameCheckPause> pause;
-    if (archive.IsLoading()) pause.emplace();
-    int version = kFileVersion;
-    archive.IntMember("version", version);
-    Serialize(site, archive, version);
+bool SerializeSite(CTsObject& site, CJsonArchive& archive) {
+    if (!archive.parsed) return false;
+    if (archive.IsLoading() && !HasReasonableViewportCount(archive)) return false;
+    UnnamedList unnamed;
+    {
+        // The stored names replace the ones objects are made with.
+        std::optional<CNameCheckPause> pause;
+        if (archive.IsLoading()) pause.emplace();
+        int version = kFileVersion;
+        archive.IntMember("version", version);
+        SerializeObject(site, archive, version, &unnamed);
+    }
+    NameUnnamedObjects(unnamed);
+    return true;
 }
 
 void Serialize(CTsObject& object, CJsonArchive& archive, int version) {
+    SerializeObject(object, archive, version, nullptr);
+}
+
+namespace {
+void SerializeObject(CTsObject& object, CJsonArchive& archive, int version, UnnamedList* unnamed) {
     archive.Enter("object");
     Serialize(object.properties, archive);
     std::string type = object.type;
@@ -198,7 +290,7 @@ void Serialize(CTsObject& object, CJsonArchive& archive, int version) {
     if (archive.IsStoring())
         StoreChildren(object, archive, version);
     else
-        LoadChildren(object, archive, version);
+        LoadChildren(object, archive, version, unnamed);
     archive.Leave();
     if (object.IsSite()) {
         if (archive.IsLoading()) {
@@ -209,6 +301,7 @@ void Serialize(CTsObject& object, CJsonArchive& archive, int version) {
     }
     archive.Leave();
 }
+}  // namespace
 
 void Serialize(CPropertyMap& map, CJsonArchive& archive) {
     map.SetRedirect(false);

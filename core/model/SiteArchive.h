@@ -12,13 +12,15 @@ class CPropertyValue;
 // the direction: storing writes the variables, loading fills them.
 
 // The document level: "version" (written as 1, accepted whatever it is) and the
-// site object. Does nothing when a loading archive did not parse.
-void SerializeSite(CTsObject& site, CJsonArchive& archive);
+// site object. A loading archive that did not parse, or whose site has more than
+// kMaxViewports viewports (logged), is not read and gives false. Objects stored
+// without a name are given unique ones.
+bool SerializeSite(CTsObject& site, CJsonArchive& archive);
 
 // One object with its properties, type and children; on the site also the shared
 // groups. Loading fills an object that already carries its definition's
 // properties, creating the children from their stored types; the file's names
-// are kept as they are.
+// are kept as they are (an object stored without one is left without).
 void Serialize(CTsObject& object, CJsonArchive& archive, int version);
 
 // The own values of a map (never "margin", "padding" or "border-width") and its

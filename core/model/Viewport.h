@@ -22,6 +22,10 @@ struct VIEWPORT {
 
 using VIEWPORTARRAY = std::vector<VIEWPORT>;
 
+// More viewports than any real site uses: a site file with more is not read, since
+// every object keeps one property list per viewport.
+constexpr size_t kMaxViewports = 64;
+
 // The site's "viewport" text (a JSON array of objects with text members) as
 // records. Missing members read as empty; text that is not a JSON array gives no
 // records; nothing is reported.

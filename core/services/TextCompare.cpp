@@ -15,6 +15,11 @@ std::string_view TrimmedView(std::string_view text) {
 
 std::string TrimWhiteSpace(std::string_view text) { return std::string(TrimmedView(text)); }
 
+std::string FoldCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 bool EqualsNoCase(std::string_view left, std::string_view right) {
     if (left.size() != right.size()) return false;
     for (size_t i = 0; i < left.size(); ++i) {

@@ -10,5 +10,7 @@ bool IsBlank(char c);
 std::string_view TrimmedView(std::string_view text);
 // The same as a new string.
 std::string TrimWhiteSpace(std::string_view text);
+// The text with ASCII letters lowered: a key compared without regard to case.
+std::string FoldCase(std::string text);
 // ASCII comparison without regard to letter case.
 bool EqualsNoCase(std::string_view left, std::string_view right);

@@ -168,7 +168,7 @@ class DesignSurfaceTest : public QObject {
 
 private slots:
     void initTestCase() {
-        qputenv("QUILLORA_STATS_URL", "");
+        KeepTestsOnThisMachine();
         app.prompt = &startPrompt;
         QVERIFY(app.InitInstance({kFixture}));
         frame = app.MainFrame();

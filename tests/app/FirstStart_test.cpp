@@ -38,11 +38,11 @@ private slots:
         siteFile.write(site.toUtf8());
         siteFile.close();
 
+        KeepTestsOnThisMachine();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("QTWEBENGINE_CHROMIUM_FLAGS");
         environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
         environment.insert("XDG_DATA_HOME", home.path());
-        environment.insert("QUILLORA_STATS_URL", "");
         environment.insert("QT_QPA_PLATFORM", "offscreen");  // no display here; the engine runs as on one
         QProcess program;
         program.setProcessEnvironment(environment);

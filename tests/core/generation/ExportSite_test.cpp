@@ -157,3 +157,27 @@ TEST_F(ExportSiteTest, DirectoriesOfTheCommands) {
     EXPECT_TRUE(fs::exists(page));
     EXPECT_FALSE(fs::exists(PathJoin(PreviewDirectory(), "stale.htm")));
 }
+
+TEST_F(ExportSiteTest, TheExportCommandNeverEmptiesTheSiteOrItsFilesFolder) {
+    const std::string siteFolder = scratch.Join("home/site");
+    WriteFile(siteFolder + "/files/logo.png", "logo");
+    struct Case {
+        std::string directory;
+        bool allowed;
+    } const cases[] = {
+        {scratch.Join("home/export"), true},
+        {siteFolder + "/export", true},
+        {siteFolder, false},                      // the site itself
+        {scratch.Join("home"), false},            // a folder holding it
+        {siteFolder + "/files", false},           // what the export copies
+        {siteFolder + "/files/../files/sub", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        prompt.messages.clear();
+        EXPECT_EQ(MayEmptyExportDirectory(c.directory, siteFolder + "/"), c.allowed) << c.directory;
+        EXPECT_EQ(prompt.messages.size(), c.allowed ? 0u : 1u) << c.directory;
+    }
+    EXPECT_TRUE(MayEmptyExportDirectory(scratch.Join("home"), ""));  // a site without a folder
+    EXPECT_EQ(ReadFile(siteFolder + "/files/logo.png"), "logo");
+}

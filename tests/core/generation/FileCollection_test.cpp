@@ -10,6 +10,7 @@
 #include "core/services/TextFile.h"
 #include "tests/core/document/ScratchDirectory.h"
 #include "tests/support/RecordingPrompt.h"
+#include "tests/support/SiteBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,15 +35,17 @@ TEST(RegisterCopy, ChoosesTheDestinationAndTheReference) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RegisterCopy(c.url, export_, copies), c.reference) << c.url;
-        ASSERT_FALSE(copies.sources.empty());
-        EXPECT_EQ(copies.sources.back(), c.source);
-        EXPECT_EQ(copies.destinations.back(), c.destination);
+        ASSERT_FALSE(copies.Sources().empty());
+        EXPECT_EQ(copies.Sources().back(), c.source);
+        EXPECT_EQ(copies.Destinations().back(), c.destination);
     }
-    // The same file again (in another case) is not listed twice and keeps its name.
-    EXPECT_EQ(RegisterCopy("file:///OTHER/a%20b.png", export_, copies), "files/_a%20b.png");
+    // The same file again is not listed twice and keeps its name; one that differs
+    // only in letter case is another file.
+    EXPECT_EQ(RegisterCopy("file:///other/./a%20b.png", export_, copies), "files/_a%20b.png");
+    EXPECT_EQ(RegisterCopy("file:///OTHER/a%20b.png", export_, copies), "files/___a%20b.png");
     // A file already in the export's own files folder is only referred to.
     EXPECT_EQ(RegisterCopy("file:///out/site/files/x%20y.png", export_, copies), "files/x%20y.png");
-    EXPECT_EQ(copies.sources.size(), 4u);
+    EXPECT_EQ(copies.Sources().size(), 5u);
 }
 
 TEST(RewriteFileUrls, RewritesWrappedAndDoubleQuotedAddressesOnly) {
@@ -53,7 +56,7 @@ TEST(RewriteFileUrls, RewritesWrappedAndDoubleQuotedAddressesOnly) {
     EXPECT_EQ(RewriteFileUrls(text, "/out", copies),
               "<div style=\"background:url(files/a.png)\"><img src=\"files/b.png\">"
               "<img src='file:///p/c.png'><img src=\"files/b.png\"></div>");
-    ASSERT_EQ(copies.sources.size(), 2u);
+    ASSERT_EQ(copies.Sources().size(), 2u);
 }
 
 class CopyFilesTest : public ::testing::Test {
@@ -74,8 +77,9 @@ TEST_F(CopyFilesTest, CopiesFilesAndWholeFoldersCreatingTheTargets) {
     MakeDirectories(scratch.Join("src/sub"));
     WriteTextFile(scratch.Join("src/a.txt"), "A");
     WriteTextFile(scratch.Join("src/sub/b.txt"), "B");
-    CopyList copies{{scratch.Join("src/a.txt"), scratch.Join("src/sub")},
-                    {scratch.Join("out/files/a.txt"), scratch.Join("out/deep/sub")}};
+    CopyList copies;
+    copies.Add(scratch.Join("src/a.txt"), scratch.Join("out/files/a.txt"));
+    copies.Add(scratch.Join("src/sub"), scratch.Join("out/deep/sub"));
     EXPECT_TRUE(CopyFiles(copies));
     std::string text;
     EXPECT_TRUE(ReadTextFile(scratch.Join("out/files/a.txt"), text));
@@ -88,7 +92,9 @@ TEST_F(CopyFilesTest, CopiesFilesAndWholeFoldersCreatingTheTargets) {
 TEST_F(CopyFilesTest, RefusesADestinationOf260CharactersBeforeCopyingAnything) {
     WriteTextFile(scratch.Join("a.txt"), "A");
     const std::string longName = scratch.Join(std::string(260, 'x'));
-    CopyList copies{{scratch.Join("a.txt"), scratch.Join("b.txt")}, {scratch.Join("copy.txt"), longName}};
+    CopyList copies;
+    copies.Add(scratch.Join("a.txt"), scratch.Join("copy.txt"));
+    copies.Add(scratch.Join("b.txt"), longName);
     EXPECT_FALSE(CopyFiles(copies));
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0],
@@ -98,7 +104,8 @@ TEST_F(CopyFilesTest, RefusesADestinationOf260CharactersBeforeCopyingAnything) {
 }
 
 TEST_F(CopyFilesTest, AFailedCopyIsLoggedWithEveryPairAndReported) {
-    CopyList copies{{scratch.Join("missing.png")}, {scratch.Join("out/files/missing.png")}};
+    CopyList copies;
+    copies.Add(scratch.Join("missing.png"), scratch.Join("out/files/missing.png"));
     EXPECT_FALSE(CopyFiles(copies));
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].rfind("Copy file failed, Return code = ", 0), 0u) << prompt.messages[0];
@@ -107,4 +114,29 @@ TEST_F(CopyFilesTest, AFailedCopyIsLoggedWithEveryPairAndReported) {
     EXPECT_NE(log.find("from " + scratch.Join("missing.png") + " to " + scratch.Join("out/files/missing.png")),
               std::string::npos);
     EXPECT_NE(log.find("-----------------"), std::string::npos);
+}
+
+TEST_F(CopyFilesTest, SavingIntoAFolderBelowTheOldOneNeitherCopiesIntoItselfNorFollowsLinksOut) {
+    WriteTextFile(scratch.Join("secret.txt"), "secret");
+    MakeDirectories(scratch.Join("site/files"));
+    MakeDirectories(scratch.Join("site/img"));
+    WriteTextFile(scratch.Join("site/files/logo.png"), "logo");
+    WriteTextFile(scratch.Join("site/img/a.png"), "a");
+    fs::create_symlink(scratch.Join("secret.txt"), scratch.Join("site/img/key.png"));
+    fs::create_directory_symlink(scratch.Join("site"), scratch.Join("site/img/loop"));
+    TestSite site("index");
+    SetText(*site.page, "image", FileUrlFromPath(scratch.Join("site/files/logo.png")), "File");
+    CollectSiteFiles(*site.site, scratch.Join("site/img/new/site.quillora"), scratch.Join("site/site.quillora"));
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
+    std::string text;
+    EXPECT_TRUE(ReadTextFile(scratch.Join("site/img/new/img/a.png"), text));
+    EXPECT_EQ(text, "a");
+    EXPECT_TRUE(ReadTextFile(scratch.Join("site/img/new/files/logo.png"), text));
+    EXPECT_EQ(text, "logo");
+    EXPECT_EQ(site.page->OwnValue("image"), "files/logo.png");
+    EXPECT_FALSE(fs::exists(scratch.Join("site/img/new/img/new")));      // not into itself
+    EXPECT_FALSE(fs::exists(scratch.Join("site/img/new/img/key.png")));  // a link out of the site
+    EXPECT_FALSE(fs::exists(scratch.Join("site/img/new/img/loop")));     // a link to a folder
+    const std::string log = LogText();
+    EXPECT_NE(log.find("site/img/key.png leads out of the site's folder"), std::string::npos) << log;
 }

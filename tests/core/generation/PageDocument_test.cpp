@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/generation/PageRender.h"
-#include "core/generation/StyleSheet.h"
 #include "core/library/ConfigLoader.h"
 #include "core/services/Paths.h"
 #include "tests/support/SiteBuilder.h"
@@ -56,7 +55,13 @@ TEST_F(PageDocument, DesignSkeletonByteForByte) {
         directory = "/home/u/sites/";
         return true;
     });
-    const std::string css = BuildStyleSheet(*site.page, PageForm::Design);
+    // The page's style sheet as the design form writes it, spelled out.
+    const std::string css =
+        "body { padding:0; margin:0; border: 0; }\n"
+        "p { margin: 0px; }\n"
+        "#Page1 {\nposition: relative; width: ; margin: 0 auto;\nmin-width: ;\nheight: 8192px;\n}\n"
+        "#Block1 {\nposition: absolute;\n}\n#Block1:hover {\n}\n#Block1 a {\n}\n"
+        "#Heading1 {\nposition: absolute;\n}\n#Heading1:hover {\n}\n#Heading1 a {\n}\n";
     const std::string expected =
         "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
         "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"

@@ -234,4 +234,16 @@ TEST(DefinitionJson, MemberHelpersNeverFail) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(DefinitionJson, AByteOrderMarkDoesNotMoveTheEndOfTheText) {
+    // A short text lives inside the string object, so the bytes past its end are
+    // known: an unfinished string that they would close must still fail.
+    std::string text("\xEF\xBB\xBF\"ab\0\"x", 9);
+    text.resize(6);
+    Json::Value value;
+    std::string error;
+    EXPECT_FALSE(ParseDefinitionText(text, value, error)) << value;
+    EXPECT_TRUE(ParseDefinitionText("\xEF\xBB\xBF\"ab\"", value, error));
+    EXPECT_EQ(value.asString(), "ab");
+}
+
 }  // namespace

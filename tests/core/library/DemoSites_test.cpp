@@ -4,6 +4,7 @@
 // page answers a click with the address the picker dialog reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -88,30 +89,63 @@ TEST_F(DemoSites, EveryDemoSiteOpensWithoutAMessage) {
     }
 }
 
-TEST_F(DemoSites, ExportedPagesLoadInABrowserWithoutFaults) {
-    const bool browser = CHeadlessBrowser::Available();
-    for (const DemoSite& demo : sites) {
-        SCOPED_TRACE(demo.name);
-        CTesseraDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(demo.file));
-        CScratchDirectory scratch;
-        const std::string out = scratch.Join(demo.name);
-        std::filesystem::create_directories(out);
-        ASSERT_TRUE(ExportSite(doc.site, out, demo.directory));
-        EXPECT_TRUE(prompt->messages.empty()) << prompt->messages.front();
-        for (const CTsObject* page : doc.site.children) {
-            const std::string file = PathJoin(out, page->GetName() + ".htm");
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (!browser) continue;
-            const std::vector<std::string> faults = CHeadlessBrowser::Faults(CHeadlessBrowser::Load(file));
-            EXPECT_TRUE(faults.empty()) << page->GetName() << ": " << faults.front();
-        }
+// The demo sites beside the program, found by their folders (a folder X holding
+// X.quillora), so that each becomes a test of its own that CTest can run alongside
+// the others.
+std::vector<DemoSite> DemoSitesOnDisk() {
+    std::vector<DemoSite> found;
+    const std::filesystem::path root = PathJoin(QUILLORA_PROGRAM_DIR, "template");
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+        const std::filesystem::path folder = entry.path();
+        const std::string name = folder.filename().string();
+        if (entry.is_directory() && std::filesystem::exists(folder / (name + ".quillora")))
+            found.push_back({name, folder.string(), (folder / (name + ".quillora")).string()});
     }
-    if (!browser) GTEST_SKIP() << "chromium is not installed: pages were exported but not loaded";
+    std::sort(found.begin(), found.end(), [](const DemoSite& a, const DemoSite& b) { return a.name < b.name; });
+    return found;
+}
+
+void PrintTo(const DemoSite& site, std::ostream* out) { *out << site.name; }
+
+class DemoSiteInBrowser : public DemoSites, public ::testing::WithParamInterface<DemoSite> {};
+
+TEST_P(DemoSiteInBrowser, ExportedPagesLoadWithoutFaults) {
+    ASSERT_TRUE(CHeadlessBrowser::Available()) << CHeadlessBrowser::kMissing;
+    const DemoSite& demo = GetParam();
+    CTesseraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(demo.file));
+    CScratchDirectory scratch;
+    const std::string out = scratch.Join(demo.name);
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(ExportSite(doc.site, out, demo.directory));
+    EXPECT_TRUE(prompt->messages.empty()) << prompt->messages.front();
+    for (const CTsObject* page : doc.site.children) {
+        const std::string file = PathJoin(out, page->GetName() + ".htm");
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        const std::vector<std::string> faults = CHeadlessBrowser::Faults(CHeadlessBrowser::Load(file));
+        EXPECT_TRUE(faults.empty()) << page->GetName() << ": " << faults.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoSites, DemoSiteInBrowser, ::testing::ValuesIn(DemoSitesOnDisk()),
+                         [](const ::testing::TestParamInfo<DemoSite>& info) { return info.param.name; });
+
+TEST(DemoSitesOnDisk, AreTheSitesOfTheTemplateTree) {
+    CRecordingPrompt prompt;
+    CScopedLibrary library;
+    std::vector<DemoSite> listed;
+    CollectSites(library.loader.TemplateTree(), PathJoin(QUILLORA_PROGRAM_DIR, "template"), listed);
+    std::vector<std::string> names;
+    for (const DemoSite& site : listed) names.push_back(site.name);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> onDisk;
+    for (const DemoSite& site : DemoSitesOnDisk()) onDisk.push_back(site.name);
+    EXPECT_EQ(onDisk, names);
 }
 
 TEST(IconPicker, ClickingAnIconNavigatesToItsValue) {
-    if (!CHeadlessBrowser::Available()) GTEST_SKIP() << "chromium is not installed";
+    ASSERT_TRUE(CHeadlessBrowser::Available()) << CHeadlessBrowser::kMissing;
     const std::string page = PathJoin(QUILLORA_PROGRAM_DIR, "pageselector/iconpicker/iconpicker.htm");
     ASSERT_TRUE(std::filesystem::exists(page));
     const std::vector<std::string> lines = CHeadlessBrowser::Load(

@@ -10,6 +10,7 @@
 
 #include "core/generation/PageRender.h"
 #include "core/library/Instantiate.h"
+#include "core/library/TemplateEvaluator.h"
 #include "core/library/WidgetTree.h"
 #include "core/model/TsObject.h"
 #include "core/services/Paths.h"
@@ -86,7 +87,9 @@ TEST_F(WidgetLibrary, EveryWidgetRendersFromItsDefaults) {
             const std::string markup = document.substr(start);
             EXPECT_EQ(markup.find("[["), std::string::npos) << markup.substr(markup.find("[["), 80);
             EXPECT_EQ(markup.find("[#"), std::string::npos) << markup.substr(markup.find("[#"), 80);
-            EXPECT_GT(markup.size(), 40u);
+            // The widget's own template makes markup of its own, not just the element around it.
+            const std::string own = RenderWidget(*object, page, form);
+            EXPECT_NE(own.find('<'), std::string::npos) << "the widget renders no element: " << own;
         }
         EXPECT_TRUE(prompt->messages.empty()) << prompt->messages.front();
         page->RemoveChild(object);

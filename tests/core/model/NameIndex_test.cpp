@@ -58,6 +58,20 @@ TEST_F(NameIndexTest, FreedNumbersAreTakenAgainLowestFirst) {
     EXPECT_EQ(Attach(Page(), "Text")->GetName(), "Text5");
 }
 
+TEST_F(NameIndexTest, FreedNumbersOfAStemEndingInADigitAreTakenAgainLowestFirst) {
+    // An all-digit name takes its type as stem: type "H1" numbers on as H11, H12, ...
+    std::vector<CTsObject*> headings;
+    for (int i = 0; i < 4; ++i) headings.push_back(Attach(Page(), "H1", "7"));
+    EXPECT_EQ(headings[3]->GetName(), "H13");
+    for (CTsObject* freed : {headings[2], headings[1]}) {  // H12 first, then H11
+        Page()->RemoveChild(freed);
+        freed->Release();
+    }
+    EXPECT_EQ(Attach(Page(), "H1", "7")->GetName(), "H11");
+    EXPECT_EQ(Attach(Page(), "H1", "7")->GetName(), "H12");
+    EXPECT_EQ(Attach(Page(), "H1", "7")->GetName(), "H14");
+}
+
 TEST_F(NameIndexTest, DuplicatesTakenAsTheyStandAreFoundInDocumentOrder) {
     CTsObject* box = Attach(Page(), "Container", "Box");
     CTsObject* first = new CTsObject(box, "Text");

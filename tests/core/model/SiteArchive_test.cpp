@@ -6,6 +6,7 @@
 
 #include "core/model/SiteWriter.h"
 #include "core/model/TsObject.h"
+#include "core/model/Viewport.h"
 #include "tests/core/document/SiteFixture.h"
 
 namespace {
@@ -225,6 +226,35 @@ TEST_F(SiteArchiveTest, GroupNamesResolveToTheFirstObjectDepthFirstAndUnknownNam
     EXPECT_EQ(read.sharedGroups[0].size(), 2u);
     EXPECT_EQ(read.sharedGroups[0][0], read.children[0]->children[0]->children[0]);  // the deeper one
     EXPECT_EQ(read.children[0]->children[1]->GetName(), deepName);                   // names kept as read
+}
+
+TEST_F(SiteArchiveTest, ObjectsStoredWithoutANameAreGivenUniqueOnes) {
+    CTsObject site;
+    CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
+    for (int i = 0; i < 3; ++i) Child(*page, "Block");
+    std::string text = Store(site);
+    const std::string expected = "Site:" + site.GetName() + "(Page:Page1(Block:Block2 Block:Block1 Block:Block3))";
+    // The first two lose their stored name, the third keeps "Block3".
+    for (const std::string name : {"Block1", "Block2"}) Replace(text, "\"str\" : \"" + name + "\"", "\"str\" : \"\"");
+    EXPECT_EQ(Outline(Load(text)), expected);
+    // Without a name entry at all the same holds.
+    for (int i = 0; i < 2; ++i) Replace(text, "\"name\" : \"name\"", "\"name\" : \"nickname\"");
+    EXPECT_EQ(Outline(Load(text)), expected);
+}
+
+TEST_F(SiteArchiveTest, ASiteWithMoreViewportsThanAnyRealOneIsNotRead) {
+    for (const size_t count : {kMaxViewports, kMaxViewports + 1}) {
+        siteViewports = "[{}";
+        for (size_t i = 1; i < count; ++i) siteViewports += ",{}";
+        siteViewports += "]";
+        CTsObject site;
+        site.CreatePage();
+        CJsonArchive archive(Store(site));
+        CTsObject read;
+        const bool accepted = count <= kMaxViewports;
+        EXPECT_EQ(SerializeSite(read, archive), accepted) << count;
+        EXPECT_EQ(read.children.size(), accepted ? 1u : 0u) << count;
+    }
 }
 
 }  // namespace
