@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QWebEngineView>
 
+#include "app/design/SurfaceHandlers.h"
 #include "app/design/TesseraView.h"
 #include "app/properties/PropertiesWnd.h"
 #include "app/shell/DocManager.h"
@@ -291,4 +292,5 @@ void InstallHubHandlers() {
     hub.SetHandler(ScrollToObject, [](const EventRecord& record) {
         if (CTesseraView* view = CurrentView()) view->ScrollToObject(ObjectArg(record.first));
     });
+    InstallSurfaceHandlers();
 }

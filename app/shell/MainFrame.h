@@ -39,6 +39,8 @@ public:
     QDockWidget* PageViewPane() const { return pageDock_; }
     QDockWidget* PropertiesPane() const { return propertiesDock_; }
     CPropertiesWnd* PropertiesWnd() const { return propertiesWnd_; }
+    // "&Insert": the insert commands, then the widget library once it has shown.
+    QMenu* InsertMenu() const { return insertMenu_; }
     QSlider* ZoomSlider() const { return zoomSlider_; }
     QLabel* PositionPane() const { return positionPane_; }
     QLabel* ZoomPane() const { return zoomPane_; }
@@ -103,6 +105,7 @@ private:
     CAdjustTwoNumberDlg* adjustTwoNumber_ = nullptr;
     QToolBar* standardToolBar_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QMenu* insertMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QList<QMenu*> siteMenus_;
     QActionGroup* looks_ = nullptr;
