@@ -112,7 +112,9 @@ TEST_F(PropertyEditsTest, EditorEventsBySubtype) {
         EXPECT_EQ(raised[0].event, c.event);
         EXPECT_EQ(raised[0].text, "code");
         EXPECT_EQ(reinterpret_cast<CPropertyMap*>(raised[0].first), &a->properties);
-        if (c.kind) EXPECT_STREQ(reinterpret_cast<const char*>(raised[0].second), c.kind);
+        if (c.kind) {
+            EXPECT_STREQ(reinterpret_cast<const char*>(raised[0].second), c.kind);
+        }
     }
 }
 
