@@ -1,17 +1,17 @@
 #include "app/design/TesseraView.h"
 
 #include <QDir>
-#include <QMouseEvent>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <QWebEngineView>
 
 #include "app/browser/BrowserWindow.h"
 #include "app/browser/InvokeScript.h"
 #include "app/design/OverlayMarkup.h"
 #include "app/design/PageEvaluator.h"
+#include "app/design/SurfaceHost.h"
+#include "app/design/SurfaceInputHook.h"
 #include "app/design/ViewClientHandler.h"
-#include "app/shell/MainFrame.h"
+#include "core/design/SurfaceEditor.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/generation/PageRender.h"
@@ -50,7 +50,11 @@ int ReadInt(const QString& text) { return text.trimmed().toInt(); }
 
 }  // namespace
 
-CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent) : QWidget(parent), document_(document) {
+CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent)
+    : QWidget(parent),
+      document_(document),
+      surfaceHost_(std::make_unique<CViewSurfaceHost>(this)),
+      editor_(std::make_unique<CSurfaceEditor>(*surfaceHost_)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(200, 150);
     if (!document_->site.children.empty()) {
@@ -63,6 +67,7 @@ CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent) : QWidget(par
 CTesseraView::~CTesseraView() {
     AppEventHub& hub = AppEventHub::Instance();
     if (hub.lastView == this) hub.lastView = nullptr;
+    delete inputHook_;  // it works on the editor, which goes first
     if (QWebEngineView* browser = Browser()) browser->setPage(nullptr);
 }
 
@@ -95,7 +100,7 @@ QString CTesseraView::EditingFileUrl() const {
 
 QString CTesseraView::DesignFileUrl() const { return Q(FileUrlFromPath(PathJoin(AppDataDirectory(), "design.htm"))); }
 
-// Marks LoadPage or AfterPageLoaded as running; the outermost one ending handles
+// Marks work on the page as running; the outermost one ending handles
 // a load end kept meanwhile. Posted hub events wait for it too.
 class CTesseraView::CPageWork {
 public:
@@ -155,13 +160,10 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
     }
     if (!currentPage_) return;
     CPageWork work(*this);
-    CPageScriptEvaluator evaluator(this);
-    currentPage_->MeasureFromPageBatched(evaluator, 0, 0);
-    int scrollX = 0, scrollY = 0;
-    if (currentPage_->hasDragRect) ReadScroll(scrollX, scrollY);
-    const std::string markup = OverlayMarkup(*currentPage_) + FeedbackMarkup(*currentPage_, scrollX, scrollY);
+    const std::vector<std::string> frames = MeasuredFrames();
     if (handler_ && Browser()) {
-        ExecuteScript(handler_, Q(OverlayScript(markup)));
+        ExecuteScript(handler_, Q(OverlayScript(FramesMarkup(frames))));
+        shownFrames_ = frames;
         if (selectAfterLoad_) {
             selectAfterLoad_ = false;
             if (CTsObject* selected = currentPage_->FindSelected())
@@ -174,6 +176,22 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
         ++completedLoads_;
         emit pageLoaded();
     }
+}
+
+std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& statements) {
+    CPageScriptEvaluator evaluator(this, statements);
+    currentPage_->MeasureFromPageBatched(evaluator, 0, 0);
+    int scrollX = 0, scrollY = 0;
+    if (currentPage_->hasDragRect) ReadScroll(scrollX, scrollY);
+    return OverlayFrames(*currentPage_, scrollX, scrollY);
+}
+
+void CTesseraView::RefreshOverlays(const std::string& statements) {
+    if (!currentPage_ || !handler_ || !Browser()) return;
+    CPageWork work(*this);
+    const std::vector<std::string> frames = MeasuredFrames(statements);
+    ExecuteScript(handler_, Q(OverlayUpdateScript(shownFrames_, frames)));
+    shownFrames_ = frames;
 }
 
 void CTesseraView::ReadScroll(int& x, int& y) {
@@ -241,22 +259,8 @@ void CTesseraView::ShowDevTools() {
 
 void CTesseraView::InstallInputHook() {
     QWebEngineView* browser = Browser();
-    if (!browser || hooked_) return;
-    // The focus proxy is created with the page's render widget, a moment later.
-    QTimer::singleShot(0, this, [this] {
-        QWebEngineView* browser = Browser();
-        if (!browser || !browser->focusProxy()) return;
-        browser->focusProxy()->installEventFilter(this);
-        browser->focusProxy()->setMouseTracking(true);
-        hooked_ = true;
-    });
+    if (!browser || inputHook_) return;
+    inputHook_ = new CSurfaceInputHook(browser, *editor_);
 }
 
-bool CTesseraView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove && currentPage_) {
-        const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (auto* frame = AppEventHub::Instance().mainFrame)
-            frame->ShowPosition(point.x() - currentPage_->rect.left, point.y());
-    }
-    return QWidget::eventFilter(watched, event);
-}
+QWidget* CTesseraView::InputWidget() const { return inputHook_ ? inputHook_->Target() : nullptr; }

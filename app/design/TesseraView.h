@@ -1,11 +1,17 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/design/ViewClientHandler.h"
 
+class CSurfaceEditor;
+class CSurfaceInputHook;
 class CTesseraDoc;
 class CTsObject;
+class CViewSurfaceHost;
 class QWebEngineView;
 
 // The design view: the current page of a site shown in an embedded browser as
@@ -28,6 +34,9 @@ public:
     void LoadPage(bool selectAfterLoad);
     // After a load: measures the objects, draws the overlays, restores the scroll.
     void AfterPageLoaded(bool restoreScroll);
+    // Runs the statements, measures the objects again and redraws only the
+    // frames that changed: one drag step, in one evaluation.
+    void RefreshOverlays(const std::string& statements = {});
     void ReadScroll(int& x, int& y);
     QString ScrollScript(int x, int y) const;
     // InvokeScript on the view's page; empty without a browser.
@@ -48,13 +57,18 @@ public:
     // Scrolls an object into view, centred where the page allows.
     void ScrollToObject(CTsObject* object);
     void ShowDevTools();
-    // Watches the browser's input widget (pointer position for the status bar).
+    // Hooks the browser's input widget: selection, drags, resizes, rubber bands,
+    // drawing and arrow-key nudges on the design surface.
     void InstallInputHook();
+    // The widget that receives the page's input, once hooked; or null.
+    QWidget* InputWidget() const;
+    // Selection and geometry editing of this view's surface.
+    CSurfaceEditor& Editor() { return *editor_; }
     // Counts completed page loads (each AfterPageLoaded after a load end).
     int CompletedLoads() const { return completedLoads_; }
-    // LoadPage and AfterPageLoaded wait for scripts in local event loops, which
-    // deliver the engine's next load end. While either runs, a load end is kept
-    // and handled once they have returned, so neither runs inside the other.
+    // LoadPage, AfterPageLoaded and RefreshOverlays wait for scripts in local
+    // event loops, which deliver the engine's next load end. While one runs, a
+    // load end is kept and handled once it has returned, never inside it.
     bool InPageWork() const { return pageWork_ > 0; }
     void DeferLoadEnd() { loadEndDeferred_ = true; }
 
@@ -65,12 +79,14 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class CPageWork;
     void CreateBrowser();
     void LoadDocumentText(const QString& html);
+    // Measures the current page's objects (after running the statements); the
+    // overlay frames they give.
+    std::vector<std::string> MeasuredFrames(const std::string& statements = {});
 
     CTesseraDoc* document_;
     CTsObject* currentPage_ = nullptr;
@@ -80,9 +96,12 @@ private:
     int zoomPercent_ = 100;
     bool editingFileLoaded_ = false;
     bool selectAfterLoad_ = false;
-    bool hooked_ = false;
+    std::unique_ptr<CViewSurfaceHost> surfaceHost_;
+    std::unique_ptr<CSurfaceEditor> editor_;
+    QPointer<CSurfaceInputHook> inputHook_;
     int completedLoads_ = 0;
     int pageWork_ = 0;
     bool loadEndDeferred_ = false;
     bool overlayRefreshQueued_ = false;
+    std::vector<std::string> shownFrames_;  // the overlay frames last sent to the page
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/core/document/ScratchDirectory.h"
+#include "core/design/LengthMenu.h"
 #include "core/generation/PageRender.h"
 #include "core/model/ValueSyntax.h"
 #include "core/services/DecimalText.h"
@@ -75,6 +76,8 @@ TEST_F(CommaDecimalLocale, ConversionsAndPagesIgnoreTheLocale) {
     EXPECT_EQ(FormatFixed(0.5, 2), "0.50");
     EXPECT_EQ(ReadDecimalNumber("0.75"), 0.75);
     EXPECT_EQ(ProgressStatusText(1, 8), "Downloading ... 12.50%");
+    EXPECT_EQ(ConvertLength(kConvertToPercentage, "200px", 800), "25.00%");
+    EXPECT_EQ(ConvertLength(kConvertToPixel, "12.5%", 800), "100px");
     std::string stored;
     ASSERT_TRUE(ValidateLengthText("12.5%", stored));
     EXPECT_EQ(stored, "12.5%");
