@@ -42,6 +42,11 @@ CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent)
       editor_(std::make_unique<CSurfaceEditor>(*surfaceHost_)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(200, 150);
+    overlayRefresh_.setSingleShot(true);
+    overlayRefresh_.setInterval(0);
+    connect(&overlayRefresh_, &QTimer::timeout, this, [this] {
+        if (currentPage_ && completedLoads_ > 0) AfterPageLoaded(false);
+    });
     if (!document_->site.children.empty()) {
         currentPage_ = document_->shownPage ? document_->shownPage : document_->FirstPage();
         document_->shownPage = currentPage_;
@@ -67,7 +72,7 @@ QWebEngineView* CTesseraView::Browser() const { return handler_ ? handler_->Brow
 void CTesseraView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (QWebEngineView* browser = Browser()) browser->setGeometry(rect());
-    if (currentPage_ && completedLoads_ > 0) AfterPageLoaded(false);
+    if (currentPage_ && completedLoads_ > 0) overlayRefresh_.start();
 }
 
 QString CTesseraView::EditingFileUrl() const {

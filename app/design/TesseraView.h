@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -92,4 +93,8 @@ private:
     QPointer<CSurfaceInputHook> inputHook_;
     int completedLoads_ = 0;
     std::vector<std::string> shownFrames_;  // the overlay frames last sent to the page
+    // Redraws the overlays once the event loop is back after a resize. Measuring
+    // waits for the page in a nested event loop, which must not run inside the
+    // layout code (or its animations) that resized the view.
+    QTimer overlayRefresh_;
 };

@@ -175,6 +175,9 @@ CMainFrame::~CMainFrame() {
     if (hub.mainFrame == this) hub.mainFrame = nullptr;
     if (hub.siteTree == siteView_) hub.siteTree = nullptr;
     if (hub.widgetTree == objectView_) hub.widgetTree = nullptr;
+    // The base destructor still hides the open windows, and the area announces
+    // the next active one to handlers that need this frame, gone by then.
+    mdiArea_->blockSignals(true);
 }
 
 QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence& shortcut) {
