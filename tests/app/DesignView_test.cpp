@@ -1,3 +1,4 @@
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 namespace {
 
 const QString kFixture = QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora");
+const QString kDemoSite = QStringLiteral(QUILLORA_PROGRAM_DIR "/template/Restaurant/Limone/Limone.quillora");
 
 QStringList openedPaths;
 void RecordOpened(const QString& path) { openedPaths << path; }
@@ -498,6 +500,35 @@ private slots:
         CRecordingPrompt prompt;
         frame->Command(ID_GENERATE_SITEMAP)->trigger();
         QCOMPARE(prompt.messages, (std::vector<std::string>{"Please set domain name first."}));
+    }
+
+    // Closing a pane animates the layout, which resizes the design view step by
+    // step; window resizes arriving meanwhile stop that animation. Measuring the
+    // page inside those steps let them delete the running animation under Qt's
+    // feet. The overlays must still follow the new width once the layout settles.
+    void resizesWhilePanesCloseKeepADemoSiteMeasured() {
+        EventRecord record;
+        record.event = LoadTemplate;
+        record.text = kDemoSite.toStdString();
+        AppEventHub::Instance().Dispatch(record);
+        QVERIFY(WaitUntil([&] { return View()->Document()->templatePath == record.text && View()->CompletedLoads() >= 1; }));
+        QDockWidget* properties = frame->PropertiesPane();
+        const QSize original = frame->size();
+        const QList<QSize> sizes{{1000, 700}, {1400, 900}, {900, 600}, {1280, 800}, {1100, 750}};
+        for (int round = 0; round < 4; ++round) {
+            if (round % 2 == 0) properties->close();
+            else properties->show();
+            for (int i = 0; i < sizes.size(); ++i)
+                QTimer::singleShot(15 * i, frame, [this, size = sizes[i]] { frame->resize(size); });
+            QTest::qWait(400);
+        }
+        frame->resize(original);
+        QVERIFY(WaitUntil([&] {
+            const QRect shown = ElementBox(View(), "Masthead");
+            return !shown.isNull() && RectOf(Named("Masthead")) == shown;
+        }, 5000));
+        const int pageWidth = View()->RunScript("String(document.documentElement.clientWidth)").toInt();
+        QCOMPARE(RectOf(Named("Masthead")).width(), pageWidth);
     }
 
     void closingAModifiedDocumentAsksAndCancelKeepsIt() {
