@@ -69,14 +69,21 @@ CsvTable Parse(const std::string& path, unsigned char options,
 }  // namespace
 
 CsvTable ReadCsvFile(const std::string& path, unsigned char options) {
+    const auto openFailure = [&path](int error) { return "Failed to open " + path + ": " + std::strerror(error); };
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
         CsvTable table;
-        table.error = "Failed to open " + path + ": " + std::strerror(errno);
+        table.error = openFailure(errno);
         return table;
     }
-    return Parse(path, options,
-                 [&file](char* block) { return std::fread(block, 1, kBlockSize, file.get()); });
+    int readError = 0;  // a directory opens but cannot be read
+    CsvTable table = Parse(path, options, [&](char* block) {
+        size_t size = std::fread(block, 1, kBlockSize, file.get());
+        if (size == 0 && std::ferror(file.get())) readError = errno;
+        return size;
+    });
+    if (readError && table.error.empty()) table.error = openFailure(readError);
+    return table;
 }
 
 CsvTable ReadCsvText(const std::string& path, const std::string& text, unsigned char options) {

@@ -57,6 +57,7 @@ TEST(CsvImportTest, AHeaderTitleOutsideTheDataFormatImportsNothing) {
 TEST(CsvImportTest, FailuresGiveTheMessagesAndKeepTheRowsReadBefore) {
     std::string missing = kCsvDir + "no-such.csv";
     EXPECT_EQ(ReadCsvFile(missing).error, "Failed to open " + missing + ": No such file or directory");
+    EXPECT_EQ(ReadCsvFile(kCsvDir).error, "Failed to open " + kCsvDir + ": Is a directory");
 
     // The default options accept stray quotes; strict parsing reports the 1-based
     // position of the failing byte, here beyond the first block of 1024 bytes.
