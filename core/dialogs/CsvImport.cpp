@@ -36,7 +36,6 @@ void OnRecordEnd(int, void* context) {
     collector->record.clear();
 }
 
-
 // Feeds blocks from `next` (which fills a block and returns its size, 0 at the end)
 // into the parser.
 CsvTable Parse(const std::string& path, unsigned char options,
@@ -99,6 +98,7 @@ CsvTable ReadCsvText(const std::string& path, const std::string& text, unsigned 
 std::string ImportCsvRows(const CsvTable& table, const CPropertyMap& dataFormat, LinkList& items) {
     for (const std::string& title : table.header)
         if (!dataFormat.HasOwn(title)) return "csv file title not match with property map";
+    CUniqueNamer namer(items);
     for (const auto& row : table.rows) {
         auto item = MakeDefaultLink(dataFormat);
         size_t columns = std::min(row.size(), table.header.size());
@@ -106,7 +106,7 @@ std::string ImportCsvRows(const CsvTable& table, const CPropertyMap& dataFormat,
             CTsProperty* property = item->properties.FindOwn(table.header[i]);
             property->value = CPropertyValue::FromText(row[i], property->Type());
         }
-        GiveUniqueName(*item, items);
+        namer.Name(*item);
         items.push_back(std::move(item));
     }
     return {};

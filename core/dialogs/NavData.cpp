@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include <set>
+
 #include "core/services/JsonText.h"
 #include "core/services/TextCompare.h"
 
@@ -48,14 +50,11 @@ void WriteItem(const LINK& item, std::string& out) {
     out += "}";
 }
 
-bool NameTaken(const LinkList& items, const LINK& item, const std::string& name) {
-    for (const auto& other : items) {
-        if (other.get() != &item && other->properties.HasOwn("name") &&
-            EqualsNoCase(other->Label(), name))
-            return true;
-        if (NameTaken(other->children, item, name)) return true;
+void CollectNames(const LinkList& items, std::set<std::string>& names) {
+    for (const auto& item : items) {
+        if (item->properties.HasOwn("name")) names.insert(FoldCase(item->Label()));
+        CollectNames(item->children, names);
     }
-    return false;
 }
 
 // Adds one to a string of decimal digits, dropping leading zeros ("09" gives "10").
@@ -131,14 +130,26 @@ std::string WriteNavData(const LinkList& items) {
     return out + "]";
 }
 
-void GiveUniqueName(LINK& item, const LinkList& items) {
+CUniqueNamer::CUniqueNamer(const LinkList& items) { CollectNames(items, taken_); }
+
+void CUniqueNamer::Name(LINK& item) {
     CTsProperty* name = item.properties.FindOwn("name");
     if (!name) return;
-    std::string current = PropertyText(*name);
-    while (NameTaken(items, item, current)) {
-        name->value = CPropertyValue::FromText(NextName(current), name->Type());
-        std::string renamed = PropertyText(*name);
-        if (renamed == current) return;  // a type that holds no text cannot change
-        current = renamed;
+    const std::string start = PropertyText(*name);
+    std::string current = start;
+    // Names are only ever added, so every name of the chain up to the last one
+    // given from the same start is still taken: go on from there.
+    if (auto resume = resumeAt_.find(start); resume != resumeAt_.end()) current = resume->second;
+    while (taken_.count(FoldCase(current))) {
+        const std::string next = NextName(current);
+        const std::string stored = PropertyText(CTsProperty(name->SharedDefinition(),
+                                                            CPropertyValue::FromText(next, name->Type())));
+        if (stored == current) break;  // a type that holds no text cannot change
+        current = stored;
     }
+    name->value = CPropertyValue::FromText(current, name->Type());
+    if (current != start) resumeAt_[start] = current;
+    taken_.insert(FoldCase(current));
 }
+
+void GiveUniqueName(LINK& item, const LinkList& items) { CUniqueNamer(items).Name(item); }

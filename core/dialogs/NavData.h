@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,20 @@ NavDataRead ReadNavData(const std::string& text, const CPropertyMap& dataFormat)
 // joined by ", " + (", \"children\":[...]" when it has children) + "}".
 std::string WriteNavData(const LinkList& items);
 
-// Renames `item` until no item of `items` (any depth, `item` itself excluded) bears
-// its name without regard to case: a trailing number counts up ("item9" gives
-// "item10"), otherwise "1" is appended. Items without a "name" property are left.
+// Renames items until no other item bears their name without regard to case: a
+// trailing number counts up ("item9" gives "item10"), otherwise "1" is appended
+// to the name trimmed of spaces. Items without a "name" property are left alone.
+class CUniqueNamer {
+public:
+    // The names borne by `items` and all their descendants are taken.
+    explicit CUniqueNamer(const LinkList& items);
+    // Renames `item` (not one of the items already counted) and takes its name.
+    void Name(LINK& item);
+
+private:
+    std::set<std::string> taken_;                     // folded to lower case
+    std::map<std::string, std::string> resumeAt_;     // first name -> last name given for it
+};
+
+// One item named against `items` (any depth); `item` must not be among them.
 void GiveUniqueName(LINK& item, const LinkList& items);

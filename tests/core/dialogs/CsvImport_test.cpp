@@ -83,3 +83,17 @@ TEST(CsvImportTest, AnEmptyFileOrAHeaderAloneAddsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CsvImportTest, RowsOfOneNameCountUpWithoutRegardToCase) {
+    CPropertyMap format = MenuDataFormat();
+    NavDataRead read = ReadNavData(R"([{"name":"link"}])", format);
+    CsvTable table = ReadCsvText("t", "name\nlink\nlink\nLink\n\"link1 \"\nitem\n");
+    ASSERT_EQ(ImportCsvRows(table, format, read.items), "");
+    std::vector<std::string> names;
+    for (const auto& item : read.items) names.push_back(item->Label());
+    EXPECT_EQ(names, (std::vector<std::string>{"link", "link1", "link2", "Link3", "link1 ", "item"}));
+}
+
+}  // namespace
