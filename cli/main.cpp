@@ -24,6 +24,9 @@ const char* kUsage =
     "        Write one page document to standard output: the page named NAME (the\n"
     "        first page without --page), in the export form, or in the design form\n"
     "        that the design view loads with --design.\n"
+    "  catalogue widgets|templates OUT.htm\n"
+    "        Write the catalogue page of the widgets or of the demo sites, as the\n"
+    "        program shows it, with file addresses into the library used.\n"
     "  --help       show this text\n"
     "  --version    show the program version\n"
     "\n"
@@ -47,6 +50,7 @@ const Command kCommands[] = {
     {"export", RunExport},
     {"sitemap", RunSitemap},
     {"render", RunRender},
+    {"catalogue", RunCatalogue},
 };
 
 }  // namespace

@@ -96,6 +96,18 @@ TEST_F(CliCommands, SitemapIsBuiltOnTheDomain) {
     EXPECT_EQ(text.substr(text.size() - 9), "</urlset>");
 }
 
+TEST_F(CliCommands, CatalogueWritesThePageOfTheLibraryUsed) {
+    const std::string tree = kFixtures + "/library/tree/";
+    for (const std::string kind : {"widgets", "templates"}) {
+        const fs::path out = directory / (kind + ".htm");
+        ASSERT_EQ(Cli("catalogue " + kind + " " + out.string() + " --library " + tree).exitCode, 0) << kind;
+        std::string expected = ReadFile(kFixtures + "/catalogue/" + (kind == "widgets" ? "widgets.htm" : "template.htm"));
+        for (size_t at; (at = expected.find("@LIBRARY@")) != std::string::npos;)
+            expected.replace(at, 9, "file://" + tree);
+        EXPECT_EQ(ReadFile(out), expected) << kind;
+    }
+}
+
 TEST_F(CliCommands, WrongUsageAndMissingFilesFailWithAMessage) {
     const std::string unwritten = (std::filesystem::temp_directory_path() / "unwritten.xml").string();
     struct Case {
@@ -105,6 +117,8 @@ TEST_F(CliCommands, WrongUsageAndMissingFilesFailWithAMessage) {
     } cases[] = {
         {"export " + kSite, 2, "export needs SITE.quillora and OUTDIR"},
         {"render", 2, "render needs SITE.quillora"},
+        {"catalogue gadgets out.htm", 2, "catalogue needs widgets or templates and OUT.htm"},
+        {"catalogue widgets " + unwritten + "/x/out.htm" + kLibrary, 1, "cannot write"},
         {"render " + kSite + " --page", 2, "option --page needs a value"},
         {"render " + kSite + " --bogus", 2, "unknown option \"--bogus\""},
         {"render /no/such.quillora" + kLibrary, 1, "no site file at \"/no/such.quillora\""},
@@ -120,6 +134,6 @@ TEST_F(CliCommands, WrongUsageAndMissingFilesFailWithAMessage) {
     ProcessResult help = Cli("--help");
     EXPECT_EQ(help.exitCode, 0);
     for (const char* part : {"export SITE.quillora OUTDIR", "sitemap SITE.quillora OUT.xml", "render SITE.quillora",
-                             "--library DIR", "--force", "--design"})
+                             "--library DIR", "--force", "--design", "catalogue widgets|templates OUT.htm"})
         EXPECT_TRUE(Contains(help.output, part)) << part;
 }
