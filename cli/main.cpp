@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ProgramVersion.h"
 #include "cli/Commands.h"
 #include "core/services/Log.h"
 #include "core/services/Paths.h"

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,16 +23,26 @@
 
 namespace {
 
-// A library directory of this process, made once.
+// The library directory of this process: a fresh folder under the temporary
+// directory, made on first use and removed when the process ends.
+class CLibraryDirectory {
+public:
+    CLibraryDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillora-fuzz-definitions-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path = pattern;
+        MakeDirectories(path + "/widgets/Fuzz/Widget");
+    }
+    ~CLibraryDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
 const std::string& LibraryDirectory() {
-    static const std::string directory = [] {
-        char pattern[] = "/tmp/quillora-fuzz-definitions-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        const std::string root = made ? made : "/tmp/quillora-fuzz-definitions";
-        MakeDirectories(root + "/widgets/Fuzz/Widget");
-        return root;
-    }();
-    return directory;
+    static const CLibraryDirectory directory;
+    return directory.path;
 }
 
 void WriteLibrary(const std::string& input) {
@@ -50,6 +63,31 @@ void CheckValues(CTsObject& object) {
     IsFullPageWidth(object);
 }
 
+void Check(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
+// What holds for every library: each object stands under the page with the site
+// as its root, its name is unique in the site without regard to case, and a
+// copy has the type and the property names of its original.
+void CheckSite(const CTsObject& site) {
+    const CTsObject* page = site.children[0];
+    std::set<std::string> names;
+    for (const CTsObject* object : page->children) {
+        Check(object->parent == page && object->root == &site);
+        std::string name = object->GetName();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        Check(names.insert(name).second);
+    }
+    for (size_t i = 0; i + 1 < page->children.size(); i += 2) {
+        const CTsObject& original = *page->children[i];
+        const CTsObject& copy = *page->children[i + 1];
+        Check(copy.type == original.type);
+        Check(copy.properties.Own().size() == original.properties.Own().size());
+        for (const auto& entry : original.properties.Own()) Check(copy.properties.FindOwn(entry.first) != nullptr);
+    }
+}
+
 void BuildSite(const CConfigLoader& loader) {
     std::vector<std::string> types = {"_Fuzz_Widget", "Block", "PageWidthBlock"};
     const Json::Value& root = loader.RootDefinitions();
@@ -68,6 +106,7 @@ void BuildSite(const CConfigLoader& loader) {
         CTsObject* copy = object->Clone();
         page->AppendChild(copy);
     }
+    CheckSite(site);
 }
 
 }  // namespace

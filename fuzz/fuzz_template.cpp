@@ -1,5 +1,7 @@
 // Parses the input as a widget template and evaluates it for a widget that has a
-// data list, a link and a socket, in both forms.
+// data list, a link and a socket, in both forms. For every input: evaluation is
+// repeatable, leaves the widget's values as they were, and a template without
+// any "[" is plain text that comes out as it went in (CR LF read as LF).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,24 @@ void SetText(CTsObject& object, const std::string& name, const std::string& valu
     object.properties.SetOwn(name, CTsProperty::FromDefinition(definition));
 }
 
+// The widget's values as one text, to see that evaluation changes none of them.
+std::string Values(const CTsObject& object) {
+    std::string values;
+    for (const auto& [name, property] : object.properties.Own()) values += name + "=" + property.value.text + "\n";
+    return values;
+}
+
+std::string WithoutCarriageReturnsBeforeLineFeeds(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+void Check(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,13 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CWidgetTemplate widgetTemplate;
     auto nodes = std::make_shared<const TemplateList>(std::move(result.nodes));
     widgetTemplate.templates["fuzz.htm"] = TEMPLATEFILE{"fuzz.htm", nodes};
+    const std::string values = Values(*widget);
+    const std::string plain = WithoutCarriageReturnsBeforeLineFeeds(text);
+    const bool onlyText = plain.find('[') == std::string::npos &&
+                          !(plain.size() == 1 && (plain[0] == '\r' || plain[0] == '\t' || plain[0] == '\n'));
     for (unsigned char mode : {0, 1}) {
         widgetTemplate.renderMode = mode;
         TemplateContext context;
         context.object = widget;
         context.widget = widget;
         context.page = page;
-        Evaluate(*nodes, 0, false, widgetTemplate, context);
+        const std::string output = Evaluate(*nodes, 0, false, widgetTemplate, context);
+        Check(Evaluate(*nodes, 0, false, widgetTemplate, context) == output);
+        Check(Values(*widget) == values);
+        if (onlyText) Check(output == plain);
     }
     return 0;
 }

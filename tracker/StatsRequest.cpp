@@ -7,15 +7,9 @@
 #include <random>
 #include <vector>
 
-#ifndef COUNTLING_DEFAULT_URL
-#define COUNTLING_DEFAULT_URL ""
-#endif
+#include "tracker/StatsAddress.h"
 
-std::string StatisticsAddress() {
-    const char* configured = std::getenv("COUNTLING_STATS_URL");
-    if (configured != nullptr && *configured != '\0') return configured;
-    return COUNTLING_DEFAULT_URL;
-}
+std::string StatisticsAddress() { return ChooseStatisticsAddress("COUNTLING_STATS_URL"); }
 
 std::string BuildRequestUrl(const std::string& address, const UsageEvent& event, int random) {
     static const char* const kQueryFormat = "?cat=%s&act=%s&label=%s&v=%d&rand=%d";

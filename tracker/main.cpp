@@ -1,12 +1,14 @@
 // Countling: started by the installer and the uninstaller, it reports one
 // "install" or "uninstall" event to the statistics address and exits.
-// Nothing is shown and the outcome of the request does not matter.
+// Nothing is shown and the outcome of the request does not matter. "--version"
+// prints the program version instead and sends nothing.
 #include <curl/curl.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ProgramVersion.h"
 #include "tracker/CommandLine.h"
 #include "tracker/Download.h"
 #include "tracker/StatsRequest.h"
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
     if (!SplitCommandLine(argc, argv, arguments)) {
         ShowError("Error", "Unable to parse command line");
         return kExitUnparsableCommandLine;
+    }
+    if (!arguments.empty() && arguments.front() == "--version") {
+        std::printf("countling %s\n", QUILLORA_VERSION_TEXT);
+        return 0;
     }
     const UsageEvent event{"install", ChooseAction(arguments), "1", 1};
     const std::string url = BuildRequestUrl(StatisticsAddress(), event, random);

@@ -1,10 +1,13 @@
 #include "app/browser/EngineSetup.h"
 
+#include <unistd.h>
+
 #include <QSet>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include "core/services/Log.h"
 #include "core/services/Paths.h"
 
 namespace {
@@ -42,12 +45,20 @@ QStringList ChromiumFlagsFor(const ENGINE_SETTINGS& settings, const std::optiona
     return flags;
 }
 
+QStringList FlagsForEffectiveUser(QStringList flags, bool root) {
+    if (root && !flags.contains("--no-sandbox")) flags << "--no-sandbox";
+    return flags;
+}
+
 void PrepareBrowserEngine(const CCommandLine& commandLine) {
     SetEngineCommandLine(commandLine);
     std::optional<ClientApp> app;
     BuildEngineSettings(commandLine, AppDataDirectory(), StoredEngineSettings(), app);
     QStringList flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")).split(' ', Qt::SkipEmptyParts);
     flags << ChromiumFlagsFor(StoredEngineSettings(), app);
+    const bool root = geteuid() == 0;
+    if (root) WriteLog("Running as root: the browser engine's sandbox is turned off.\n");
+    flags = FlagsForEffectiveUser(flags, root);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' ').toLocal8Bit());
 }
 

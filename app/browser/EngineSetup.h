@@ -16,6 +16,9 @@ class QWebEngineProfile;
 void PrepareBrowserEngine(const CCommandLine& commandLine);
 // The Chromium flags that the settings call for (testable on their own).
 QStringList ChromiumFlagsFor(const ENGINE_SETTINGS& settings, const std::optional<ClientApp>& app);
+// The engine refuses to start as root with its sandbox on: for the root user the
+// flags gain "--no-sandbox" (once); for anyone else they stay as they are.
+QStringList FlagsForEffectiveUser(QStringList flags, bool root);
 // Applies the profile-level settings (user agent, cache path) and refuses downloads.
 void InitBrowserEngine();
 // Refuses every download a page of this profile starts (connected once per profile).

@@ -3,7 +3,9 @@
 #include <QDockWidget>
 #include <QWebEngineView>
 
+#include "app/design/SurfaceHandlers.h"
 #include "app/design/TesseraView.h"
+#include "app/properties/PropertiesWnd.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ObjectView.h"
@@ -39,6 +41,11 @@ void WithEdits(Work work) {
     }
 }
 
+// The site tree marks the page the view shows (without acting on it).
+void HighlightShownPage(const CTesseraView& view) {
+    if (Hub().siteTree) Hub().siteTree->HighlightPage(view.CurrentPage());
+}
+
 void OnActiveDocumentChanged(const EventRecord&) {
     CTesseraView* view = CurrentView();
     CTesseraDoc* document = view ? view->Document() : nullptr;
@@ -53,16 +60,24 @@ void OnActiveViewChanged(const EventRecord&) {
     if (view == Hub().lastView) return;
     Hub().lastView = view;
     if (Hub().widgetTree) Hub().widgetTree->Rebuild();
+    // The pane and the adjust dialogs let go of the other document's objects.
+    if (Hub().propertyWindow) Raise(RefreshProperties);
 }
 
-void OnRefreshProperties(const EventRecord&) {
-    // The property grid comes with its own pane later; the pane is shown.
-    if (CMainFrame* frame = Hub().mainFrame) frame->PropertiesPane()->show();
+void OnRefreshProperties(const EventRecord& record) {
+    const bool keepDialogs = record.second != 0;
+    if (CPropertiesWnd* pane = Hub().propertyWindow) {
+        pane->RefreshProperties(ObjectArg(record.first), keepDialogs);
+    } else if (CMainFrame* frame = Hub().mainFrame) {
+        if (!keepDialogs) frame->HideAdjustDialogs();
+        frame->ShowPropertiesPane();
+    }
 }
 
 void OnClearPanes(const EventRecord&) {
     if (Hub().siteTree) Hub().siteTree->Clear();
     if (Hub().widgetTree) Hub().widgetTree->Clear();
+    if (Hub().propertyWindow) Hub().propertyWindow->Clear();
     Hub().lastDocument = nullptr;
     Hub().lastView = nullptr;
 }
@@ -126,6 +141,7 @@ void OnDeletePage(const EventRecord& record) {
         Raise(RefreshWidgetTree);
         Raise(RefreshProperties);
         Raise(RefreshSiteTree);
+        HighlightShownPage(view);
         Raise(SetModified);
     });
 }
@@ -137,6 +153,7 @@ void OnShowPage(const EventRecord& record) {
         // The model may already show it (an undo); the view follows either way.
         edits.ShowPage(page, record.second != 0 || !view.CurrentPage());
         view.SetCurrentPage(page);
+        HighlightShownPage(view);
         Raise(RefreshWidgetTree);
     });
 }
@@ -186,6 +203,7 @@ void OnCutPage(const EventRecord& record) {
         Raise(RefreshWidgetTree);
         Raise(RefreshProperties);
         Raise(RefreshSiteTree);
+        HighlightShownPage(view);
         Raise(SetModified);
     });
 }
@@ -238,6 +256,12 @@ void InstallHubHandlers() {
     hub.SetHandler(RefreshSiteTree, [](const EventRecord&) {
         if (Hub().siteTree) Hub().siteTree->Rebuild();
     });
+    hub.SetHandler(RecordPropertyChange, [](const EventRecord& record) {
+        WithEdits([&](CTesseraView&, CTreeEdits& edits) { edits.RecordPropertyChange(ObjectArg(record.first)); });
+    });
+    hub.SetHandler(DropLastUndo, [](const EventRecord&) {
+        WithEdits([](CTesseraView&, CTreeEdits& edits) { edits.DropLastUndo(); });
+    });
     hub.SetHandler(DeleteObject, OnDeleteObject);
     hub.SetHandler(MarkCheckedObjects, OnMarkCheckedObjects);
     hub.SetHandler(AddPage, OnAddPage);
@@ -268,4 +292,5 @@ void InstallHubHandlers() {
     hub.SetHandler(ScrollToObject, [](const EventRecord& record) {
         if (CTesseraView* view = CurrentView()) view->ScrollToObject(ObjectArg(record.first));
     });
+    InstallSurfaceHandlers();
 }

@@ -7,36 +7,73 @@
 
 namespace {
 
-std::string Frame(const char* position, int left, int top, int width, int height, const char* border,
-                  const char* tail) {
-    char text[512];
+std::string FrameStyle(const char* position, int left, int top, int width, int height, const char* border,
+                       const char* tail) {
+    char text[384];
     std::snprintf(text, sizeof text,
-                  "<div style=\"position: %s; left: %dpx; top: %dpx; width: %dpx; height: %dpx; border: %s; "
-                  "z-index: 9999;%s\"></div>",
+                  "position: %s; left: %dpx; top: %dpx; width: %dpx; height: %dpx; border: %s; z-index: 9999;%s",
                   position, left, top, width, height, border, tail);
     return text;
+}
+
+std::string FrameMarkup(const std::string& style) { return "<div style=\"" + style + "\"></div>"; }
+
+void AppendObjectFrames(const CTsObject& object, std::vector<std::string>& frames) {
+    if (object.socketed || object.editing) return;
+    const TSRECT& r = object.rect;
+    const bool fixed = EqualsNoCase(object.OwnValue("position"), "fixed");
+    const int inset = object.selected ? 4 : 2;
+    frames.push_back(FrameStyle(fixed ? "fixed" : "absolute", r.left, r.top, r.right - r.left - inset,
+                                r.bottom - r.top - inset, object.selected ? "2px solid red" : "1px dotted #B7B7B7",
+                                " "));
+    for (const CTsObject* child : object.children) AppendObjectFrames(*child, frames);
+}
+
+std::string FeedbackFrame(const CTsObject& page, int scrollX, int scrollY) {
+    if (!page.hasDragRect) return {};
+    const TSRECT& r = page.dragRect;
+    return FrameStyle("fixed", r.left - scrollX, r.top - scrollY, r.right - r.left, r.bottom - r.top,
+                      "1px dashed blue", "");
 }
 
 }  // namespace
 
 std::string OverlayMarkup(const CTsObject& object) {
-    if (object.socketed || object.editing) return {};
-    const TSRECT& r = object.rect;
-    const bool fixed = EqualsNoCase(object.OwnValue("position"), "fixed");
-    const int inset = object.selected ? 4 : 2;
-    std::string markup = Frame(fixed ? "fixed" : "absolute", r.left, r.top, r.right - r.left - inset,
-                               r.bottom - r.top - inset, object.selected ? "2px solid red" : "1px dotted #B7B7B7", " ");
-    for (const CTsObject* child : object.children) markup += OverlayMarkup(*child);
-    return markup;
+    std::vector<std::string> frames;
+    AppendObjectFrames(object, frames);
+    return FramesMarkup(frames);
 }
 
 std::string FeedbackMarkup(const CTsObject& page, int scrollX, int scrollY) {
-    if (!page.hasDragRect) return {};
-    const TSRECT& r = page.dragRect;
-    return Frame("fixed", r.left - scrollX, r.top - scrollY, r.right - r.left, r.bottom - r.top, "1px dashed blue", "");
+    const std::string frame = FeedbackFrame(page, scrollX, scrollY);
+    return frame.empty() ? frame : FrameMarkup(frame);
 }
 
 std::string OverlayScript(const std::string& markup) {
     if (markup.empty()) return {};
     return "shadow_objects.innerHTML = '" + markup + "';";
+}
+
+std::vector<std::string> OverlayFrames(const CTsObject& page, int scrollX, int scrollY) {
+    std::vector<std::string> frames;
+    AppendObjectFrames(page, frames);
+    const std::string feedback = FeedbackFrame(page, scrollX, scrollY);
+    if (!feedback.empty()) frames.push_back(feedback);
+    return frames;
+}
+
+std::string FramesMarkup(const std::vector<std::string>& frames) {
+    std::string markup;
+    for (const std::string& frame : frames) markup += FrameMarkup(frame);
+    return markup;
+}
+
+std::string OverlayUpdateScript(const std::vector<std::string>& shown, const std::vector<std::string>& wanted) {
+    if (shown.size() != wanted.size()) return OverlayScript(FramesMarkup(wanted));
+    std::string changes;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (wanted[i] != shown[i]) changes += "c[" + std::to_string(i) + "].setAttribute('style','" + wanted[i] + "');";
+    if (changes.empty()) return {};
+    return "(function(){var c=shadow_objects.children;if(c.length!=" + std::to_string(wanted.size()) + "){" +
+           OverlayScript(FramesMarkup(wanted)) + "return;}" + changes + "})();";
 }

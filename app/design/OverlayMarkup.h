@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class CTsObject;
 
@@ -13,3 +14,13 @@ std::string OverlayMarkup(const CTsObject& object);
 std::string FeedbackMarkup(const CTsObject& page, int scrollX, int scrollY);
 // The script that replaces the overlay layer with the markup.
 std::string OverlayScript(const std::string& markup);
+
+// The same frames as a list of their style texts: the object frames of the page
+// followed by the rubber band's, when one is shown.
+std::vector<std::string> OverlayFrames(const CTsObject& page, int scrollX, int scrollY);
+// The markup of a list of frames (OverlayMarkup + FeedbackMarkup for the page's).
+std::string FramesMarkup(const std::vector<std::string>& frames);
+// The script that turns the frames `shown` into `wanted`: only the frames that
+// changed get their new style. A layer that holds another number of frames than
+// `shown` (a page loaded meanwhile) is replaced whole. Empty when nothing changed.
+std::string OverlayUpdateScript(const std::vector<std::string>& shown, const std::vector<std::string>& wanted);

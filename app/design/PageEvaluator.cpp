@@ -3,5 +3,7 @@
 #include "app/design/TesseraView.h"
 
 std::string CPageScriptEvaluator::Evaluate(const std::string& script) {
-    return view_->RunScript(QString::fromStdString(script)).toStdString();
+    const std::string text = first_ + script;
+    first_.clear();
+    return view_->RunScript(QString::fromStdString(text)).toStdString();
 }

@@ -1,14 +1,19 @@
 #pragma once
+#include <string>
+
 #include "core/model/PageEvaluator.h"
 
 class CTesseraView;
 
-// Lets the model read from the page a design view shows.
+// Lets the model read from the page a design view shows. Statements given as
+// `first` run ahead of the first evaluation, in the same trip to the page.
 class CPageScriptEvaluator : public IPageEvaluator {
 public:
-    explicit CPageScriptEvaluator(CTesseraView* view) : view_(view) {}
+    explicit CPageScriptEvaluator(CTesseraView* view, std::string first = {})
+        : view_(view), first_(std::move(first)) {}
     std::string Evaluate(const std::string& script) override;
 
 private:
     CTesseraView* view_;
+    std::string first_;
 };

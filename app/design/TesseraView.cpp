@@ -1,17 +1,17 @@
 #include "app/design/TesseraView.h"
 
 #include <QDir>
-#include <QMouseEvent>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <QWebEngineView>
 
 #include "app/browser/BrowserWindow.h"
 #include "app/browser/InvokeScript.h"
 #include "app/design/OverlayMarkup.h"
 #include "app/design/PageEvaluator.h"
+#include "app/design/SurfaceHost.h"
+#include "app/design/SurfaceInputHook.h"
 #include "app/design/ViewClientHandler.h"
-#include "app/shell/MainFrame.h"
+#include "core/design/SurfaceEditor.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/generation/PageRender.h"
@@ -35,7 +35,11 @@ int ReadInt(const QString& text) { return text.trimmed().toInt(); }
 
 }  // namespace
 
-CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent) : QWidget(parent), document_(document) {
+CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent)
+    : QWidget(parent),
+      document_(document),
+      surfaceHost_(std::make_unique<CViewSurfaceHost>(this)),
+      editor_(std::make_unique<CSurfaceEditor>(*surfaceHost_)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(200, 150);
     if (!document_->site.children.empty()) {
@@ -48,6 +52,7 @@ CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent) : QWidget(par
 CTesseraView::~CTesseraView() {
     AppEventHub& hub = AppEventHub::Instance();
     if (hub.lastView == this) hub.lastView = nullptr;
+    delete inputHook_;  // it works on the editor, which goes first
     if (QWebEngineView* browser = Browser()) browser->setPage(nullptr);
 }
 
@@ -71,6 +76,10 @@ QString CTesseraView::EditingFileUrl() const {
 
 void CTesseraView::LoadPage(bool selectAfterLoad) {
     if (!currentPage_) return;
+    if (!document_->HasPage(currentPage_)) {
+        FollowAttachedPage();
+        return;
+    }
     selectAfterLoad_ = selectAfterLoad;
     const std::string html = RenderPage(*currentPage_, PageForm::Design);
     if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
@@ -105,13 +114,10 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
         savedScrollX_ = -1;
     }
     if (!currentPage_) return;
-    CPageScriptEvaluator evaluator(this);
-    currentPage_->MeasureFromPageBatched(evaluator, 0, 0);
-    int scrollX = 0, scrollY = 0;
-    if (currentPage_->hasDragRect) ReadScroll(scrollX, scrollY);
-    const std::string markup = OverlayMarkup(*currentPage_) + FeedbackMarkup(*currentPage_, scrollX, scrollY);
+    const std::vector<std::string> frames = MeasuredFrames();
     if (handler_ && Browser()) {
-        ExecuteScript(handler_, Q(OverlayScript(markup)));
+        ExecuteScript(handler_, Q(OverlayScript(FramesMarkup(frames))));
+        shownFrames_ = frames;
         if (selectAfterLoad_) {
             selectAfterLoad_ = false;
             if (CTsObject* selected = currentPage_->FindSelected())
@@ -124,6 +130,21 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
         ++completedLoads_;
         emit pageLoaded();
     }
+}
+
+std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& statements) {
+    CPageScriptEvaluator evaluator(this, statements);
+    currentPage_->MeasureFromPageBatched(evaluator, 0, 0);
+    int scrollX = 0, scrollY = 0;
+    if (currentPage_->hasDragRect) ReadScroll(scrollX, scrollY);
+    return OverlayFrames(*currentPage_, scrollX, scrollY);
+}
+
+void CTesseraView::RefreshOverlays(const std::string& statements) {
+    if (!currentPage_ || !handler_ || !Browser()) return;
+    const std::vector<std::string> frames = MeasuredFrames(statements);
+    ExecuteScript(handler_, Q(OverlayUpdateScript(shownFrames_, frames)));
+    shownFrames_ = frames;
 }
 
 void CTesseraView::ReadScroll(int& x, int& y) {
@@ -154,12 +175,21 @@ void CTesseraView::ApplyZoom(int percent) {
 void CTesseraView::SetCurrentPage(CTsObject* page) {
     if (currentPage_) {
         if (!currentPage_->root || !currentPage_->root->IsSite()) ShowMessage("only site object can link two object");
-        else SyncShared(currentPage_->root->sharedGroups, *currentPage_);
+        else if (document_->HasPage(currentPage_)) SyncShared(currentPage_->root->sharedGroups, *currentPage_);
     }
     currentPage_ = page;
     document_->shownPage = page;
     LoadPage(false);
     emit frameTextChanged(FrameText());
+}
+
+bool CTesseraView::FollowAttachedPage() {
+    if (!currentPage_ || document_->HasPage(currentPage_)) return false;
+    document_->KeepShownPageAttached();
+    currentPage_ = document_->HasPage(document_->shownPage) ? document_->shownPage : document_->FirstPage();
+    LoadPage(false);
+    emit frameTextChanged(FrameText());
+    return true;
 }
 
 QString CTesseraView::FrameText() const {
@@ -182,22 +212,8 @@ void CTesseraView::ShowDevTools() {
 
 void CTesseraView::InstallInputHook() {
     QWebEngineView* browser = Browser();
-    if (!browser || hooked_) return;
-    // The focus proxy is created with the page's render widget, a moment later.
-    QTimer::singleShot(0, this, [this] {
-        QWebEngineView* browser = Browser();
-        if (!browser || !browser->focusProxy()) return;
-        browser->focusProxy()->installEventFilter(this);
-        browser->focusProxy()->setMouseTracking(true);
-        hooked_ = true;
-    });
+    if (!browser || inputHook_) return;
+    inputHook_ = new CSurfaceInputHook(browser, *editor_);
 }
 
-bool CTesseraView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove && currentPage_) {
-        const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (auto* frame = AppEventHub::Instance().mainFrame)
-            frame->ShowPosition(point.x() - currentPage_->rect.left, point.y());
-    }
-    return QWidget::eventFilter(watched, event);
-}
+QWidget* CTesseraView::InputWidget() const { return inputHook_ ? inputHook_->Target() : nullptr; }

@@ -1,11 +1,17 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/design/ViewClientHandler.h"
 
+class CSurfaceEditor;
+class CSurfaceInputHook;
 class CTesseraDoc;
 class CTsObject;
+class CViewSurfaceHost;
 class QWebEngineView;
 
 // The design view: the current page of a site shown in an embedded browser as
@@ -28,12 +34,19 @@ public:
     void LoadPage(bool selectAfterLoad);
     // After a load: measures the objects, draws the overlays, restores the scroll.
     void AfterPageLoaded(bool restoreScroll);
+    // Runs the statements, measures the objects again and redraws only the
+    // frames that changed: one drag step, in one evaluation.
+    void RefreshOverlays(const std::string& statements = {});
     void ReadScroll(int& x, int& y);
     QString ScrollScript(int x, int y) const;
     // InvokeScript on the view's page; empty without a browser.
     QString RunScript(const QString& script);
     void ApplyZoom(int percent);
     void SetCurrentPage(CTsObject* page);
+    // When an undo or redo has taken this view's page out of the site: shows the
+    // document's shown page (or its first page) instead, without syncing shared
+    // copies from the detached page, and reloads. True when the page changed.
+    bool FollowAttachedPage();
     // Site name + " : " + page name; empty without a page.
     QString FrameText() const;
     // The file URL of the editing file ("editing.htm" in the application data).
@@ -41,8 +54,13 @@ public:
     // Scrolls an object into view, centred where the page allows.
     void ScrollToObject(CTsObject* object);
     void ShowDevTools();
-    // Watches the browser's input widget (pointer position for the status bar).
+    // Hooks the browser's input widget: selection, drags, resizes, rubber bands,
+    // drawing and arrow-key nudges on the design surface.
     void InstallInputHook();
+    // The widget that receives the page's input, once hooked; or null.
+    QWidget* InputWidget() const;
+    // Selection and geometry editing of this view's surface.
+    CSurfaceEditor& Editor() { return *editor_; }
     // Counts completed page loads (each AfterPageLoaded after a load end).
     int CompletedLoads() const { return completedLoads_; }
 
@@ -53,11 +71,13 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateBrowser();
     void LoadDocumentText(const QString& html);
+    // Measures the current page's objects (after running the statements); the
+    // overlay frames they give.
+    std::vector<std::string> MeasuredFrames(const std::string& statements = {});
 
     CTesseraDoc* document_;
     CTsObject* currentPage_ = nullptr;
@@ -67,6 +87,9 @@ private:
     int zoomPercent_ = 100;
     bool editingFileLoaded_ = false;
     bool selectAfterLoad_ = false;
-    bool hooked_ = false;
+    std::unique_ptr<CViewSurfaceHost> surfaceHost_;
+    std::unique_ptr<CSurfaceEditor> editor_;
+    QPointer<CSurfaceInputHook> inputHook_;
     int completedLoads_ = 0;
+    std::vector<std::string> shownFrames_;  // the overlay frames last sent to the page
 };

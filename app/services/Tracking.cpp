@@ -5,14 +5,13 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include "tracker/StatsAddress.h"
+
 namespace {
 
-// The statistics address; QUILLORA_STATS_URL replaces it, and an empty value
-// switches the events off.
-QString StatisticsAddress() {
-    if (qEnvironmentVariableIsSet("QUILLORA_STATS_URL")) return qEnvironmentVariable("QUILLORA_STATS_URL");
-    return "http://stats.quillora.app/count";
-}
+// The statistics address by Countling's rule: the environment variable
+// QUILLORA_STATS_URL when set and not empty, else the build option.
+QString StatisticsAddress() { return QString::fromStdString(ChooseStatisticsAddress("QUILLORA_STATS_URL")); }
 
 QNetworkAccessManager& Network() {
     static QNetworkAccessManager* network = new QNetworkAccessManager;

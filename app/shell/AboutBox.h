@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-// The About box: the application icon, "Quillora, Version 1.1" and OK.
+// The About box: the application icon, "Quillora, Version " and the program version and OK.
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:

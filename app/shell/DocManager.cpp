@@ -13,6 +13,7 @@
 #include "app/browser/ChooseDirDlg.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/MainFrame.h"
+#include "app/shell/SiteView.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 
@@ -78,7 +79,7 @@ CTesseraDoc* CDocManager::OpenDocumentFile(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     for (CTesseraDoc* open : Documents()) {
         if (Q(open->path) == absolute) {
-            frame_->MdiArea()->setActiveSubWindow(FrameOf(open));
+            frame_->MdiArea()->setActiveSubWindow(FramesOf(open).front());
             return open;
         }
     }
@@ -99,12 +100,14 @@ CTesseraDoc* CDocManager::OpenDocumentFile(const QString& path) {
 CChildFrame* CDocManager::OpenFrame(std::unique_ptr<CTesseraDoc> document) {
     CTesseraDoc* raw = document.get();
     documents_.push_back(std::move(document));
-    auto* view = new CTesseraView(raw);
+    return AddFrame(raw);
+}
+
+CChildFrame* CDocManager::AddFrame(CTesseraDoc* document) {
+    auto* view = new CTesseraView(document);
     auto* frame = new CChildFrame(view, this);
-    connect(frame, &QObject::destroyed, this, [this, raw] {
-        std::erase_if(documents_, [raw](const auto& owned) { return owned.get() == raw; });
-        QTimer::singleShot(0, frame_, &CMainFrame::UpdateMenusForDocuments);
-    });
+    frames_.push_back({frame, document});
+    connect(frame, &QObject::destroyed, this, [this, frame, document] { OnFrameDestroyed(frame, document); });
     frame_->MdiArea()->addSubWindow(frame);
     frame->showMaximized();
     frame_->MdiArea()->setActiveSubWindow(frame);
@@ -112,11 +115,29 @@ CChildFrame* CDocManager::OpenFrame(std::unique_ptr<CTesseraDoc> document) {
     return frame;
 }
 
+void CDocManager::OnFrameDestroyed(CChildFrame* frame, CTesseraDoc* document) {
+    std::erase_if(frames_, [frame](const FRAMEENTRY& entry) { return entry.frame == frame; });
+    const bool lastWindow = std::none_of(frames_.begin(), frames_.end(),
+                                         [document](const FRAMEENTRY& entry) { return entry.document == document; });
+    if (lastWindow) std::erase_if(documents_, [document](const auto& owned) { return owned.get() == document; });
+    // Once the area has let the window go, the panes follow the window now active.
+    QTimer::singleShot(0, this, &CDocManager::OnFrameActivated);
+}
+
+CChildFrame* CDocManager::OnWindowNew() {
+    CTesseraDoc* document = ActiveDocument();
+    return document ? AddFrame(document) : nullptr;
+}
+
 void CDocManager::OnFrameActivated() {
+    // Of several windows on one site, the active one's page is the site's shown page.
+    CTesseraView* view = frame_->ActiveView();
+    if (view && view->CurrentPage()) view->Document()->shownPage = view->CurrentPage();
     AppEventHub& hub = AppEventHub::Instance();
     hub.Dispatch(ActiveDocumentChanged);
     hub.Dispatch(ActiveViewChanged);
     hub.Dispatch(SyncAccelerators);
+    if (view) frame_->SiteView()->HighlightPage(view->CurrentPage());
     CTesseraDoc* document = ActiveDocument();
     frame_->setWindowTitle(document ? TitleOf(document) + " - Quillora" : QString("Quillora"));
     frame_->UpdateMenusForDocuments();
@@ -155,11 +176,18 @@ void CDocManager::OnLoadTemplate() {
 }
 
 void CDocManager::OnEditUndo() {
-    if (CTesseraDoc* document = ActiveDocument()) document->history.Undo();
+    CTesseraDoc* document = ActiveDocument();
+    if (document && document->history.Undo()) FollowHistory(document);
 }
 
 void CDocManager::OnEditRedo() {
-    if (CTesseraDoc* document = ActiveDocument()) document->history.Redo();
+    CTesseraDoc* document = ActiveDocument();
+    if (document && document->history.Redo()) FollowHistory(document);
+}
+
+void CDocManager::FollowHistory(CTesseraDoc* document) {
+    for (CChildFrame* frame : FramesOf(document)) frame->View()->FollowAttachedPage();
+    if (CTesseraView* view = ViewOf(document)) frame_->SiteView()->HighlightPage(view->CurrentPage());
 }
 
 bool CDocManager::SaveModified(CTesseraDoc* document) {
@@ -172,14 +200,11 @@ bool CDocManager::SaveModified(CTesseraDoc* document) {
 }
 
 bool CDocManager::CloseDocument(CTesseraDoc* document, bool ask) {
-    CChildFrame* frame = FrameOf(document);
     if (ask && !SaveModified(document)) return false;
     document->OnCloseDocument();
-    if (frame) {
-        closingWithoutQuestion_ = true;
-        frame->close();
-        closingWithoutQuestion_ = false;
-    }
+    closingWithoutQuestion_ = true;
+    for (CChildFrame* frame : FramesOf(document)) frame->close();
+    closingWithoutQuestion_ = false;
     return true;
 }
 
@@ -192,6 +217,8 @@ bool CDocManager::CloseAllDocuments() {
 bool CDocManager::CanCloseFrame(CChildFrame* frame) {
     if (closingWithoutQuestion_) return true;
     CTesseraDoc* document = frame->View()->Document();
+    // One of several windows on the document: only the window goes.
+    if (FramesOf(document).size() > 1) return true;
     if (!SaveModified(document)) return false;
     document->OnCloseDocument();
     return true;
@@ -202,39 +229,43 @@ CTesseraDoc* CDocManager::ActiveDocument() const {
     return view ? view->Document() : nullptr;
 }
 
-CChildFrame* CDocManager::FrameOf(const CTesseraDoc* document) const {
+std::vector<CChildFrame*> CDocManager::FramesOf(const CTesseraDoc* document) const {
+    std::vector<CChildFrame*> frames;
     for (QMdiSubWindow* window : frame_->MdiArea()->subWindowList()) {
         auto* frame = qobject_cast<CChildFrame*>(window);
-        if (frame && frame->View()->Document() == document) return frame;
+        if (frame && frame->View()->Document() == document) frames.push_back(frame);
     }
-    return nullptr;
+    return frames;
 }
 
 CTesseraView* CDocManager::ViewOf(const CTesseraDoc* document) const {
-    CChildFrame* frame = FrameOf(document);
-    return frame ? frame->View() : nullptr;
+    CTesseraView* active = frame_->ActiveView();
+    if (active && active->Document() == document) return active;
+    const std::vector<CChildFrame*> frames = FramesOf(document);
+    return frames.empty() ? nullptr : frames.front()->View();
 }
 
 std::vector<CTesseraDoc*> CDocManager::Documents() const {
     std::vector<CTesseraDoc*> list;
-    for (QMdiSubWindow* window : frame_->MdiArea()->subWindowList())
-        if (auto* frame = qobject_cast<CChildFrame*>(window)) list.push_back(frame->View()->Document());
+    for (QMdiSubWindow* window : frame_->MdiArea()->subWindowList()) {
+        auto* frame = qobject_cast<CChildFrame*>(window);
+        if (frame && std::find(list.begin(), list.end(), frame->View()->Document()) == list.end())
+            list.push_back(frame->View()->Document());
+    }
     return list;
 }
 
 QString CDocManager::TitleOf(const CTesseraDoc* document) const { return Q(document->title); }
 
 void CDocManager::UpdateTitle(CTesseraDoc* document) {
-    if (CChildFrame* frame = FrameOf(document)) frame->UpdateFrameText();
+    for (CChildFrame* frame : FramesOf(document)) frame->UpdateFrameText();
     if (document == ActiveDocument()) frame_->setWindowTitle(TitleOf(document) + " - Quillora");
 }
 
 void CDocManager::AttachRecentMenu(QMenu* menu) {
     recentMenu_ = menu;
     connect(menu, &QMenu::aboutToShow, this, &CDocManager::FillRecentMenu);
-    connect(frame_->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (window) OnFrameActivated();
-    });
+    connect(frame_->MdiArea(), &QMdiArea::subWindowActivated, this, &CDocManager::OnFrameActivated);
     FillRecentMenu();
 }
 

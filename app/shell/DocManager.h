@@ -13,8 +13,9 @@ class QMenu;
 
 // The document side of the program: New, Open, Save, Save As and Close of site
 // documents, the recent-file list, the question to save changes before a
-// modified document closes, and one design view in a document window for each
-// open document.
+// modified document closes, and the document windows: each holds one design
+// view, and New Window opens another on the same document. A document lives as
+// long as one of its windows.
 class CDocManager : public QObject {
     Q_OBJECT
 public:
@@ -35,21 +36,29 @@ public:
     void OnFileClose();
     bool OnFileSave();
     bool OnFileSaveAs();
+    // Save of one document (asks for a directory when it has no file yet).
+    bool SaveDocument(CTesseraDoc* document) { return DoSave(document, false); }
     void OnLoadTemplate();
     void OnEditUndo();
     void OnEditRedo();
+    // Another window on the active document.
+    CChildFrame* OnWindowNew();
 
     // Asks to save a modified document; false when the user cancels (or saving fails).
     bool SaveModified(CTesseraDoc* document);
-    // Closes a document and its window; with `ask`, after SaveModified.
+    // Closes a document and its windows; with `ask`, after SaveModified.
     bool CloseDocument(CTesseraDoc* document, bool ask = true);
     // Every document in turn; stops at the first cancel.
     bool CloseAllDocuments();
     bool CanCloseFrame(CChildFrame* frame);
 
     CTesseraDoc* ActiveDocument() const;
+    // The active view when it shows the document, else the document's first window's.
     CTesseraView* ViewOf(const CTesseraDoc* document) const;
+    // Every open document once, in the order of their first windows.
     std::vector<CTesseraDoc*> Documents() const;
+    // The windows of a document, in the area's order.
+    std::vector<CChildFrame*> FramesOf(const CTesseraDoc* document) const;
     QString TitleOf(const CTesseraDoc* document) const;
     void UpdateTitle(CTesseraDoc* document);
 
@@ -59,14 +68,25 @@ public:
 
 private:
     CChildFrame* OpenFrame(std::unique_ptr<CTesseraDoc> document);
-    CChildFrame* FrameOf(const CTesseraDoc* document) const;
+    CChildFrame* AddFrame(CTesseraDoc* document);
+    void OnFrameDestroyed(CChildFrame* frame, CTesseraDoc* document);
     bool DoSave(CTesseraDoc* document, bool saveAs);
+    // After undo or redo: every view of the document keeps to pages of the site,
+    // and the site tree highlights the page shown.
+    void FollowHistory(CTesseraDoc* document);
     void FillRecentMenu();
+    // Brings the panes, the caption and the menus in line with the active window.
     void OnFrameActivated();
+
+    struct FRAMEENTRY {
+        CChildFrame* frame;
+        CTesseraDoc* document;
+    };
 
     static inline bool creating_ = false;
     CMainFrame* frame_;
     std::vector<std::unique_ptr<CTesseraDoc>> documents_;
+    std::vector<FRAMEENTRY> frames_;
     QMenu* recentMenu_ = nullptr;
     int untitledCount_ = 0;
     bool closingWithoutQuestion_ = false;

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
@@ -16,18 +17,28 @@
 #include <QToolButton>
 
 #include "app/design/SiteCommands.h"
+#include "app/dialogs/AdjustBarDlg.h"
+#include "app/dialogs/AdjustShadowDlg.h"
+#include "app/dialogs/AdjustTwoNumberDlg.h"
+#include "app/properties/PropertiesWnd.h"
 #include "app/design/TesseraView.h"
 #include "app/services/UpdateCheck.h"
 #include "app/shell/AboutBox.h"
+#include "app/shell/ActiveTabCloseButton.h"
+#include "app/shell/CommandPrompts.h"
 #include "app/shell/DocumentListButton.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/Looks.h"
+#include "app/shell/QtWidgetMenu.h"
 #include "app/shell/ObjectView.h"
 #include "app/shell/SiteView.h"
 #include "app/shell/UserSettings.h"
+#include "app/shell/WindowsDlg.h"
 #include "core/document/AppEventHub.h"
+#include "core/design/SurfaceEditor.h"
 #include "core/document/TesseraDoc.h"
+#include "core/library/ConfigLoader.h"
 
 namespace {
 
@@ -78,14 +89,31 @@ const COMMAND kCommands[] = {
     {ID_GO_HOMEPAGE, "Go homepage...", ""},
     {ID_GO_FORUM, "Go forum...", ""},
     {ID_CHECK_NEW_VERSION, "Check for new version...", ""},
+    {ID_WINDOW_NEW, "&New Window", ""},
+    {ID_WINDOW_MANAGER, "&Windows...", ""},
     {ID_APP_ABOUT, "&About Quillora...", ""},
     {ID_NEXT_PANE, "Next Pane", "F6"},
     {ID_PREV_PANE, "Previous Pane", "Shift+F6"},
+    {ID_INSERT_BLOCK, "Insert &Block", "Ctrl+I"},
+    {ID_INSERT_PAGE_WIDTH_BLOCK, "Insert Page &Width Block", ""},
 };
 
 // The standard toolbar, in order (0 = separator), of the commands that exist.
 const int kStandardToolBar[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0,
-                                ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
+                                ID_INSERT_BLOCK, 0, ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
+
+// A dashed frame with a plus: the tool that draws a new block.
+QIcon InsertBlockIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(QColor(0x2b, 0x6c, 0xb0), 2, Qt::DashLine));
+    painter.drawRect(4, 6, 24, 20);
+    painter.setPen(QPen(QColor(0x1a, 0x36, 0x5d), 3));
+    painter.drawLine(16, 11, 16, 21);
+    painter.drawLine(11, 16, 21, 16);
+    return QIcon(pixmap);
+}
 
 QIcon StandardIcon(int id) {
     QStyle* style = QApplication::style();
@@ -98,8 +126,15 @@ QIcon StandardIcon(int id) {
     case ID_PREVIEW_SITE: return style->standardIcon(QStyle::SP_MediaPlay);
     case ID_EXPORT_SITE: return style->standardIcon(QStyle::SP_DriveNetIcon);
     case ID_SET_EXPORT_DIRECTORY: return style->standardIcon(QStyle::SP_DirIcon);
+    case ID_INSERT_BLOCK: return InsertBlockIcon();
     default: return {};
     }
+}
+
+// Arms the drawing of a new object of `type` in the design view shown.
+void ArmInsertInActiveView(const std::string& type) {
+    CMainFrame* frame = AppEventHub::Instance().mainFrame;
+    if (CTesseraView* view = frame ? frame->ActiveView() : nullptr) view->Editor().ArmInsert(type);
 }
 
 }  // namespace
@@ -115,10 +150,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     mdiArea_->setViewMode(QMdiArea::TabbedView);
     mdiArea_->setTabPosition(QTabWidget::North);
     mdiArea_->setTabShape(QTabWidget::Rounded);
-    mdiArea_->setTabsClosable(true);
     mdiArea_->setTabsMovable(true);
     mdiArea_->setDocumentMode(true);
     setCentralWidget(mdiArea_);
+    new CActiveTabCloseButton(mdiArea_);
     new CDocumentListButton(mdiArea_);
     documents_ = new CDocManager(this);
 
@@ -148,6 +183,7 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
     action->setData(id);
     action->setIcon(StandardIcon(id));
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    ApplyCommandPrompt(action, id);
     addAction(action);
     commands_.insert(id, action);
     return action;
@@ -213,7 +249,21 @@ void CMainFrame::CreateMenus() {
     for (int id : {ID_CUT_PAGE, ID_COPY_PAGE, ID_PASTE_PAGE}) page->addAction(Command(id));
     connect(page, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     connect(page, &QMenu::aboutToHide, this, &CMainFrame::EnableCheckedCommands);
-    siteMenus_ = {edit, site, page};
+    insertMenu_ = menuBar()->addMenu("&Insert");
+    insertMenu_->setObjectName("Insert");
+    insertMenu_->addAction(Command(ID_INSERT_BLOCK));
+    insertMenu_->addAction(Command(ID_INSERT_PAGE_WIDTH_BLOCK));
+    insertMenu_->addSeparator();  // the widget library follows when the menu first shows
+    connect(insertMenu_, &QMenu::aboutToShow, this, [this] {
+        AppendWidgetMenuOnce(insertMenu_, [](int id) {
+            if (id >= kFirstWidgetMenuCommand && id <= kLastWidgetMenuCommand)
+                ArmInsertInActiveView(ConfigLoader().TypeForMenuCommand(id));
+        });
+    });
+    QMenu* window = menuBar()->addMenu("&Window");
+    window->addAction(Command(ID_WINDOW_NEW));
+    window->addAction(Command(ID_WINDOW_MANAGER));
+    siteMenus_ = {edit, site, page, insertMenu_, window};
 
     QMenu* view = menuBar()->addMenu("&View");
     QMenu* panes = view->addMenu(Command(ID_VIEW_TOOLBAR)->text());
@@ -275,7 +325,11 @@ void CMainFrame::CreatePanes() {
     pageDock_->setWidget(objectView_);
     propertiesDock_ = new QDockWidget("Properties", this);
     propertiesDock_->setObjectName("150");
-    propertiesDock_->setWidget(new QWidget(propertiesDock_));
+    propertiesWnd_ = new CPropertiesWnd(this, propertiesDock_);
+    propertiesDock_->setWidget(propertiesWnd_);
+    adjustBar_ = new CAdjustBarDlg(this);
+    adjustShadow_ = new CAdjustShadowDlg(this);
+    adjustTwoNumber_ = new CAdjustTwoNumberDlg(this);
     addDockWidget(Qt::LeftDockWidgetArea, siteDock_);
     addDockWidget(Qt::LeftDockWidgetArea, pageDock_);
     tabifyDockWidget(siteDock_, pageDock_);
@@ -341,6 +395,13 @@ void CMainFrame::ConnectCommands() {
     on(ID_GO_FORUM, [this] { OpenHelpAddress(kForumAddress); });
     on(ID_CHECK_NEW_VERSION, [this] { CUpdateCheck::Start(this); });
     on(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    on(ID_INSERT_BLOCK, [] { ArmInsertInActiveView("Block"); });
+    on(ID_INSERT_PAGE_WIDTH_BLOCK, [] { ArmInsertInActiveView("PageWidthBlock"); });
+    on(ID_WINDOW_NEW, [this] { documents_->OnWindowNew(); });
+    on(ID_WINDOW_MANAGER, [this] {
+        CWindowsDlg dialog(mdiArea_, documents_, this);
+        dialog.exec();
+    });
     on(ID_NEXT_PANE, [this] { CyclePane(1); });
     on(ID_PREV_PANE, [this] { CyclePane(-1); });
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenusForDocuments(); });
@@ -354,6 +415,11 @@ CTesseraView* CMainFrame::ActiveView() const {
     if (!window && !mdiArea_->subWindowList().isEmpty())
         window = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder).last();
     return window ? qobject_cast<CTesseraView*>(window->widget()) : nullptr;
+}
+
+void CMainFrame::ShowPropertiesPane() {
+    propertiesDock_->show();
+    propertiesDock_->raise();
 }
 
 void CMainFrame::SetZoom(int percent) {
@@ -422,7 +488,8 @@ void CMainFrame::UpdateMenusForDocuments() {
     const bool open = !mdiArea_->subWindowList().isEmpty();
     for (QMenu* menu : siteMenus_) menu->menuAction()->setVisible(open);
     for (int id : {ID_ADD_PAGE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_PREVIEW_SITE, ID_EXPORT_SITE,
-                   ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP, ID_EDIT_UNDO, ID_EDIT_REDO})
+                   ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP, ID_EDIT_UNDO, ID_EDIT_REDO, ID_INSERT_BLOCK,
+                   ID_INSERT_PAGE_WIDTH_BLOCK})
         Command(id)->setEnabled(open);
     EnableCheckedCommands();
 }

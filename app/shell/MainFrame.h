@@ -3,8 +3,11 @@
 #include <QMap>
 #include <QPointer>
 
+#include "app/shell/FrameServices.h"
+
 class CDocManager;
 class CObjectView;
+class CPropertiesWnd;
 class CSiteView;
 class CTesseraView;
 class QActionGroup;
@@ -19,7 +22,7 @@ class QToolBar;
 // The main window of Quillora: tabbed documents, menus, accelerators, the
 // standard toolbar, the status bar with its zoom slider and position pane, and
 // the three docking panes. Every command is a QAction found by its command id.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CFrameServices {
     Q_OBJECT
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
@@ -35,15 +38,22 @@ public:
     QDockWidget* SiteViewPane() const { return siteDock_; }
     QDockWidget* PageViewPane() const { return pageDock_; }
     QDockWidget* PropertiesPane() const { return propertiesDock_; }
+    CPropertiesWnd* PropertiesWnd() const { return propertiesWnd_; }
+    // "&Insert": the insert commands, then the widget library once it has shown.
+    QMenu* InsertMenu() const { return insertMenu_; }
     QSlider* ZoomSlider() const { return zoomSlider_; }
     QLabel* PositionPane() const { return positionPane_; }
     QLabel* ZoomPane() const { return zoomPane_; }
     // The design view of the active document window, or null.
-    CTesseraView* ActiveView() const;
+    CTesseraView* ActiveView() const override;
+    CAdjustBarDlg* AdjustBar() const override { return adjustBar_; }
+    CAdjustShadowDlg* AdjustShadow() const override { return adjustShadow_; }
+    CAdjustTwoNumberDlg* AdjustTwoNumber() const override { return adjustTwoNumber_; }
+    void ShowPropertiesPane() override;
 
     void SetZoom(int percent);
     void ShowPosition(int x, int y);
-    bool ShowAdvanced() const { return showAdvanced_; }
+    bool ShowAdvanced() const override { return showAdvanced_; }
     int CurrentLook() const { return currentLook_; }
     void OnApplicationLook(int id);
     void OnShowAdvancedProperty();
@@ -89,8 +99,13 @@ private:
     QDockWidget* siteDock_ = nullptr;
     QDockWidget* pageDock_ = nullptr;
     QDockWidget* propertiesDock_ = nullptr;
+    CPropertiesWnd* propertiesWnd_ = nullptr;
+    CAdjustBarDlg* adjustBar_ = nullptr;
+    CAdjustShadowDlg* adjustShadow_ = nullptr;
+    CAdjustTwoNumberDlg* adjustTwoNumber_ = nullptr;
     QToolBar* standardToolBar_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QMenu* insertMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QList<QMenu*> siteMenus_;
     QActionGroup* looks_ = nullptr;

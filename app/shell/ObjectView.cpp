@@ -6,6 +6,7 @@
 #include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CommandPrompts.h"
 #include "core/document/AppEventHub.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
@@ -34,6 +35,7 @@ CObjectView::CObjectView(QWidget* parent) : CTreePane(parent) {
     auto command = [this](int id, const QString& text, void (CObjectView::*slot)()) {
         auto* action = new QAction(text, this);
         action->setObjectName(QString("ID_%1").arg(id));
+        ApplyCommandPrompt(action, id);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
@@ -57,7 +59,7 @@ CObjectView::CObjectView(QWidget* parent) : CTreePane(parent) {
     right->setIcon(style->standardIcon(QStyle::SP_ArrowRight));
     for (QAction* tool : {pageProperty, left, up, down, right}) toolBar_->addAction(tool);
 
-    connect(tree_, &QTreeWidget::currentItemChanged, this, &CObjectView::OnSelectionChanged);
+    connect(tree_, &QTreeWidget::currentItemChanged, this, &CObjectView::CheckOnlySelected);
     connect(tree_, &QTreeWidget::itemChanged, this, &CObjectView::OnItemChanged);
     connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenuAt(menu_, at); });
 }
@@ -113,7 +115,9 @@ void CObjectView::SetAllChecks(bool checked) {
                 [checked](QTreeWidgetItem* item) { item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked); });
 }
 
-void CObjectView::OnSelectionChanged() {
+void CObjectView::OnTreeFocus() { CheckOnlySelected(); }
+
+void CObjectView::CheckOnlySelected() {
     if (!notifications_) return;
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item) return;

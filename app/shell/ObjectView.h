@@ -37,10 +37,12 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void OnTreeFocus() override;
 
 private:
     void AddObject(QTreeWidgetItem* parent, CTsObject* object, const QString& remembered);
-    void OnSelectionChanged();
+    // Only the selected item stays checked.
+    void CheckOnlySelected();
     void OnItemChanged(QTreeWidgetItem* item);
     void SetAllChecks(bool checked);
     CTsObject* MovableObject() const;

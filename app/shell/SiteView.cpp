@@ -6,6 +6,7 @@
 #include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CommandPrompts.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
@@ -21,6 +22,7 @@ QAction* AddCommand(QWidget* owner, QMenu* menu, int id, const QString& text, vo
                     CSiteView* pane) {
     auto* action = new QAction(text, owner);
     action->setObjectName(QString("ID_%1").arg(id));
+    ApplyCommandPrompt(action, id);
     QObject::connect(action, &QAction::triggered, pane, slot);
     if (menu) menu->addAction(action);
     return action;
@@ -63,7 +65,7 @@ CSiteView::CSiteView(QWidget* parent) : CTreePane(parent) {
         toolBar_->addAction(action);
     }
 
-    connect(tree_, &QTreeWidget::currentItemChanged, this, &CSiteView::OnSelectionChanged);
+    connect(tree_, &QTreeWidget::currentItemChanged, this, &CSiteView::ActOnSelection);
     connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenuAt(menu_, at); });
 }
 
@@ -88,7 +90,16 @@ CTsObject* CSiteView::SelectedPage() const {
     return object && object->IsType("Page") ? object : nullptr;
 }
 
-void CSiteView::OnSelectionChanged() {
+void CSiteView::HighlightPage(const CTsObject* page) {
+    QTreeWidgetItem* item = ItemOf(page);
+    if (!item || item == tree_->currentItem()) return;
+    const QSignalBlocker blocker(tree_);
+    tree_->setCurrentItem(item);
+}
+
+void CSiteView::OnTreeFocus() { ActOnSelection(); }
+
+void CSiteView::ActOnSelection() {
     CTsObject* object = SelectedObject();
     if (!object) return;
     if (object->IsPage()) {

@@ -13,6 +13,9 @@ public:
     void Rebuild();
     // The object of the selected item when it is a page; otherwise null.
     CTsObject* SelectedPage() const;
+    // Selects the page's item without acting on the selection (the page is
+    // shown already, as after undo and redo).
+    void HighlightPage(const CTsObject* page);
 
     void OnAddPage();
     void OnDeletePage();
@@ -25,8 +28,10 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void OnTreeFocus() override;
 
 private:
-    void OnSelectionChanged();
+    // Shows the selected page, or the site's properties for the site item.
+    void ActOnSelection();
     QMenu* menu_;
 };

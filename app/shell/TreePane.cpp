@@ -39,6 +39,12 @@ CTreePane::CTreePane(QWidget* parent) : QWidget(parent) {
     inset->addWidget(tree_);
     layout->addLayout(inset, 1);
     setFocusPolicy(Qt::StrongFocus);
+    tree_->installEventFilter(this);
+}
+
+bool CTreePane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::FocusIn) OnTreeFocus();
+    return QWidget::eventFilter(watched, event);
 }
 
 CTsObject* CTreePane::ObjectOf(const QTreeWidgetItem* item) {

@@ -26,7 +26,11 @@ protected:
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, CTsObject* object, Image image);
     QString SelectedLabel() const;
     void ShowMenuAt(QMenu* menu, const QPoint& position);
+    // The pane gets the focus: it passes it on to the tree.
     void focusInEvent(QFocusEvent* event) override;
+    // The tree gets the focus (a click, the pane passing it on, a pane switch).
+    virtual void OnTreeFocus() {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTreeWidget* tree_;
     QToolBar* toolBar_;

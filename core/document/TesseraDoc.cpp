@@ -65,7 +65,10 @@ std::string& PendingTemplatePath() {
 CTesseraDoc* ActiveDocument() { return g_activeDocument; }
 void SetActiveDocument(CTesseraDoc* document) { g_activeDocument = document; }
 
-CTesseraDoc::CTesseraDoc() { InstallDocumentHooks(); }
+CTesseraDoc::CTesseraDoc() {
+    InstallDocumentHooks();
+    history.onTreeChanged = [this] { KeepShownPageAttached(); };
+}
 
 CTesseraDoc::~CTesseraDoc() {
     HandClipboardPagesOver(site);
@@ -157,7 +160,11 @@ bool CTesseraDoc::DoSave(const std::string* filePath, bool replace) {
 }
 
 void CTesseraDoc::OnCloseDocument() {
-    Raise(ClearPanes);
+    // The panes show the active site only: they let go of this site's objects when
+    // they show it (or when nothing has told which site they show); the panes of
+    // another site stay as they are.
+    const CTesseraDoc* shownInPanes = AppEventHub::Instance().lastDocument;
+    if (!shownInPanes || shownInPanes == this) Raise(ClearPanes);
     HandClipboardPagesOver(site);
     shownPage = nullptr;
 }
@@ -168,6 +175,10 @@ std::string CTesseraDoc::GetDocumentDirectory() const {
     if (!path.empty()) return FolderOf(path);
     if (!templatePath.empty()) return FolderOf(templatePath);
     return ProgramDirectory();
+}
+
+void CTesseraDoc::KeepShownPageAttached() {
+    if (shownPage && !HasPage(shownPage)) shownPage = FirstPage();
 }
 
 int CTesseraDoc::AddPageCommand() {

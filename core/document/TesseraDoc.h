@@ -58,8 +58,8 @@ public:
     // for a directory and site name; with `replace` collects the site's files into
     // the target directory and adopts the path.
     bool DoSave(const std::string* filePath, bool replace = true);
-    // Lets the panes go of the document's objects and hands clipboard pages of
-    // this site over to the clipboard's own site.
+    // Lets the panes go of the document's objects (when they show it) and hands
+    // clipboard pages of this site over to the clipboard's own site.
     void OnCloseDocument();
     // Reads or writes the site; false when a loading archive is refused (not JSON,
     // or a site no real one looks like).
@@ -72,6 +72,12 @@ public:
     int AddPageCommand();
     // Appends a deep copy of the page to the site; returns its index.
     int DuplicatePage(CTsObject& page);
+
+    // After an undo or redo took the shown page out of the site: the site's first
+    // page is shown instead (nothing recorded), so no view keeps a page that only
+    // the history holds and a later edit may destroy.
+    void KeepShownPageAttached();
+    bool HasPage(const CTsObject* page) const { return page && page->parent == &site; }
 
     CTsObject* FirstPage() const { return site.children.empty() ? nullptr : site.children.front(); }
 };

@@ -77,7 +77,7 @@ CAction* CAction::PageSwitch(CTsObject& toPage, CTsObject& fromPage) {
     return NewAction(ActionPageSwitch, nullptr, &toPage, &fromPage, -1);
 }
 
-void ApplyUndo(CAction& action) {
+void ApplyUndo(CAction& action, const std::function<void()>& treeChanged) {
     switch (action.kind) {
         case ActionPropertyChange:
             action.second->CopyFrom(*action.target);
@@ -99,10 +99,11 @@ void ApplyUndo(CAction& action) {
         default:
             return;
     }
+    if (treeChanged) treeChanged();
     RaiseTreeChanged();
 }
 
-void ApplyRedo(CAction& action) {
+void ApplyRedo(CAction& action, const std::function<void()>& treeChanged) {
     switch (action.kind) {
         case ActionPropertyChange:
             action.target->CopyFrom(*action.second);
@@ -123,6 +124,7 @@ void ApplyRedo(CAction& action) {
         default:
             return;
     }
+    if (treeChanged) treeChanged();
     RaiseTreeChanged();
 }
 
@@ -155,7 +157,7 @@ bool CUndoRedo::Undo() {
     CAction* action = undoList_.back();
     undoList_.pop_back();
     redoList_.push_front(action);
-    ApplyUndo(*action);
+    ApplyUndo(*action, onTreeChanged);
     Raise(RefreshDesignPage);
     return true;
 }
@@ -165,7 +167,7 @@ bool CUndoRedo::Redo() {
     CAction* action = redoList_.front();
     redoList_.pop_front();
     undoList_.push_back(action);
-    ApplyRedo(*action);
+    ApplyRedo(*action, onTreeChanged);
     Raise(RefreshDesignPage);
     return true;
 }

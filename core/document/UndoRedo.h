@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,10 @@ public:
 };
 
 // Reverts / repeats one action on the tree and raises the events that show it.
-void ApplyUndo(CAction& action);
-void ApplyRedo(CAction& action);
+// `treeChanged`, when given, runs after a removal or insertion has changed the
+// tree and before those events are raised.
+void ApplyUndo(CAction& action, const std::function<void()>& treeChanged = nullptr);
+void ApplyRedo(CAction& action, const std::function<void()>& treeChanged = nullptr);
 
 // A document's history: two unbounded lists of actions it owns.
 class CUndoRedo {
@@ -68,6 +71,10 @@ public:
     bool CanUndo() const { return !undoList_.empty(); }
     bool CanRedo() const { return !redoList_.empty(); }
     void Clear();
+
+    // Runs whenever an undo or redo has removed or inserted an object, before the
+    // refresh events: the document uses it to keep the page it shows in the site.
+    std::function<void()> onTreeChanged;
 
     // The next action to undo is the last; the next to redo is the first.
     const std::vector<CAction*>& UndoList() const { return undoList_; }

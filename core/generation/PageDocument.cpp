@@ -62,13 +62,38 @@ bool DocumentDirectory(std::string& directory) {
 
 bool IsEditedInPlace(CTsObject& page) { return page.editing || page.FindEditing() != nullptr; }
 
+// Characters that would end an attribute value or open markup, percent-encoded
+// (addresses) or dropped (language tags, which never hold them).
+std::string AttributeSafe(const std::string& text, bool percentEncode) {
+    std::string out;
+    for (char c : text) {
+        if (c != '"' && c != '<' && c != '>') out += c;
+        else if (percentEncode) out += c == '"' ? "%22" : c == '<' ? "%3C" : "%3E";
+    }
+    return out;
+}
+
+// The html element, with the language of the page (its own, else the site's).
+std::string HtmlElement(const CTsObject& page) {
+    const std::string lang = AttributeSafe(TrimWhiteSpace(page.ValueOrSite("lang")), false);
+    if (lang.empty()) return "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n";
+    return "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"" + lang + "\" xml:lang=\"" + lang + "\">\n";
+}
+
+// The site icon; a file URL in it is copied into the export like any other.
+std::string SiteIconLink(const CTsObject& page) {
+    const std::string icon = TrimWhiteSpace(page.ValueOrSite("site-icon"));
+    if (icon.empty()) return std::string();
+    return "<link rel=\"icon\" href=\"" + AttributeSafe(ResolveLibraryPath(icon), true) + "\" />\n";
+}
+
 std::string Head(CTsObject& page, PageForm form, const std::string& styleSheet) {
     const bool design = form == PageForm::Design;
     const bool editing = design && IsEditedInPlace(page);
     std::string head;
     if (editing) head += "<!-- saved from url=(0014)about:internet -->\n";
     head += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n";
-    head += "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n";
+    head += HtmlElement(page);
     head += "<head>\n";
     std::string directory;
     if (design && DocumentDirectory(directory))
@@ -80,6 +105,7 @@ std::string Head(CTsObject& page, PageForm form, const std::string& styleSheet) 
     head += page.DeclareOrSite("description", "<meta name=\"description\" content=\"%s\" />\n");
     head += std::string("<meta name=\"generator\" content=\"") + kGeneratorDomain + "\" />\n";
     head += ViewportMeta(page);
+    head += SiteIconLink(page);
     for (const std::string& file : SupportFiles(page, "external-stylesheet", &CTsObject::externalCSS))
         head += "<link rel=\"stylesheet\" href=\"" + ResolveLibraryPath(file) + "\" type=\"text/css\" />\n";
     for (const std::string& file : SupportFiles(page, "external-javascript", &CTsObject::externalJS))

@@ -16,10 +16,10 @@ std::string BuildSitemap(const CTsObject& site, SitemapDate date) {
     return BuildSitemapText(site.OwnValue("domain"), PageNames(site), date);
 }
 
-bool WriteSitemap(const CTsObject& site, const std::string& path) {
+bool WriteSitemap(const CTsObject& site, const std::string& path, SitemapDate date) {
     if (site.OwnValue("domain").empty()) {
         ShowMessage("Please set domain name first.");
         return false;
     }
-    return WriteTextWithCrLf(path, BuildSitemap(site, LocalDate()));
+    return WriteTextWithCrLf(path, BuildSitemap(site, date));
 }

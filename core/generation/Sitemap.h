@@ -9,5 +9,6 @@ class CTsObject;
 std::string BuildSitemap(const CTsObject& site, SitemapDate date);
 // Generate Sitemap after the file was chosen: shows "Please set domain name
 // first." and writes nothing when the site has no domain; otherwise writes the
-// sitemap (UTF-8, CR LF line ends). False when nothing was written.
-bool WriteSitemap(const CTsObject& site, const std::string& path);
+// sitemap (UTF-8, CR LF line ends), dated `date` (today unless given). False
+// when nothing was written.
+bool WriteSitemap(const CTsObject& site, const std::string& path, SitemapDate date = LocalDate());

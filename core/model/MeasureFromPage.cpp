@@ -4,6 +4,7 @@
 
 #include "core/model/PageEvaluator.h"
 #include "core/model/ValueSyntax.h"
+#include "core/services/ScriptText.h"
 
 namespace {
 struct OFFSETS {
@@ -14,26 +15,6 @@ struct OFFSETS {
 };
 
 using OffsetSource = std::function<OFFSETS(const CTsObject& object)>;
-
-// A name as a single-quoted script string: quotes, backslashes and control
-// characters escaped, so no stored name can break out of the expression.
-std::string ScriptString(const std::string& text) {
-    std::string quoted = "'";
-    for (unsigned char c : text) {
-        if (c == '\\' || c == '\'') {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
-        } else if (c < 0x20) {
-            static const char digits[] = "0123456789abcdef";
-            quoted += "\\x";
-            quoted += digits[c >> 4];
-            quoted += digits[c & 15];
-        } else {
-            quoted += static_cast<char>(c);
-        }
-    }
-    return quoted + "'";
-}
 
 void MeasureWalk(CTsObject& object, int32_t originX, int32_t originY, const OffsetSource& source) {
     const bool fixed = EqualsNoCase(TrimWhiteSpace(object.OwnValue("position")), "fixed");
@@ -58,7 +39,7 @@ void MeasureWalk(CTsObject& object, int32_t originX, int32_t originY, const Offs
 // element, elements separated by ";", an empty entry for a missing element.
 std::string BatchScript(const std::vector<std::string>& names) {
     std::string ids;
-    for (const std::string& name : names) ids += (ids.empty() ? "" : ",") + ScriptString(name);
+    for (const std::string& name : names) ids += (ids.empty() ? "" : ",") + ScriptStringLiteral(name);
     return "(function(){var ids=[" + ids +
            "];var out=[];for(var i=0;i<ids.length;i++){var e=document.getElementById(ids[i]);"
            "out.push(e?[e.offsetLeft,e.offsetTop,e.offsetWidth,e.offsetHeight].join(','):'');}"
@@ -90,7 +71,7 @@ std::vector<OFFSETS> ParseBatch(const std::string& answer, size_t count) {
 
 void CTsObject::MeasureFromPage(IPageEvaluator& page, int originX, int originY) {
     MeasureWalk(*this, originX, originY, [&page](const CTsObject& object) {
-        const std::string element = "document.getElementById(" + ScriptString(object.GetName()) + ").";
+        const std::string element = "document.getElementById(" + ScriptStringLiteral(object.GetName()) + ").";
         auto read = [&](const char* member) { return ReadDecimalInt(page.Evaluate(element + member)); };
         OFFSETS offsets;
         offsets.left = read("offsetLeft");

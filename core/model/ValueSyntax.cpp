@@ -1,6 +1,7 @@
 #include "core/model/ValueSyntax.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 
 #include "core/model/TsObject.h"
@@ -90,9 +91,12 @@ std::string NormalizeLength(const std::string& text) {
 
 std::string FormatLength(const LENGTHVALUE& length) {
     if (!length.hasValue) return std::string();
+    // to_chars keeps "." as the decimal point whatever locale the process runs in.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, length.isPercent ? "%.2f%%" : "%.0fpx", length.value);
-    return buffer;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, length.value, std::chars_format::fixed,
+                                       length.isPercent ? 2 : 0);
+    if (written.ec != std::errc()) return std::string();
+    return std::string(buffer, written.ptr) + (length.isPercent ? "%" : "px");
 }
 
 RGBCOLOR ParseColor(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "ProgramVersion.h"
 #include "core/services/Paths.h"
 #include "core/services/TextFile.h"
 
@@ -83,7 +84,7 @@ void WriteHeader(const std::string& engineVersion) {
     localtime_r(&now, &local);
     gmtime_r(&now, &utc);
     std::fputs("==================================================================\n", g_log);
-    std::fputs("Program Version: 1.0\n", g_log);
+    std::fputs("Program Version: " QUILLORA_VERSION_TEXT "\n", g_log);
     std::fputs(OperatingSystemLine().c_str(), g_log);
     std::fprintf(g_log, "L(%s) ", TimeFields(local).c_str());
     std::fprintf(g_log, "S(%s)\n", TimeFields(utc).c_str());

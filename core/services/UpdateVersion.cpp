@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ProgramVersion.h"
 #include "core/services/TextCompare.h"
 
 namespace {

@@ -10,6 +10,14 @@
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 
+// A program started by a test sends its start event to a refused port on this
+// machine and checks for no new version (the test launcher does the same; this
+// covers a test run by hand).
+inline void KeepTestsOnThisMachine() {
+    qputenv("QUILLORA_STATS_URL", "http://127.0.0.1:1/count");
+    qputenv("QUILLORA_VERSION_URL", "");
+}
+
 // Runs the event loop until `done` holds or `timeoutMs` passes.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
     QElapsedTimer timer;

@@ -2,6 +2,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -9,17 +12,35 @@
 #include "app/browser/BrowserWindow.h"
 #include "app/browser/ChooseDirDlg.h"
 #include "app/browser/ClientHandler.h"
+#include "app/browser/EngineSetup.h"
 #include "app/browser/InvokeScript.h"
 #include "app/shell/QuilloraApp.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/RecordingPrompt.h"
 
 namespace {
 
+// The program's handler, recording the popups it was asked about.
+class CRecordingHandler : public ClientHandler {
+public:
+    using ClientHandler::ClientHandler;
+    bool OnBeforePopup(const QUrl& url) override {
+        popups << url.toString();
+        return ClientHandler::OnBeforePopup(url);
+    }
+    QStringList popups;
+};
+
+// An address on this machine that refuses connections.
+QString RefusedAddress(const QString& path = "/") {
+    return QString("http://127.0.0.1:%1%2").arg(LocalHttpServer::ClosedPort()).arg(path);
+}
+
 // A browser in a host window with a loaded page.
 struct LoadedBrowser {
     QWidget host;
-    ClientHandler* handler = new ClientHandler(&host);
+    CRecordingHandler* handler = new CRecordingHandler(&host);
     QWebEngineView* browser = nullptr;
 
     explicit LoadedBrowser(const QString& html) {
@@ -71,10 +92,15 @@ private slots:
     void popupsAreRefusedExceptDeveloperTools() {
         LoadedBrowser page("<html><body></body></html>");
         QVERIFY(page.handler->OnBeforePopup(QUrl("chrome-devtools://devtools/devtools.html?ws=1")));
-        QVERIFY(!page.handler->OnBeforePopup(QUrl("http://example.com/")));
+        const QString popup = RefusedAddress("/popup");
+        QVERIFY(!page.handler->OnBeforePopup(QUrl(popup)));
+        page.handler->popups.clear();
         const int before = TopLevelBrowsers();
-        InvokeScript(page.handler, "window.open('http://example.com/popup'); ''");
-        QTest::qWait(500);
+        InvokeScript(page.handler, QString("window.open('%1'); ''").arg(popup));
+        // Once the filter has answered, a refused popup leaves no window behind.
+        QVERIFY(WaitUntil([&] { return !page.handler->popups.isEmpty(); }, 10000));
+        QCOMPARE(page.handler->popups, QStringList{popup});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(TopLevelBrowsers(), before);
         page.handler->ShowDevTools();
         QVERIFY(page.handler->DevToolsWindow());
@@ -86,16 +112,64 @@ private slots:
         QCOMPARE(QString::fromStdString(LoadErrorText(-400, "http://x/")),
                  QString("<html><head><title>Expired Form Data</title></head><body><h1>Expired Form Data</h1><h2>Your "
                          "form request has expired. Click reload to re-submit the form data.</h2></body></html>"));
-        QCOMPARE(QString::fromStdString(LoadErrorText(-105, "http://nowhere.invalid/")),
+        QCOMPARE(QString::fromStdString(LoadErrorText(-102, "http://127.0.0.1:1/")),
                  QString("<html><head><title>Load Failed</title></head><body><h1>Load Failed</h1><h2>Load of URL "
-                         "http://nowhere.invalid/ failed with error code -105.</h2></body></html>"));
+                         "http://127.0.0.1:1/ failed with error code -102.</h2></body></html>"));
     }
 
     void failedLoadShowsTheErrorPage() {
         LoadedBrowser page("<html><body></body></html>");
-        page.handler->load(QUrl("http://nowhere.invalid/"));
+        const QString refused = RefusedAddress();
+        page.handler->load(QUrl(refused));
         QVERIFY(WaitUntil([&] { return InvokeScript(page.handler, "document.title") == "Load Failed"; }, 20000));
-        QVERIFY(InvokeScript(page.handler, "document.body.textContent").contains("Load of URL http://nowhere.invalid/"));
+        QVERIFY(InvokeScript(page.handler, "document.body.textContent").contains("Load of URL " + refused));
+    }
+
+    // A download a page starts is cancelled before anything is written.
+    void downloadsAreRefused() {
+        LoadedBrowser page("<html><body><a id='get' download='note.txt' href='data:text/plain,hello'>get</a>"
+                           "</body></html>");
+        QWebEngineProfile* profile = page.handler->profile();
+        QList<QWebEngineDownloadRequest*> requests;
+        QObject::connect(profile, &QWebEngineProfile::downloadRequested, &page.host,
+                         [&](QWebEngineDownloadRequest* request) { requests << request; });
+        InvokeScript(page.handler, "document.getElementById('get').click(); ''");
+        QVERIFY(WaitUntil([&] { return !requests.isEmpty(); }, 10000));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.front()->state(), QWebEngineDownloadRequest::DownloadCancelled);
+        QVERIFY(!QFile::exists(requests.front()->downloadDirectory() + "/" + requests.front()->downloadFileName()));
+    }
+
+    // The switches of the command line reach the settings of every browser.
+    void browserSettingsReachThePage_data() {
+        QTest::addColumn<QStringList>("switches");
+        QTest::addColumn<int>("attribute");
+        QTest::addColumn<bool>("value");
+        using A = QWebEngineSettings;
+        QTest::newRow("nothing: error pages off") << QStringList{} << int(A::ErrorPageEnabled) << false;
+        QTest::newRow("nothing: script on") << QStringList{} << int(A::JavascriptEnabled) << true;
+        QTest::newRow("script off") << QStringList{"--javascript-disabled"} << int(A::JavascriptEnabled) << false;
+        QTest::newRow("no windows") << QStringList{"--javascript-open-windows-disallowed"}
+                                    << int(A::JavascriptCanOpenWindows) << false;
+        QTest::newRow("images off") << QStringList{"--image-load-disabled"} << int(A::AutoLoadImages) << false;
+        QTest::newRow("local storage off") << QStringList{"--local-storage-disabled"}
+                                           << int(A::LocalStorageEnabled) << false;
+        QTest::newRow("file access") << QStringList{"--file-access-from-file-urls-allowed"}
+                                     << int(A::LocalContentCanAccessFileUrls) << true;
+        QTest::newRow("full screen") << QStringList{"--fullscreen-enabled"} << int(A::FullScreenSupportEnabled)
+                                     << true;
+    }
+    void browserSettingsReachThePage() {
+        QFETCH(QStringList, switches);
+        QFETCH(int, attribute);
+        QFETCH(bool, value);
+        std::vector<std::string> arguments;
+        for (const QString& text : switches) arguments.push_back(text.toStdString());
+        BROWSER_SETTINGS settings;
+        BuildBrowserSettings(CCommandLine(arguments), settings);
+        QWebEnginePage page;
+        ApplyBrowserSettings(page.settings(), settings);
+        QCOMPARE(page.settings()->testAttribute(QWebEngineSettings::WebAttribute(attribute)), value);
     }
 
     void browserDialogLeavesRoomForTheCheckBox() {

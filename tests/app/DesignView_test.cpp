@@ -20,6 +20,7 @@
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/RecordingPrompt.h"
 
 namespace {
@@ -76,7 +77,7 @@ class DesignViewTest : public QObject {
     void OpenFreshFixture() {
         while (!frame->Documents()->Documents().empty())
             frame->Documents()->CloseDocument(frame->Documents()->Documents().front(), false);
-        QTest::qWait(20);
+        QVERIFY(WaitUntil([&] { return frame->MdiArea()->subWindowList().isEmpty(); }, 5000));
         static QTemporaryDir scratch;
         static int copies = 0;
         const QString path = scratch.filePath(QString("copy%1.quillora").arg(++copies));
@@ -88,7 +89,7 @@ class DesignViewTest : public QObject {
 private slots:
     void initTestCase() {
         openWithDefaultHandler = RecordOpened;
-        qputenv("QUILLORA_STATS_URL", "");
+        KeepTestsOnThisMachine();
         app.prompt = &startPrompt;
         QVERIFY(app.InitInstance({kFixture}));
         for (const std::string& message : startPrompt.messages) qInfo("start-up message: %s", message.c_str());
@@ -98,6 +99,12 @@ private slots:
     }
 
     void cleanupTestCase() { app.ExitInstance(0); }
+
+    // Every case starts from the fixture as it is on disk, at 100 %.
+    void init() {
+        frame->SetZoom(100);
+        OpenFreshFixture();
+    }
 
     void fixtureOpensOnItsFirstPage() {
         QCOMPARE(View()->FrameText(), QString("Fixture : index"));
@@ -162,7 +169,7 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("current");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("another site") << "https://example.com/" << "file:///c:/a.htm" << false;
+        QTest::newRow("another site") << "http://127.0.0.1:1/" << "file:///c:/a.htm" << false;
         QTest::newRow("blank while a page shows") << "about:blank" << "file:///c:/a.htm" << false;
         QTest::newRow("blank at start") << "about:blank" << "" << true;
         QTest::newRow("devtools") << "chrome-devtools://devtools/devtools.html?x" << "file:///c:/a.htm" << true;
@@ -177,29 +184,45 @@ private slots:
         QCOMPARE(DesignNavigationAllowed(target, current, "file:///data/editing.htm"), allowed);
     }
 
+    // A refused navigation ends in a failed load of its own: once it has, the
+    // page is still the design page and no page load was counted.
     void navigationToAnotherSiteIsRefused() {
         const int loads = View()->CompletedLoads();
-        InvokeScript(View()->Handler(), "location.href='https://example.com/'; ''");
-        QTest::qWait(400);
+        QSignalSpy finished(View()->Handler(), &QWebEnginePage::loadFinished);
+        const QString elsewhere = QString("http://127.0.0.1:%1/").arg(LocalHttpServer::ClosedPort());
+        InvokeScript(View()->Handler(), QString("location.href='%1'; ''").arg(elsewhere));
+        QVERIFY(WaitUntil([&] { return !finished.isEmpty(); }, 10000));
+        QCOMPARE(finished.first().at(0).toBool(), false);
         QCOMPARE(View()->CompletedLoads(), loads);
         QCOMPARE(InvokeScript(View()->Handler(), "document.getElementById('Hero') ? 'still' : 'gone'"), QString("still"));
     }
 
+    // The two editing requests queue EndEdit (1 submit, 0 cancel) for whatever
+    // handles it, and never leave the page: watched on the hub's queue.
     void submitAndCancelQueueEndEdit() {
+        AppEventHub& hub = AppEventHub::Instance();
         QList<intptr_t> ends;
-        AppEventHub::Instance().SetHandler(EndEdit, [&](const EventRecord& record) { ends << record.first; });
+        auto deliver = [](EventRecord record) {
+            QMetaObject::invokeMethod(
+                qApp, [record] { AppEventHub::Instance().Deliver(record); }, Qt::QueuedConnection);
+        };
+        hub.SetPoster([&](EventRecord record) {
+            if (record.event == EndEdit) ends << record.first;
+            deliver(std::move(record));
+        });
         InvokeScript(View()->Handler(), "location.href='HTTP://SUBMIT/'; ''");
         QVERIFY(WaitUntil([&] { return !ends.isEmpty(); }, 5000));
         InvokeScript(View()->Handler(), "location.href='http://cancel/'; ''");
         QVERIFY(WaitUntil([&] { return ends.size() >= 2; }, 5000));
-        QTest::qWait(200);
+        // A round trip through the page: both requests are long decided.
+        QCOMPARE(InvokeScript(View()->Handler(), "document.getElementById('Hero') ? 'still' : 'gone'"),
+                 QString("still"));
+        QCoreApplication::processEvents();
+        hub.SetPoster(deliver);
         QCOMPARE(ends, (QList<intptr_t>{1, 0}));
-        QVERIFY(InvokeScript(View()->Handler(), "document.getElementById('Hero') ? 'still' : 'gone'") == "still");
-        AppEventHub::Instance().SetHandler(EndEdit, nullptr);
     }
 
     void pageSwitchThroughTheSiteTreeCanBeUndone() {
-        OpenFreshFixture();
         CTsObject* index = Document()->site.children[0];
         CTsObject* about = Document()->site.children[1];
         const size_t actions = Document()->history.UndoList().size();
@@ -215,7 +238,6 @@ private slots:
     }
 
     void deletePageRefusals() {
-        OpenFreshFixture();
         CSiteView* sites = frame->SiteView();
         QTreeWidget* tree = sites->Tree();
         CRecordingPrompt prompt;
@@ -260,7 +282,6 @@ private slots:
         QFETCH(int, command);
         QFETCH(QStringList, pageChildren);
         QFETCH(QString, parent);
-        OpenFreshFixture();
         CTsObject* moved = Named(object.toUtf8().constData());
         const size_t actions = Document()->history.UndoList().size();
         frame->ObjectView()->Tree()->setCurrentItem(frame->ObjectView()->ItemOf(moved));
@@ -273,7 +294,6 @@ private slots:
     }
 
     void moveEnablingRules() {
-        OpenFreshFixture();
         CObjectView* objects = frame->ObjectView();
         auto select = [&](const char* name) { objects->Tree()->setCurrentItem(objects->ItemOf(Named(name))); };
         select("Hero");
@@ -285,7 +305,6 @@ private slots:
     }
 
     void rebuildKeepsSelectionAndCheckMarks() {
-        OpenFreshFixture();
         CObjectView* objects = frame->ObjectView();
         objects->Tree()->setCurrentItem(objects->ItemOf(Named("Box")));
         objects->CheckObjects({Named("Box"), Named("Footer")});
@@ -295,7 +314,6 @@ private slots:
     }
 
     void exportThroughTheCommandWritesTheSite() {
-        OpenFreshFixture();
         QTemporaryDir target;
         const QString directory = target.filePath("out");
         Document()->site.SetProperty("export-directory", directory.toStdString());
@@ -313,7 +331,6 @@ private slots:
     }
 
     void previewOpensTheShownPageFromAFreshFolder() {
-        OpenFreshFixture();
         const QString stale = PreviewDirectoryPath() + "/stale.htm";
         QDir().mkpath(PreviewDirectoryPath());
         QFile file(stale);
@@ -328,14 +345,12 @@ private slots:
     }
 
     void sitemapNeedsADomain() {
-        OpenFreshFixture();
         CRecordingPrompt prompt;
         frame->Command(ID_GENERATE_SITEMAP)->trigger();
         QCOMPARE(prompt.messages, (std::vector<std::string>{"Please set domain name first."}));
     }
 
     void closingAModifiedDocumentAsksAndCancelKeepsIt() {
-        OpenFreshFixture();
         CTesseraDoc* document = Document();
         AppEventHub::Instance().Dispatch(AddPage);
         QVERIFY(document->modified);

@@ -122,6 +122,13 @@ private slots:
         QVERIFY(flags.contains("--disable-logging"));
     }
 
+    void sandboxGoesOffForRootOnly() {
+        const QStringList flags{"--lang=fr"};
+        QCOMPARE(FlagsForEffectiveUser(flags, false), flags);
+        QCOMPARE(FlagsForEffectiveUser(flags, true), (QStringList{"--lang=fr", "--no-sandbox"}));
+        QCOMPARE(FlagsForEffectiveUser({"--no-sandbox"}, true), QStringList{"--no-sandbox"});
+    }
+
     void browserSettings() {
         BROWSER_SETTINGS s;
         BuildBrowserSettings(Line({"--javascript-disabled", "--animation-frame-rate=30", "--default-encoding=latin1",

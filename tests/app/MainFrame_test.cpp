@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QMenu>
 
+#include "ProgramVersion.h"
 #include "app/shell/AboutBox.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/CommandIds.h"
@@ -39,8 +40,7 @@ class MainFrameTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        qputenv("QUILLORA_STATS_URL", "");
-        qputenv("QUILLORA_VERSION_URL", "");
+        KeepTestsOnThisMachine();
         QFile::remove(ProfileIniPath());
     }
 
@@ -210,12 +210,25 @@ private slots:
         app.ExitInstance(0);
     }
 
+    // Countling's rule: the variable when set and not empty, else the build option.
+    void startEventAddress_data() {
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("variable unset") << false << "" << QUILLORA_DEFAULT_STATS_URL;
+        QTest::newRow("variable empty") << true << "" << QUILLORA_DEFAULT_STATS_URL;
+        QTest::newRow("variable set") << true << "http://127.0.0.1:9/count" << "http://127.0.0.1:9/count";
+    }
     void startEventAddress() {
-        qputenv("QUILLORA_STATS_URL", "http://stats.example/count");
-        const QString address = TrackingAddress("program", "start", "1", 1);
-        QVERIFY(address.startsWith("http://stats.example/count?cat=program&act=start&label=1&v=1&rand="));
-        qputenv("QUILLORA_STATS_URL", "");
-        QVERIFY(TrackingAddress("program", "start", "1", 1).isEmpty());
+        QFETCH(bool, set);
+        QFETCH(QString, variable);
+        QFETCH(QString, address);
+        const QByteArray saved = qgetenv("QUILLORA_STATS_URL");
+        if (set) qputenv("QUILLORA_STATS_URL", variable.toUtf8());
+        else qunsetenv("QUILLORA_STATS_URL");
+        const QString built = TrackingAddress("program", "start", "1", 1);
+        qputenv("QUILLORA_STATS_URL", saved);
+        QVERIFY2(built.startsWith(address + "?cat=program&act=start&label=1&v=1&rand="), qPrintable(built));
     }
 
     void startUpAndTheHelpCommandCheckForANewVersion() {
@@ -242,7 +255,7 @@ private slots:
         CAboutDlg about;
         auto* text = about.findChild<QLabel*>("aboutText");
         QVERIFY(text);
-        QCOMPARE(text->text(), QString("Quillora, Version 1.1"));
+        QCOMPARE(text->text(), QString("Quillora, Version " QUILLORA_VERSION_TEXT));
     }
 
     void theIconHasThePicturesTheDesktopShows() {

@@ -114,8 +114,8 @@ private slots:
         QVERIFY(dialog);
         QPointer<CUpdateDlg> alive = dialog;
         QTest::mouseClick(Control<QPushButton>(dialog, CUpdateDlg::IDC_LATER), Qt::LeftButton);
+        // Gone with the dialog is everything it could have started.
         QVERIFY(WaitUntil([&] { return !alive; }));
-        QTest::qWait(100);
         QCOMPARE(PackageRequests(), 0);
         QVERIFY(opened_.isEmpty());
     }
@@ -163,12 +163,13 @@ private slots:
         server_->SetAnswer("/q.deb", {404, "not here"});
         CUpdateDlg* dialog = OfferedDialog();
         QVERIFY(dialog);
+        QPointer<CUpdateDlg> alive = dialog;
         QString statusAtClose;
         connect(dialog, &QDialog::finished, this, [&] { statusAtClose = StatusOf(dialog); });
         QTest::mouseClick(Control<QPushButton>(dialog, CUpdateDlg::IDC_UPDATE), Qt::LeftButton);
         QVERIFY(WaitUntil([&] { return !statusAtClose.isEmpty(); }));
         QCOMPARE(statusAtClose, QString("Download failed."));
-        QTest::qWait(50);
+        QVERIFY(WaitUntil([&] { return !alive; }));
         QVERIFY(opened_.isEmpty());
         QCOMPARE(FilesInAppData(), QStringList{"ver"});
     }

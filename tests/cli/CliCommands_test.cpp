@@ -97,6 +97,7 @@ TEST_F(CliCommands, SitemapIsBuiltOnTheDomain) {
 }
 
 TEST_F(CliCommands, WrongUsageAndMissingFilesFailWithAMessage) {
+    const std::string unwritten = (std::filesystem::temp_directory_path() / "unwritten.xml").string();
     struct Case {
         std::string arguments;
         int exitCode;
@@ -108,7 +109,8 @@ TEST_F(CliCommands, WrongUsageAndMissingFilesFailWithAMessage) {
         {"render " + kSite + " --bogus", 2, "unknown option \"--bogus\""},
         {"render /no/such.quillora" + kLibrary, 1, "no site file at \"/no/such.quillora\""},
         {"render " + kSite + " --library /no/such/library", 1, "no widget library at \"/no/such/library\""},
-        {"sitemap " + kFixtures + "/sites/small/files/logo.png /tmp/x.xml" + kLibrary, 1, "cannot read the site file"},
+        {"sitemap " + kFixtures + "/sites/small/files/logo.png " + unwritten + kLibrary, 1,
+         "cannot read the site file"},
     };
     for (const Case& c : cases) {
         ProcessResult result = Cli(c.arguments, true);

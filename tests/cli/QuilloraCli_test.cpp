@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ProgramVersion.h"
 #include "tests/support/RunProcess.h"
 
 TEST(QuilloraCli, HelpAndVersion) {
@@ -9,7 +10,7 @@ TEST(QuilloraCli, HelpAndVersion) {
 
     ProcessResult version = RunProcess(ProgramPath("quillora-cli") + " --version");
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, "quillora-cli 1.1\n");
+    EXPECT_EQ(version.output, "quillora-cli " QUILLORA_VERSION_TEXT "\n");
 }
 
 TEST(QuilloraCli, UnknownCommandFailsWithAMessage) {

@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "ProgramVersion.h"
 #include <vector>
 
 #include "tests/support/RunProcess.h"

@@ -16,7 +16,8 @@
 
 // A tiny HTTP server on 127.0.0.1 for tests: it listens on an ephemeral port,
 // records the request line of every request and answers each with "200 OK" and the
-// body "counted", unless an answer was set for the request's path (without query).
+// body "counted-PORT" (which tells its answers apart from those of any other server
+// on the machine), unless an answer was set for the request's path (without query).
 class LocalHttpServer {
 public:
     struct ANSWER {
@@ -56,7 +57,7 @@ public:
         return requestLines_;
     }
 
-    static constexpr const char* kBody = "counted";
+    std::string Body() const { return "counted-" + std::to_string(port_); }
 
     // "/ver" of "GET /ver?ver=1.0 HTTP/1.1".
     static std::string PathOf(const std::string& requestLine) {
@@ -112,7 +113,7 @@ private:
             request.append(buffer, static_cast<size_t>(received));
         }
         const std::string requestLine = request.substr(0, request.find("\r\n"));
-        ANSWER answer{200, kBody};
+        ANSWER answer{200, Body()};
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requestLines_.push_back(requestLine);

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <json/json.h>
+
 #include <filesystem>
 
 #include "core/document/TreeEdits.h"
@@ -301,8 +303,9 @@ namespace {
 // fixture): a saved site opens again as it was, without a message.
 class TesseraDocWithLibraryTest : public ::testing::Test {
 protected:
+    virtual const char* LibraryName() const { return "tree"; }
     void SetUp() override {
-        loader.LoadFrom(std::string(QUILLORA_FIXTURES_DIR) + "/library/tree/");
+        loader.LoadFrom(std::string(QUILLORA_FIXTURES_DIR) + "/library/" + LibraryName() + "/");
         UseConfigLoader(&loader);
         InstallInstantiation();
     }
@@ -340,6 +343,55 @@ TEST_F(TesseraDocWithLibraryTest, ASavedSiteOpensAgainAsItWas) {
     ASSERT_TRUE(opened.OnSaveDocument(file));
     ReadTextFile(file, again);
     EXPECT_EQ(again, saved);
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
+}
+
+// Save As collects the files that records of data lists and trees refer to,
+// nested lists and child records included, whatever letters their names hold.
+class TesseraDocWithRecordsTest : public TesseraDocWithLibraryTest {
+    const char* LibraryName() const override { return "records"; }
+};
+
+TEST_F(TesseraDocWithRecordsTest, SaveAsCopiesTheFilesOfEveryRecordAndRewritesTheirAddresses) {
+    MakeDirectories(scratch.Join("pictures"));
+    for (const char* name : {"Fl\xC3\xBCgel.png", "caf\xC3\xA9 bar.png", "\xE6\x97\xA5.png"})
+        WriteTextFile(scratch.Join(std::string("pictures/") + name), name);
+    const std::string pictures = "file://" + scratch.Join("pictures/");
+    {
+        CTesseraDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        CTsObject* gallery = CTreeEdits(doc).AppendObject(doc.FirstPage(), nullptr, "_Gallery");
+        const std::string thumbs = "[{\"image\":\"" + pictures + "%E6%97%A5.png\"}]";
+        Json::Value slides(Json::arrayValue);
+        Json::Value slide;
+        slide["caption"] = "wing";
+        slide["picture"] = pictures + "Fl%C3%BCgel.png";
+        slide["thumbs"] = thumbs;
+        Json::Value child;
+        child["picture"] = pictures + "caf%C3%A9%20bar.png";
+        slide["children"].append(child);
+        slides.append(slide);
+        gallery->SetProperty("slides", PropertyVariant(Json::FastWriter().write(slides)));
+
+        CScriptedChooser chooser;
+        chooser.chosenDirectory = scratch.Join("saved");
+        chooser.chosenName = "Gallery";
+        ASSERT_TRUE(doc.DoSave(nullptr));
+    }
+    for (const char* name : {"Fl\xC3\xBCgel.png", "caf\xC3\xA9 bar.png", "\xE6\x97\xA5.png"}) {
+        std::string copied;
+        EXPECT_TRUE(ReadTextFile(scratch.Join(std::string("saved/files/") + name), copied)) << name;
+        EXPECT_EQ(copied, name);
+    }
+    CTesseraDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(scratch.Join("saved/Gallery.quillora")));
+    Json::Value slides;
+    ASSERT_TRUE(Json::Reader().parse(saved.site.FindObjectByName("Gallery1")->OwnValue("slides"), slides));
+    EXPECT_EQ(slides[0]["picture"].asString(), "files/Fl%C3%BCgel.png");
+    EXPECT_EQ(slides[0]["children"][0]["picture"].asString(), "files/caf%C3%A9%20bar.png");
+    Json::Value thumbs;
+    ASSERT_TRUE(Json::Reader().parse(slides[0]["thumbs"].asString(), thumbs));
+    EXPECT_EQ(thumbs[0]["image"].asString(), "files/%E6%97%A5.png");
     EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
 }
 

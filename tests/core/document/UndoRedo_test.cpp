@@ -133,6 +133,40 @@ TEST_F(UndoRedoTest, APageSwitchIsRecordedAndReplayedWithoutANewRecord) {
     EXPECT_EQ(doc->history.UndoList().size(), 2u);
 }
 
+// Whenever undo or redo takes the shown page out of the site, the first page is
+// shown instead, without a record; a later edit that destroys the redo list then
+// destroys no page that is still shown.
+TEST_F(UndoRedoTest, UndoAndRedoNeverLeaveADetachedPageShown) {
+    CTsObject* index = Page(0);
+    ASSERT_TRUE(edits->ShowPage(index, false));
+    CTsObject* added = edits->AddPage();
+    ASSERT_TRUE(edits->DeletePage(index));  // shows the added page, records no switch
+    ASSERT_EQ(doc->shownPage, added);
+    ASSERT_TRUE(doc->history.Undo());  // index comes back
+    EXPECT_EQ(doc->shownPage, added);
+    events.clear();
+    ASSERT_TRUE(doc->history.Undo());  // the added page leaves the site
+    EXPECT_EQ(doc->shownPage, index);
+    EXPECT_EQ(doc->history.UndoList().size(), 0u);
+    EXPECT_EQ(events.front().event, RefreshDesignPage);  // raised once the shown page is back in the site
+    edits->AddPage();  // destroys the redo list and the page it held
+    EXPECT_FALSE(CTsObject::IsLive(added));
+    EXPECT_EQ(doc->shownPage, index);
+    ASSERT_TRUE(edits->ShowPage(Page(1), false));  // the switch syncs from a live page
+    EXPECT_EQ(doc->shownPage, Page(1));
+
+    // Redo: the page shown through a replayed switch is removed again.
+    ASSERT_TRUE(edits->DeletePage(Page(1)));
+    ASSERT_TRUE(doc->history.Undo());  // the removal
+    ASSERT_TRUE(doc->history.Undo());  // the switch
+    ASSERT_TRUE(doc->history.Redo());  // the switch: page 1 shown again
+    CTsObject* again = doc->shownPage;
+    ASSERT_EQ(again, Page(1));
+    ASSERT_TRUE(doc->history.Redo());  // the removal of the shown page
+    EXPECT_EQ(doc->shownPage, index);
+    EXPECT_FALSE(doc->HasPage(again));
+}
+
 TEST_F(UndoRedoTest, DropLastUndoForgetsAnUnneededSnapshot) {
     CTsObject* block = Page(0)->children[0];
     const size_t records = doc->history.UndoList().size();

@@ -181,3 +181,17 @@ TEST_F(ExportSiteTest, TheExportCommandNeverEmptiesTheSiteOrItsFilesFolder) {
     EXPECT_TRUE(MayEmptyExportDirectory(scratch.Join("home"), ""));  // a site without a folder
     EXPECT_EQ(ReadFile(siteFolder + "/files/logo.png"), "logo");
 }
+
+// A site icon picked from anywhere travels into the export's files folder and every
+// page names the copy.
+TEST_F(ExportSiteTest, TheSiteIconIsCollectedIntoTheExport) {
+    const std::string icon = scratch.Join("art/logo mark.svg");
+    WriteFile(icon, "<svg/>");
+    AddObject(*site.site, "Page", "about", "");
+    SetText(*site.site, "site-icon", FileUrlFromPath(icon), "File");
+    ASSERT_TRUE(ExportSite(*site.site, Out(), ""));
+    EXPECT_TRUE(prompt.messages.empty());
+    for (const char* page : {"index.htm", "about.htm"})
+        EXPECT_TRUE(Contains(ReadFile(Out(page)), "<link rel=\"icon\" href=\"files/logo%20mark.svg\" />")) << page;
+    EXPECT_EQ(ReadFile(Out("files/logo mark.svg")), "<svg/>");
+}

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/generation/PageRender.h"
-#include "core/generation/StyleSheet.h"
 #include "core/library/ConfigLoader.h"
 #include "core/services/Paths.h"
 #include "tests/support/SiteBuilder.h"
@@ -56,7 +55,13 @@ TEST_F(PageDocument, DesignSkeletonByteForByte) {
         directory = "/home/u/sites/";
         return true;
     });
-    const std::string css = BuildStyleSheet(*site.page, PageForm::Design);
+    // The page's style sheet as the design form writes it, spelled out.
+    const std::string css =
+        "body { padding:0; margin:0; border: 0; }\n"
+        "p { margin: 0px; }\n"
+        "#Page1 {\nposition: relative; width: ; margin: 0 auto;\nmin-width: ;\nheight: 8192px;\n}\n"
+        "#Block1 {\nposition: absolute;\n}\n#Block1:hover {\n}\n#Block1 a {\n}\n"
+        "#Heading1 {\nposition: absolute;\n}\n#Heading1:hover {\n}\n#Heading1 a {\n}\n";
     const std::string expected =
         "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
         "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
@@ -204,4 +209,29 @@ TEST_F(PageDocument, SocketsThatFormACycleEndInsteadOfRecursing) {
                                    "<div class=\"holder\"><div id=\"Second\"  >\n<div class=\"holder\"></div></div>\n"
                                    "</div></div>\n</div></div>\n"))
         << exported;
+}
+
+// The language goes on the html element and the site icon into the head, in both
+// forms; a page's language overrides the site's; empty values write nothing.
+TEST_F(PageDocument, LanguageAndSiteIcon) {
+    const std::string plain = RenderPage(*site.page, PageForm::Export);
+    EXPECT_TRUE(Contains(plain, "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"));
+    EXPECT_FALSE(Contains(plain, "rel=\"icon\""));
+
+    SetText(*site.site, "lang", " en ");
+    SetText(*site.site, "site-icon", "files/icon.svg", "File");
+    SetText(*site.page, "lang", "");
+    for (PageForm form : {PageForm::Design, PageForm::Export}) {
+        const std::string document = RenderPage(*site.page, form);
+        EXPECT_TRUE(Contains(document, "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\" xml:lang=\"en\">\n"));
+        EXPECT_TRUE(Contains(document, "<meta name=\"viewport\" content=\"\"/>\n"
+                                       "<link rel=\"icon\" href=\"files/icon.svg\" />\n"));
+    }
+
+    // The page's own language wins; quotes and brackets cannot leave the attribute.
+    SetText(*site.page, "lang", "de\"><script>");
+    SetText(*site.site, "site-icon", "file:///home/u/my \"icon\".png", "File");
+    const std::string document = RenderPage(*site.page, PageForm::Export);
+    EXPECT_TRUE(Contains(document, "lang=\"descript\" xml:lang=\"descript\">\n"));
+    EXPECT_TRUE(Contains(document, "<link rel=\"icon\" href=\"file:///home/u/my %22icon%22.png\" />\n"));
 }

@@ -15,20 +15,18 @@ TEST(Sitemap, WrittenFromTheSitesPagesWithCrLf) {
     AddObject(*site.site, "Page", "my page", "");
     const std::string path = scratch.Join("sitemap.xml");
 
-    EXPECT_FALSE(WriteSitemap(*site.site, path));
+    const SitemapDate date{2024, 3, 7};
+    EXPECT_FALSE(WriteSitemap(*site.site, path, date));
     EXPECT_EQ(prompt.messages, std::vector<std::string>{"Please set domain name first."});
 
     SetText(*site.site, "domain", "http://a.example/");
-    ASSERT_TRUE(WriteSitemap(*site.site, path));
+    ASSERT_TRUE(WriteSitemap(*site.site, path, date));
     std::string text;
     ASSERT_TRUE(ReadTextFile(path, text));
-    const SitemapDate today = LocalDate();
-    char date[16];
-    std::snprintf(date, sizeof date, "%d-%02d-%02d", today.year, today.month, today.day);
     EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                     "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n"
-                    "<url><loc>http://a.example/</loc><lastmod>" + std::string(date) + "</lastmod></url>\r\n"
-                    "<url><loc>http://a.example/my%20page.htm</loc><lastmod>" + date + "</lastmod></url>\r\n"
+                    "<url><loc>http://a.example/</loc><lastmod>2024-03-07</lastmod></url>\r\n"
+                    "<url><loc>http://a.example/my%20page.htm</loc><lastmod>2024-03-07</lastmod></url>\r\n"
                     "</urlset>");
 }
 

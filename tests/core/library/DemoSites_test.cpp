@@ -4,6 +4,7 @@
 // page answers a click with the address the picker dialog reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,13 +13,16 @@
 
 #include "core/document/TesseraDoc.h"
 #include "core/generation/ExportSite.h"
+#include "core/generation/PageRender.h"
 #include "core/library/Instantiate.h"
 #include "core/library/WidgetTree.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
+#include "core/model/ValueSyntax.h"
 #include "core/services/Paths.h"
 #include "tests/core/document/ScratchDirectory.h"
 #include "tests/support/HeadlessBrowser.h"
+#include "tests/support/MarkupAudit.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/ScopedLibrary.h"
 
@@ -44,6 +48,17 @@ protected:
         prompt = std::make_unique<CRecordingPrompt>();
         library = std::make_unique<CScopedLibrary>();
         CollectSites(library->loader.TemplateTree(), PathJoin(QUILLORA_PROGRAM_DIR, "template"), sites);
+    }
+
+    // Runs `check`(site, opened document) on every demo site.
+    template <typename Check>
+    void ForEachOpenedSite(Check check) {
+        for (const DemoSite& demo : sites) {
+            SCOPED_TRACE(demo.name);
+            CTesseraDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(demo.file));
+            check(demo, doc);
+        }
     }
 
     std::unique_ptr<CRecordingPrompt> prompt;
@@ -88,30 +103,119 @@ TEST_F(DemoSites, EveryDemoSiteOpensWithoutAMessage) {
     }
 }
 
-TEST_F(DemoSites, ExportedPagesLoadInABrowserWithoutFaults) {
-    const bool browser = CHeadlessBrowser::Available();
-    for (const DemoSite& demo : sites) {
-        SCOPED_TRACE(demo.name);
-        CTesseraDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(demo.file));
-        CScratchDirectory scratch;
-        const std::string out = scratch.Join(demo.name);
-        std::filesystem::create_directories(out);
-        ASSERT_TRUE(ExportSite(doc.site, out, demo.directory));
-        EXPECT_TRUE(prompt->messages.empty()) << prompt->messages.front();
-        for (const CTsObject* page : doc.site.children) {
-            const std::string file = PathJoin(out, page->GetName() + ".htm");
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            if (!browser) continue;
-            const std::vector<std::string> faults = CHeadlessBrowser::Faults(CHeadlessBrowser::Load(file));
-            EXPECT_TRUE(faults.empty()) << page->GetName() << ": " << faults.front();
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// What a browser audit checks that can be checked without one: the language and
+// icon of the site, the outline of headings, the roles of the widgets, and one
+// current item in the navigation.
+TEST_F(DemoSites, PagesDeclareTheirLanguageAndKeepTheirOutline) {
+    ForEachOpenedSite([](const DemoSite& demo, CTesseraDoc& doc) {
+        const std::string lang = doc.site.OwnValue("lang");
+        EXPECT_FALSE(lang.empty());
+        const std::string icon = doc.site.OwnValue("site-icon");
+        EXPECT_TRUE(std::filesystem::is_regular_file(PathJoin(demo.directory, icon))) << "site icon " << icon;
+        for (CTsObject* page : doc.site.children) {
+            SCOPED_TRACE(page->GetName());
+            const std::string document = RenderPage(*page, PageForm::Export);
+            EXPECT_EQ(HtmlLanguage(document), lang);
+            EXPECT_NE(document.find("<link rel=\"icon\" href=\"" + icon + "\" />"), std::string::npos);
+            EXPECT_EQ(SkippedHeading(HeadingLevels(document), 0), "");
+            const std::vector<std::string> faults = ForbiddenAriaAttributes(document);
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            const size_t menu = document.find("<nav class=\"navbar");
+            ASSERT_NE(menu, std::string::npos);
+            const std::string navigation = document.substr(menu, document.find("</nav>", menu) - menu);
+            EXPECT_LE(Occurrences(navigation, "aria-current=\"page\""), 1u) << "more than one menu item marked current";
         }
+    });
+}
+
+// A length of an object measured against the window instead of its parent.
+bool UsesWindowUnits(const CPropertyMap& map) {
+    for (const char* key : {"left", "width", "margin-left", "margin-right"})
+        if (const CTsProperty* own = map.FindOwn(key); own && own->value.text.find("vw") != std::string::npos) return true;
+    return false;
+}
+
+// The bands that span the window are page-width objects, direct children of their
+// page, in every viewport: the design surface places them across any window, as the
+// export does.
+TEST_F(DemoSites, BandsAcrossTheWindowArePageWidthObjects) {
+    ForEachOpenedSite([](const DemoSite&, CTesseraDoc& doc) {
+        for (const CTsObject* page : doc.site.children) {
+            size_t bands = 0;
+            for (const CTsObject* object : page->children) {
+                EXPECT_FALSE(UsesWindowUnits(object->properties)) << object->GetName();
+                for (const CPropertyMap& viewport : object->properties.ViewportLists())
+                    EXPECT_FALSE(UsesWindowUnits(viewport)) << object->GetName() << " in a viewport";
+                if (IsFullPageWidth(*object)) ++bands;
+            }
+            EXPECT_GE(bands, 2u) << page->GetName() << ": header and footer bands";
+        }
+    });
+}
+
+// The demo sites beside the program, found by their folders (a folder X holding
+// X.quillora), so that each becomes a test of its own that CTest can run alongside
+// the others.
+std::vector<DemoSite> DemoSitesOnDisk() {
+    std::vector<DemoSite> found;
+    const std::filesystem::path root = PathJoin(QUILLORA_PROGRAM_DIR, "template");
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+        const std::filesystem::path folder = entry.path();
+        const std::string name = folder.filename().string();
+        if (entry.is_directory() && std::filesystem::exists(folder / (name + ".quillora")))
+            found.push_back({name, folder.string(), (folder / (name + ".quillora")).string()});
     }
-    if (!browser) GTEST_SKIP() << "chromium is not installed: pages were exported but not loaded";
+    std::sort(found.begin(), found.end(), [](const DemoSite& a, const DemoSite& b) { return a.name < b.name; });
+    return found;
+}
+
+void PrintTo(const DemoSite& site, std::ostream* out) { *out << site.name; }
+
+class DemoSiteInBrowser : public DemoSites, public ::testing::WithParamInterface<DemoSite> {};
+
+TEST_P(DemoSiteInBrowser, ExportedPagesLoadWithoutFaults) {
+    ASSERT_TRUE(CHeadlessBrowser::Available()) << CHeadlessBrowser::kMissing;
+    const DemoSite& demo = GetParam();
+    CTesseraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(demo.file));
+    CScratchDirectory scratch;
+    const std::string out = scratch.Join(demo.name);
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(ExportSite(doc.site, out, demo.directory));
+    EXPECT_TRUE(prompt->messages.empty()) << prompt->messages.front();
+    for (const CTsObject* page : doc.site.children) {
+        const std::string file = PathJoin(out, page->GetName() + ".htm");
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        const std::vector<std::string> faults = CHeadlessBrowser::Faults(CHeadlessBrowser::Load(file));
+        EXPECT_TRUE(faults.empty()) << page->GetName() << ": " << faults.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoSites, DemoSiteInBrowser, ::testing::ValuesIn(DemoSitesOnDisk()),
+                         [](const ::testing::TestParamInfo<DemoSite>& info) { return info.param.name; });
+
+TEST(DemoSitesOnDisk, AreTheSitesOfTheTemplateTree) {
+    CRecordingPrompt prompt;
+    CScopedLibrary library;
+    std::vector<DemoSite> listed;
+    CollectSites(library.loader.TemplateTree(), PathJoin(QUILLORA_PROGRAM_DIR, "template"), listed);
+    std::vector<std::string> names;
+    for (const DemoSite& site : listed) names.push_back(site.name);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> onDisk;
+    for (const DemoSite& site : DemoSitesOnDisk()) onDisk.push_back(site.name);
+    EXPECT_EQ(onDisk, names);
 }
 
 TEST(IconPicker, ClickingAnIconNavigatesToItsValue) {
-    if (!CHeadlessBrowser::Available()) GTEST_SKIP() << "chromium is not installed";
+    ASSERT_TRUE(CHeadlessBrowser::Available()) << CHeadlessBrowser::kMissing;
     const std::string page = PathJoin(QUILLORA_PROGRAM_DIR, "pageselector/iconpicker/iconpicker.htm");
     ASSERT_TRUE(std::filesystem::exists(page));
     const std::vector<std::string> lines = CHeadlessBrowser::Load(

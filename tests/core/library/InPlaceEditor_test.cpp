@@ -13,6 +13,7 @@
 #include "core/library/Instantiate.h"
 #include "core/model/TsObject.h"
 #include "core/services/Paths.h"
+#include "tests/core/document/ScratchDirectory.h"
 #include "tests/support/HeadlessBrowser.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/ScopedLibrary.h"
@@ -37,11 +38,11 @@ protected:
 
     // Console lines of the editing page after `script` ran in it.
     std::vector<std::string> LoadEditingPage(const std::string& script) {
-        const std::string path = PathJoin(QUILLORA_PROGRAM_DIR, "editing-test.htm");
+        // Written to scratch space, loaded as if it lay in the program directory.
+        CScratchDirectory scratch;
+        const std::string path = scratch.Join("editing-test.htm");
         std::ofstream(path, std::ios::binary) << RenderPage(*page, PageForm::Design);
-        std::vector<std::string> lines = CHeadlessBrowser::Load(path, script);
-        std::remove(path.c_str());
-        return lines;
+        return CHeadlessBrowser::Load(path, script, QUILLORA_PROGRAM_DIR);
     }
 
     static std::string Find(const std::vector<std::string>& lines, const std::string& marker) {
@@ -58,7 +59,7 @@ protected:
 };
 
 TEST_F(InPlaceEditor, SubmitAndCancelEndTheEditByNavigation) {
-    if (!CHeadlessBrowser::Available()) GTEST_SKIP() << "chromium is not installed";
+    ASSERT_TRUE(CHeadlessBrowser::Available()) << CHeadlessBrowser::kMissing;
     ASSERT_TRUE(text->canInlineEdit);
     struct Case {
         const char* button;

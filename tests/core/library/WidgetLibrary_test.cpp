@@ -10,9 +10,11 @@
 
 #include "core/generation/PageRender.h"
 #include "core/library/Instantiate.h"
+#include "core/library/TemplateEvaluator.h"
 #include "core/library/WidgetTree.h"
 #include "core/model/TsObject.h"
 #include "core/services/Paths.h"
+#include "tests/support/MarkupAudit.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/ScopedLibrary.h"
 
@@ -86,9 +88,70 @@ TEST_F(WidgetLibrary, EveryWidgetRendersFromItsDefaults) {
             const std::string markup = document.substr(start);
             EXPECT_EQ(markup.find("[["), std::string::npos) << markup.substr(markup.find("[["), 80);
             EXPECT_EQ(markup.find("[#"), std::string::npos) << markup.substr(markup.find("[#"), 80);
-            EXPECT_GT(markup.size(), 40u);
+            // The widget's own template makes markup of its own, not just the element around it.
+            const std::string own = RenderWidget(*object, page, form);
+            EXPECT_NE(own.find('<'), std::string::npos) << "the widget renders no element: " << own;
         }
         EXPECT_TRUE(prompt->messages.empty()) << prompt->messages.front();
+        page->RemoveChild(object);
+        object->Release();
+    }
+}
+
+// The markup of one widget in a page document: from its element to the page's end.
+std::string WidgetMarkup(const std::string& document, const std::string& name) {
+    const size_t start = document.find("<div id=\"" + name + "\"");
+    return start == std::string::npos ? std::string() : document.substr(start);
+}
+
+// The checks below catch the faults browsers' audits report.
+TEST(MarkupAudit, FindsSkippedHeadingsAndAriaAttributesTheRoleForbids) {
+    EXPECT_EQ(SkippedHeading(HeadingLevels("<h1>a</h1><h3 class=\"x\">b</h3>"), 0), "h1 -> h3");
+    EXPECT_EQ(SkippedHeading(HeadingLevels("<h1>a</h1><h2>b</h2><h3>c</h3><h2>d</h2><h1>e</h1>"), 0), "");
+    EXPECT_EQ(SkippedHeading(HeadingLevels("<H4>a</H4>"), 2), "h2 -> h4");
+    const struct {
+        const char* markup;
+        const char* fault;
+    } cases[] = {
+        {"<p class=\"stars\" aria-label=\"Rated 5\">", "p paragraph aria-label"},
+        {"<div aria-labelledby=\"x\">", "div generic aria-labelledby"},
+        {"<div role=\"tabpanel\" aria-multiselectable=\"false\">", "div tabpanel aria-multiselectable"},
+        {"<li aria-expanded=\"true\">", "li listitem aria-expanded"},
+        {"<a aria-selected='true'>", "a generic aria-selected"},
+        {"<span role=\"img\" aria-label=\"Rated 5\">", ""},
+        {"<a href=\"#\" aria-expanded=\"false\" aria-current=\"page\">", ""},
+        {"<div role=\"region\" aria-roledescription=\"carousel\" aria-label=\"x\">", ""},
+        {"<!-- <p aria-label=\"x\"> -->", ""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> faults = ForbiddenAriaAttributes(c.markup);
+        EXPECT_EQ(faults.empty() ? "" : faults.front(), c.fault) << c.markup;
+    }
+    EXPECT_EQ(HtmlLanguage("<html xmlns=\"x\" lang=\"en\" xml:lang=\"en\">"), "en");
+    EXPECT_EQ(HtmlLanguage("<html xmlns=\"x\">"), "(none)");
+}
+
+// Under a page heading (h1), no widget's default markup skips a heading level, and
+// no element carries an aria attribute its role forbids. Widgets that write
+// headings of their own let the user choose the level.
+TEST_F(WidgetLibrary, DefaultMarkupKeepsTheOutlineAndTheRoles) {
+    const std::set<std::string> userMarkup = {"_Basic_Heading", "_Basic_Text", "_Basic_HtmlBlock", "_Layout_Columns"};
+    for (const WidgetEntry& widget : widgets) {
+        SCOPED_TRACE(widget.typeName);
+        CTsObject* object = Add(widget.typeName, "Probe");
+        const std::string markup = WidgetMarkup(RenderPage(*page, PageForm::Export), "Probe");
+        const std::vector<int> levels = HeadingLevels(markup);
+        EXPECT_EQ(SkippedHeading(levels, 1), "");
+        const std::vector<std::string> faults = ForbiddenAriaAttributes(markup);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        if (!levels.empty() && !userMarkup.count(widget.typeName)) {
+            const CTsProperty* level = object->properties.FindOwn("headinglevel");
+            ASSERT_NE(level, nullptr) << "writes headings without a heading level";
+            EXPECT_EQ(level->Options(), (std::vector<std::string>{"h2", "h3", "h4", "h5", "h6"}));
+            object->SetProperty("headinglevel", PropertyVariant(std::string("h5")));
+            const std::vector<int> chosen = HeadingLevels(WidgetMarkup(RenderPage(*page, PageForm::Export), "Probe"));
+            EXPECT_EQ(chosen, std::vector<int>(levels.size(), 5)) << "every heading follows the chosen level";
+        }
         page->RemoveChild(object);
         object->Release();
     }

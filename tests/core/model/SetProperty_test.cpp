@@ -66,9 +66,17 @@ TEST_F(SetPropertyTest, ViewportTextRefreshesTheDesignPage) {
     site->SetProperty("viewport", "[{\"name\":\"Phone\"}]");
     EXPECT_EQ(logo->properties.ViewportLists().size(), 1u);
     EXPECT_EQ(events, (std::vector<int>{RefreshDesignPage, SetModified}));
+    {
+        CViewportScope phone(1);
+        logo->SetProperty("color", "blue");
+    }
+    ASSERT_EQ(logo->OwnValue("color"), "");
     events.clear();
-    site->SetProperty("viewport", "[{\"name\":\"Phone\"}]");  // unchanged: lists kept
-    EXPECT_EQ(logo->properties.ViewportLists().size(), 1u);
+    site->SetProperty("viewport", "[{\"name\":\"Phone\"}]");  // unchanged: the phone's values stay
+    ASSERT_EQ(logo->properties.ViewportLists().size(), 1u);
+    const CTsProperty* phoneColor = logo->properties.ViewportLists()[0].FindOwn("color");
+    ASSERT_NE(phoneColor, nullptr);
+    EXPECT_EQ(phoneColor->value.text, "blue");
     EXPECT_EQ(events, (std::vector<int>{RefreshDesignPage, SetModified}));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "core/model/TsObject.h"
@@ -56,6 +57,19 @@ TEST(ValueSyntax, FormatLength) {
     EXPECT_EQ(FormatLength({0.4, false, true}), "0px");
     EXPECT_EQ(FormatLength({99.6, false, true}), "100px");
     EXPECT_EQ(FormatLength({50, false, false}), "");
+}
+
+// The program runs under the user's locale (the toolkit sets it at start); a
+// comma locale must not turn "20.00%" into "20,00%" in the site.
+TEST(ValueSyntax, FormatLengthWritesAPointInACommaLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    const std::string percent = FormatLength({20, true, true});
+    const std::string pixels = FormatLength({99.6, false, true});
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(percent, "20.00%");
+    EXPECT_EQ(pixels, "100px");
 }
 
 TEST(ValueSyntax, ParseAndFormatColor) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "ProgramVersion.h"
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/TextFile.h"
@@ -80,7 +81,7 @@ TEST_F(LogTest, HeaderAndEntriesHaveTheirFormats) {
     WriteLog("Hello %d\n", 42);
     CloseLog();
     const std::string text = Contents();
-    EXPECT_EQ(text.find(std::string(66, '=') + "\nProgram Version: 1.0\nOS: "), 0u);
+    EXPECT_EQ(text.find(std::string(66, '=') + "\nProgram Version: " QUILLORA_VERSION_TEXT "\nOS: "), 0u);
     EXPECT_NE(text.find("\nCan't get IE Version\n"), std::string::npos);
     EXPECT_NE(text.find(" S("), std::string::npos);
     const size_t entry = text.rfind("\n[");

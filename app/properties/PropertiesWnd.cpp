@@ -1,0 +1,177 @@
+#include "app/properties/PropertiesWnd.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QListView>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "app/design/TesseraView.h"
+#include "app/dialogs/AdjustBarDlg.h"
+#include "app/dialogs/AdjustShadowDlg.h"
+#include "app/dialogs/AdjustTwoNumberDlg.h"
+#include "app/properties/FillPropertyGrid.h"
+#include "app/properties/PropertyGrid.h"
+#include "app/properties/PropertyGridRows.h"
+#include "app/shell/FrameServices.h"
+#include "app/shell/ObjectView.h"
+#include "core/design/LengthMenu.h"
+#include "core/design/PropertyEdits.h"
+#include "core/document/AppEventHub.h"
+#include "core/document/TesseraDoc.h"
+#include "core/model/Viewport.h"
+#include "core/services/TextCompare.h"
+
+namespace {
+
+AppEventHub& Hub() { return AppEventHub::Instance(); }
+
+CTesseraDoc* ActiveDocumentOf(CFrameServices* frame) {
+    CTesseraView* view = frame ? frame->ActiveView() : nullptr;
+    return view ? view->Document() : nullptr;
+}
+
+std::vector<std::string> ValueTexts(const std::vector<CTsObject*>& objects, const std::string& name) {
+    std::vector<std::string> texts;
+    for (const CTsObject* object : objects) texts.push_back(object->OwnValue(name));
+    return texts;
+}
+
+}  // namespace
+
+CPropertiesWnd::CPropertiesWnd(CFrameServices* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+    setObjectName("PropertiesWnd");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    viewports_ = new QComboBox(this);
+    viewports_->setObjectName("ViewportSelector");
+    viewports_->addItems({"Default", "Mobile Phone"});
+    // A list about 200 pixels tall.
+    viewports_->setMaxVisibleItems(std::max(1, 200 / std::max(1, viewports_->fontMetrics().height() + 4)));
+    grid_ = new CPropertyGrid(this);
+    layout->addWidget(viewports_);
+    layout->addWidget(grid_, 1);
+    connect(viewports_, &QComboBox::activated, this, &CPropertiesWnd::OnViewportChosen);
+    Hub().propertyWindow = this;
+}
+
+CPropertiesWnd::~CPropertiesWnd() {
+    if (Hub().propertyWindow == this) Hub().propertyWindow = nullptr;
+}
+
+void CPropertiesWnd::Clear() {
+    selection_.clear();
+    grid_->RemoveAll();
+}
+
+void CPropertiesWnd::ShowProperties(CTsObject* object) {
+    const int scroll = grid_->HasRows() ? grid_->ScrollPosition() : 0;
+    selection_.clear();
+    if (object) selection_.push_back(object);
+    else if (Hub().widgetTree) selection_ = Hub().widgetTree->CollectChecked();
+    if (selection_.empty()) {
+        grid_->RemoveAll();
+        return;
+    }
+    FillViewportSelector();
+    grid_->setUpdatesEnabled(false);
+    FillPropertyGrid(selection_.front()->properties, *grid_, this, &selection_);
+    if (scroll > 0) grid_->SetScrollPosition(scroll);
+    grid_->setUpdatesEnabled(true);
+    grid_->update();
+}
+
+void CPropertiesWnd::RefreshProperties(CTsObject* object, bool keepDialogs) {
+    if (frame_) {
+        if (!keepDialogs) frame_->HideAdjustDialogs();
+        frame_->ShowPropertiesPane();
+    }
+    ShowProperties(object);
+}
+
+void CPropertiesWnd::FillViewportSelector() {
+    const QSignalBlocker blocker(viewports_);
+    viewports_->clear();
+    viewports_->addItem("Default");
+    const CTsObject* first = selection_.front();
+    const CTsObject* site = first->root ? first->root : first;
+    if (!first->IsSite())
+        for (const VIEWPORT& viewport : ParseViewports(site->OwnValue("viewport")))
+            viewports_->addItem(QString::fromStdString(viewport.name));
+    const CTesseraDoc* document = ActiveDocumentOf(frame_);
+    const int current = document ? document->currentViewport : 0;
+    viewports_->setCurrentIndex(current < viewports_->count() ? current : 0);
+}
+
+void CPropertiesWnd::OnViewportChosen(int index) {
+    CTesseraDoc* document = ActiveDocumentOf(frame_);
+    if (!document || index < 0 || index == document->currentViewport) return;
+    document->currentViewport = index;
+    Hub().Dispatch(RefreshDesignPage);
+    Hub().Dispatch(AppEvent::RefreshProperties);
+}
+
+PropertyVariant CPropertiesWnd::SelectionValue(const std::string& name) const {
+    PropertyVariant shown;
+    for (size_t i = 0; i < selection_.size(); ++i) {
+        CTsProperty property;
+        const PropertyVariant value = selection_[i]->properties.Lookup(name, property) ? property.GetValue() : PropertyVariant();
+        if (i == 0) shown = value;
+        else if (value != shown) return PropertyVariant("-");
+    }
+    return shown;
+}
+
+bool CPropertiesWnd::OnPropertyChanged(const std::string& name, const PropertyVariant& value,
+                                       CCallbackPropertyGridProperty* row) {
+    // Held while the writes run: a refresh they raise replaces the member.
+    const std::vector<CTsObject*> selection = selection_;
+    PropertyVariant restore;
+    if (!CommitPropertyValue(selection, name, value, restore)) {
+        row->SetShownValue(restore);
+        return false;
+    }
+    if (!(name == "name" && selection.size() > 1) && selection == selection_) row->SetShownValue(SelectionValue(name));
+    return true;
+}
+
+void CPropertiesWnd::OnPropertyButton(CCallbackPropertyGridProperty*, const CTsProperty& property) {
+    if (selection_.empty()) return;
+    const std::string& subtype = property.Subtype();
+    const std::string& name = property.Name();
+    if (EqualsNoCase(subtype, "LengthX") || EqualsNoCase(subtype, "LengthY")) {
+        ShowLengthMenu(name, subtype);
+    } else if (EqualsNoCase(subtype, "DoubleNumber")) {
+        if (frame_ && frame_->AdjustTwoNumber())
+            frame_->AdjustTwoNumber()->Open(ValueTexts(selection_, name), name, selection_);
+    } else if (EqualsNoCase(subtype, "Shadow")) {
+        if (frame_ && frame_->AdjustShadow()) frame_->AdjustShadow()->Open(ValueTexts(selection_, name), name, selection_);
+    } else {
+        const std::vector<CTsObject*> selection = selection_;
+        EditWithPropertyEditor(selection, property);
+    }
+}
+
+void CPropertiesWnd::ShowLengthMenu(const std::string& name, const std::string& subtype) {
+    QMenu menu("Length", this);
+    for (const LENGTHMENUITEM& item : LengthMenuItems(name)) {
+        QAction* action = menu.addAction(item.text);
+        action->setData(item.command);
+    }
+    QAction* chosen = menuChooser ? menuChooser(menu) : menu.exec(QCursor::pos());
+    if (chosen) RunLengthCommand(chosen->data().toInt(), name, subtype);
+}
+
+void CPropertiesWnd::RunLengthCommand(int command, const std::string& name, const std::string& subtype) {
+    if (selection_.empty()) return;
+    if (command == kAdjustBySlider) {
+        const SLIDERSTART start = SliderStart(selection_, name, subtype);
+        if (frame_ && frame_->AdjustBar()) frame_->AdjustBar()->Open(start.numbers, name, start.percent, selection_);
+        return;
+    }
+    const std::vector<CTsObject*> selection = selection_;
+    ApplyLengthCommand(selection, name, subtype, static_cast<LengthCommand>(command));
+    Hub().Post(AppEvent::RefreshProperties);
+    Hub().Post(RefreshDesignPage);
+}

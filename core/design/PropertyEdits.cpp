@@ -1,0 +1,123 @@
+#include "core/design/PropertyEdits.h"
+
+#include "core/document/AppEventHub.h"
+#include "core/model/TsObject.h"
+#include "core/model/ValueSyntax.h"
+#include "core/services/Prompt.h"
+#include "core/services/TextCompare.h"
+
+namespace {
+
+AppEventHub& Hub() { return AppEventHub::Instance(); }
+
+intptr_t Arg(const void* pointer) { return reinterpret_cast<intptr_t>(pointer); }
+
+PropertyVariant CurrentValue(const CPropertyMap& map, const std::string& name) {
+    CTsProperty property;
+    return map.Lookup(name, property) ? property.GetValue() : PropertyVariant();
+}
+
+// The editor word of EditCode for a code subtype, or null.
+const char* CodeEditorKind(const std::string& subtype) {
+    for (const char* kind : {"Html", "Javascript", "CSS"})
+        if (EqualsNoCase(subtype, kind)) return kind;
+    return nullptr;
+}
+
+// A colour or file whose converted form is already stored changes nothing.
+bool SameAfterConversion(const CTsProperty& property, const PropertyVariant& stored, const PropertyVariant& current) {
+    CTsProperty converted = property;
+    converted.SetValue(stored);
+    return converted.GetValue() == current;
+}
+
+}  // namespace
+
+bool CommitPropertyValue(const std::vector<CTsObject*>& selection, const std::string& name,
+                         const PropertyVariant& value, PropertyVariant& restore) {
+    if (selection.empty()) return false;
+    if (value.IsText() && value.AsText() == "-") return true;
+    if (name == "name" && value.IsText() && value.AsText().find(',') != std::string::npos) return true;
+    for (CTsObject* object : selection) {
+        CTsProperty* property = object->properties.Find(name);
+        if (!property) continue;
+        const PropertyVariant current = property->GetValue();
+        if (current == value) continue;
+        PropertyVariant stored;
+        std::string message;
+        if (!ValidateValue(*property, value, stored, message, true)) {
+            restore = current;
+            ShowMessage(message);
+            return false;
+        }
+        if (SameAfterConversion(*property, stored, current)) continue;
+        Hub().Dispatch(RecordPropertyChange, Arg(object));
+        object->SetProperty(name, stored);
+    }
+    Hub().Dispatch(SetModified);
+    Hub().Dispatch(RefreshDesignPage);
+    return true;
+}
+
+bool CommitDataValue(CPropertyMap* map, const std::string& name, const PropertyVariant& value,
+                     PropertyVariant& restore, bool& nameChanged) {
+    nameChanged = false;
+    if (!map) return true;
+    CTsProperty* property = map->Find(name);
+    if (!property) return true;
+    const PropertyVariant current = property->GetValue();
+    if (current == value) return true;
+    PropertyVariant stored;
+    std::string message;
+    if (!ValidateValue(*property, value, stored, message, false)) {
+        restore = current;
+        ShowMessage(message);
+        return false;
+    }
+    property->SetValue(stored);
+    nameChanged = EqualsNoCase(name, "name");
+    return true;
+}
+
+bool RaiseEditorEvent(CPropertyMap& map, const CTsProperty& property, CTsObject* object) {
+    const std::string& subtype = property.Subtype();
+    EventRecord record;
+    record.first = Arg(&map);
+    record.text = property.Name();
+    if (const char* kind = CodeEditorKind(subtype)) {
+        record.event = EditCode;
+        record.second = Arg(kind);
+    } else if (EqualsNoCase(subtype, "DataList") || EqualsNoCase(subtype, "DataTree")) {
+        record.event = EditNavData;
+    } else if (EqualsNoCase(subtype, "Link")) {
+        record.event = EditLink;
+        record.third = Arg(object);
+    } else if (EqualsNoCase(subtype, "Icon")) {
+        record.event = PickIcon;
+    } else {
+        return false;
+    }
+    Hub().Dispatch(record);
+    return true;
+}
+
+void EditWithPropertyEditor(const std::vector<CTsObject*>& selection, const CTsProperty& property) {
+    if (selection.empty()) return;
+    CTsObject* first = selection.front();
+    const std::string& name = property.Name();
+    const PropertyVariant before = CurrentValue(first->properties, name);
+    Hub().Dispatch(RecordPropertyChange, Arg(first));
+    RaiseEditorEvent(first->properties, property, first);
+    const PropertyVariant after = CurrentValue(first->properties, name);
+    if (after == before) {
+        // Cancelled, or no editor: the snapshot would undo nothing.
+        Hub().Dispatch(DropLastUndo);
+        return;
+    }
+    for (size_t i = 1; i < selection.size(); ++i) {
+        CTsObject* object = selection[i];
+        if (CurrentValue(object->properties, name) == after) continue;
+        Hub().Dispatch(RecordPropertyChange, Arg(object));
+        object->SetProperty(name, after);
+    }
+}

@@ -1,0 +1,477 @@
+// The design surface driven as a user drives it: mouse and key events sent to
+// the widget that carries the page's input, checked against the model and
+// against the styles the page shows.
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWebEngineView>
+#include <QtTest>
+#include <csignal>
+
+#include "app/browser/InvokeScript.h"
+#include "app/design/OverlayMarkup.h"
+#include "app/design/SurfaceHost.h"
+#include "app/design/TesseraView.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ObjectView.h"
+#include "app/shell/QuilloraApp.h"
+#include "core/design/SurfaceEditor.h"
+#include "core/document/AppEventHub.h"
+#include "core/document/TesseraDoc.h"
+#include "core/model/TsObject.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/RecordingPrompt.h"
+
+namespace {
+
+const QString kFixture = QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora");
+
+using Properties = std::initializer_list<std::pair<const char*, const char*>>;
+
+// Every length a test object starts with is given, so no library default counts.
+constexpr const char* kLengths[] = {"left", "top", "right", "bottom", "width", "height"};
+
+}  // namespace
+
+class DesignSurfaceTest : public QObject {
+    Q_OBJECT
+
+    QuilloraApp app;
+    CRecordingPrompt startPrompt;
+    CMainFrame* frame = nullptr;
+
+    CTesseraView* View() const { return frame->ActiveView(); }
+    CTesseraDoc* Document() const { return View()->Document(); }
+    CTsObject* Page() const { return View()->CurrentPage(); }
+    CTsObject* Named(const char* name) const { return Document()->site.FindObjectByName(name); }
+    QWidget* Input() const { return View()->InputWidget(); }
+    size_t UndoCount() const { return Document()->history.UndoList().size(); }
+
+    bool LoadsAfter(const std::function<void()>& work) {
+        const int loads = View()->CompletedLoads();
+        work();
+        return WaitUntil([&] { return View()->CompletedLoads() > loads; });
+    }
+
+    CTsObject* Add(CTsObject* parent, const char* type, const char* name, Properties properties) {
+        auto* object = new CTsObject(parent, type);
+        parent->AppendChild(object);
+        object->SetProperty("name", std::string(name));
+        for (const char* length : kLengths) object->SetProperty(length, std::string());
+        for (const auto& [property, value] : properties) object->SetProperty(property, std::string(value));
+        return object;
+    }
+
+    // A fresh page: a 400-pixel "Holder" with four blocks inside, two
+    // overlapping blocks, a lone block and a page-width block.
+    void BuildPage() {
+        CTsObject* page = Page();
+        while (!page->children.empty()) {
+            CTsObject* child = page->children.back();
+            page->RemoveChildAt(static_cast<int>(page->children.size()) - 1);
+            child->Release();
+        }
+        CTsObject* holder = Add(page, "Block", "Holder",
+                                {{"position", "absolute"}, {"left", "0px"}, {"top", "0px"}, {"width", "400px"}, {"height", "300px"}});
+        Add(holder, "Block", "Pct", {{"position", "absolute"}, {"left", "10%"}, {"top", "10px"}, {"width", "40px"}, {"height", "30px"}});
+        Add(holder, "Block", "Px", {{"position", "absolute"}, {"left", "10px"}, {"top", "100px"}, {"width", "40px"}, {"height", "30px"}});
+        Add(holder, "Block", "Both",
+            {{"position", "absolute"}, {"left", "10px"}, {"right", "300px"}, {"width", "50px"}, {"top", "200px"}, {"height", "30px"}});
+        // No left and no top: it sits where the flow puts it, inside the margins.
+        Add(holder, "Block", "Bare",
+            {{"position", "absolute"}, {"width", "60px"}, {"height", "30px"}, {"margin-left", "20px"}, {"margin-top", "250px"}});
+        Add(page, "Block", "Over1", {{"position", "absolute"}, {"left", "420px"}, {"top", "0px"}, {"width", "60px"}, {"height", "60px"}});
+        Add(page, "Block", "Over2", {{"position", "absolute"}, {"left", "450px"}, {"top", "30px"}, {"width", "60px"}, {"height", "60px"}});
+        Add(page, "Block", "Lone", {{"position", "absolute"}, {"left", "420px"}, {"top", "120px"}, {"width", "60px"}, {"height", "40px"}});
+        Add(page, "PageWidthBlock", "Band", {{"position", "relative"}, {"top", "400px"}, {"width", "fullpagewidth"}, {"height", "40px"}});
+        AppEventHub::Instance().Dispatch(RefreshWidgetTree);
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        // On a loaded machine the measurement right after a load can come back
+        // empty (the evaluation fails); the tests need the real rectangles.
+        QVERIFY(WaitUntil([&] {
+            const TSRECT& r = holder->rect;
+            if (r.right - r.left == 400) return true;
+            View()->RefreshOverlays();
+            return false;
+        }, 10000));
+    }
+
+    // The client point of a page point, at the view's zoom.
+    QPoint Client(int x, int y) {
+        int scrollX = 0, scrollY = 0;
+        View()->ReadScroll(scrollX, scrollY);
+        const int zoom = View()->ZoomPercent();
+        return QPoint((x - scrollX) * zoom / 100, (y - scrollY) * zoom / 100);
+    }
+    QPoint CentreOf(const char* name) {
+        const TSRECT& r = Named(name)->rect;
+        return Client((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    QPoint TopLeftOf(const char* name) {
+        const TSRECT& r = Named(name)->rect;
+        return Client(r.left, r.top);
+    }
+
+    void Mouse(QEvent::Type type, QPoint client, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(type, client, Input()->mapToGlobal(client), button, buttons, modifiers);
+        QApplication::sendEvent(Input(), &event);
+    }
+    void Press(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+    }
+    void MoveTo(QPoint at, Qt::MouseButtons buttons = Qt::LeftButton) {
+        Mouse(QEvent::MouseMove, at, Qt::NoButton, buttons);
+    }
+    void Release(QPoint at) { Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+    void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        MoveTo(at, Qt::NoButton);
+        Press(at, modifiers);
+        Release(at);
+    }
+    void Drag(QPoint from, QPoint by) {
+        MoveTo(from, Qt::NoButton);
+        Press(from);
+        MoveTo(from + by / 2);
+        MoveTo(from + by);
+        Release(from + by);
+    }
+    // Presses and releases a key on the input widget; true when the page saw it.
+    bool KeyReachesPage(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        InvokeScript(View()->Handler(), "window.keys=window.keys||0;if(!window.counting){window.counting=1;"
+                                        "document.addEventListener('keydown',function(){window.keys++;});}''");
+        auto keys = [&] { return InvokeScript(View()->Handler(), "String(window.keys)").toInt(); };
+        const int before = keys();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(Input(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(Input(), &release);
+        return WaitUntil([&] { return keys() > before; }, 1500);
+    }
+    // What a failed check needs to know about the surface and an object.
+    QString State(const char* name) {
+        const TSRECT& r = Named(name)->rect;
+        return QString("%1 selected %2, rect %3,%4-%5,%6, mode %7, loads %8, focus %9")
+            .arg(name)
+            .arg(Named(name)->selected)
+            .arg(r.left).arg(r.top).arg(r.right).arg(r.bottom)
+            .arg(View()->Editor().Mode())
+            .arg(View()->CompletedLoads())
+            .arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+    QString Style(const char* name, const char* member) {
+        return InvokeScript(View()->Handler(), QString("document.getElementById('%1').style.%2").arg(name, member));
+    }
+    QString Value(const char* name, const char* property) {
+        return QString::fromStdString(Named(name)->OwnValue(property));
+    }
+
+private slots:
+    void initTestCase() {
+        KeepTestsOnThisMachine();
+        app.prompt = &startPrompt;
+        QVERIFY(app.InitInstance({kFixture}));
+        frame = app.MainFrame();
+        QVERIFY(View());
+        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() >= 1 && Input(); }));
+    }
+
+    void cleanupTestCase() {
+        CViewSurfaceHost::ChoiceOverride() = nullptr;
+        app.ExitInstance(0);
+    }
+
+    void init() {
+        // A choice menu no test asks for fails the test instead of waiting for a user.
+        CViewSurfaceHost::ChoiceOverride() = [](const QStringList& items) {
+            qWarning("unexpected choice among %s", qPrintable(items.join(", ")));
+            QTest::qFail("the choice menu showed", __FILE__, __LINE__);
+            return 0;
+        };
+        BuildPage();
+    }
+
+    void dragsConvertUnitsAndSnap_data() {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("style");
+        QTest::newRow("10% of a 400-pixel parent moved 40") << "Pct" << QPoint(42, 0) << "left" << "20.00%" << "20%";
+        QTest::newRow("10px moved 40") << "Px" << QPoint(40, 0) << "left" << "50px" << "50px";
+        QTest::newRow("-7 moves by -4") << "Px" << QPoint(0, -7) << "top" << "96px" << "96px";
+        QTest::newRow("a missing left becomes percent") << "Bare" << QPoint(40, 0) << "left" << "10.00%" << "10%";
+        QTest::newRow("a missing top becomes pixels") << "Bare" << QPoint(0, 20) << "top" << "20px" << "20px";
+    }
+    void dragsConvertUnitsAndSnap() {
+        QFETCH(QString, object);
+        QFETCH(QPoint, by);
+        QFETCH(QString, property);
+        QFETCH(QString, model);
+        QFETCH(QString, style);
+        const QByteArray name = object.toUtf8();
+        const int loads = View()->CompletedLoads();
+        const size_t undo = UndoCount();
+        Drag(CentreOf(name), by);
+        QVERIFY2(Value(name, property.toUtf8()) == model, qPrintable(State(name) + " " + Value(name, property.toUtf8())));
+        QCOMPARE(Style(name, property.toUtf8()), style);
+        QTest::qWait(100);
+        QCOMPARE(View()->CompletedLoads(), loads);  // no reload during or after a move
+        QCOMPARE(UndoCount(), undo + 1);
+        QVERIFY(Named(name)->selected);
+        // The frames a drag step updates are those a whole redraw would draw.
+        QCOMPARE(InvokeScript(View()->Handler(), "shadow_objects.innerHTML"),
+                 QString::fromStdString(OverlayMarkup(*Page())));
+    }
+
+    void zoomedDragsMoveByPagePixels() {
+        frame->SetZoom(200);
+        QVERIFY(WaitUntil([&] {
+            View()->RefreshOverlays();
+            return Named("Holder")->rect.right - Named("Holder")->rect.left == 400;
+        }));
+        Drag(CentreOf("Px"), QPoint(80, 0));  // 80 pixels of the window are 40 of the page
+        frame->SetZoom(100);
+        QCOMPARE(Value("Px", "left"), QString("50px"));
+        QVERIFY(Named("Px")->selected);
+    }
+
+    void aMoveWithLeftRightAndWidthSetOnlyChangesLeft() {
+        Drag(CentreOf("Both"), QPoint(8, 0));
+        QCOMPARE(Value("Both", "left"), QString("18px"));
+        QCOMPARE(Value("Both", "right"), QString("300px"));
+        QCOMPARE(Value("Both", "width"), QString("50px"));
+        QCOMPARE(Style("Both", "left"), QString("18px"));
+        QVERIFY(Style("Both", "right").isEmpty());  // not written during the drag
+    }
+
+    void aPageWidthBlockMovesOnlyVertically() {
+        const TSRECT before = Named("Band")->rect;
+        Drag(CentreOf("Band"), QPoint(40, 8));
+        QCOMPARE(Value("Band", "top"), QString("408px"));
+        QCOMPARE(Value("Band", "left"), QString("0.00%"));  // a missing left starts at 0%, and stays
+        QCOMPARE(Named("Band")->rect.left, before.left);
+        QCOMPARE(Named("Band")->rect.top, before.top + 8);
+    }
+
+    void resizingFromTheLeftEdge() {
+        const TSRECT r = Named("Lone")->rect;
+        const QPoint edge = Client(r.left, (r.top + r.bottom) / 2);
+        MoveTo(edge, Qt::NoButton);
+        QCOMPARE(View()->Editor().Handle(), int(kLeftEdge));
+        QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+                 Qt::SizeHorCursor);
+        Press(edge);
+        MoveTo(edge + QPoint(-12, 0));
+        Release(edge + QPoint(-12, 0));
+        QCOMPARE(Value("Lone", "left"), QString("408px"));
+        QCOMPARE(Value("Lone", "width"), QString("72px"));
+        QCOMPARE(Style("Lone", "width"), QString("72px"));
+        QCOMPARE(Named("Lone")->rect.right - Named("Lone")->rect.left, 72);
+
+        // From the right edge past the left one: the width stops at 0.
+        const TSRECT now = Named("Lone")->rect;
+        const QPoint right = Client(now.right - 1, (now.top + now.bottom) / 2);
+        MoveTo(right, Qt::NoButton);
+        QCOMPARE(View()->Editor().Handle(), int(kRightEdge));
+        Press(right);
+        MoveTo(right + QPoint(-100, 0));
+        Release(right + QPoint(-100, 0));
+        QCOMPARE(Value("Lone", "width"), QString("0px"));
+        QCOMPARE(Style("Lone", "width"), QString("0px"));
+    }
+
+    void overlappingObjectsOfferTheChoice() {
+        QStringList offered;
+        CViewSurfaceHost::ChoiceOverride() = [&](const QStringList& items) {
+            offered = items;
+            return 1;
+        };
+        const TSRECT over2 = Named("Over2")->rect;
+        Click(Client(over2.left + 5, over2.top + 5));  // inside both
+        QCOMPARE(offered, (QStringList{"Over1", "Over2", "Select All"}));
+        QVERIFY(Named("Over2")->selected);
+        QVERIFY(!Named("Over1")->selected);
+        QCOMPARE(frame->ObjectView()->CollectChecked(), std::vector<CTsObject*>{Named("Over2")});
+    }
+
+    void controlClickTogglesTheOnlyObjectUnderThePointer() {
+        Click(CentreOf("Over1") - QPoint(20, 20));
+        QVERIFY(Named("Over1")->selected);
+        Click(CentreOf("Lone"), Qt::ControlModifier);
+        QVERIFY(Named("Over1")->selected && Named("Lone")->selected);
+        Click(CentreOf("Lone"), Qt::ControlModifier);
+        QVERIFY(Named("Over1")->selected && !Named("Lone")->selected);
+        QCOMPARE(frame->ObjectView()->CollectChecked(), std::vector<CTsObject*>{Named("Over1")});
+    }
+
+    void aClickWithoutMovementLeavesTheUndoHistory() {
+        const size_t undo = UndoCount();
+        Click(CentreOf("Lone"));
+        QVERIFY(Named("Lone")->selected);
+        QCOMPARE(UndoCount(), undo);
+        Drag(CentreOf("Lone"), QPoint(0, 4));
+        QCOMPARE(UndoCount(), undo + 1);
+        QVERIFY(LoadsAfter([&] { frame->Command(ID_EDIT_UNDO)->trigger(); }));
+        QCOMPARE(Value("Lone", "top"), QString("120px"));
+    }
+
+    void arrowKeysNudgeAndResize() {
+        Click(CentreOf("Lone"));
+        const size_t undo = UndoCount();
+        QVERIFY2(!KeyReachesPage(Qt::Key_Right, Qt::ShiftModifier), qPrintable(State("Lone")));
+        QCOMPARE(Value("Lone", "left"), QString("425px"));
+        QVERIFY(!KeyReachesPage(Qt::Key_Right));
+        QCOMPARE(Value("Lone", "left"), QString("426px"));
+        QCOMPARE(Style("Lone", "left"), QString("426px"));
+        QVERIFY(!KeyReachesPage(Qt::Key_Right, Qt::ControlModifier));
+        QCOMPARE(Value("Lone", "width"), QString("61px"));
+        QCOMPARE(Style("Lone", "width"), QString("61px"));
+        QCOMPARE(UndoCount(), undo + 3);  // each press and release is one nudge, kept
+        QVERIFY(KeyReachesPage(Qt::Key_A));  // other keys go to the page
+        QVERIFY(LoadsAfter([&] { Click(Client(600, 300)); }));  // a band on empty space ends with a reload
+        QVERIFY(!Named("Lone")->selected);
+        QVERIFY(KeyReachesPage(Qt::Key_Right));  // without a selection the arrows are the page's
+    }
+
+    void drawingWithInsertArmed_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("lengths");  // left, top, width, height
+        QTest::newRow("a block") << int(ID_INSERT_BLOCK) << QPoint(101, 381) << QPoint(82, 43) << "Block"
+                                 << QStringList{"100px", "380px", "80px", "40px"};
+        QTest::newRow("a band 2 pixels wide") << int(ID_INSERT_BLOCK) << QPoint(200, 380) << QPoint(2, 2) << "Block"
+                                              << QStringList{"200px", "380px", "0px", "0px"};
+        QTest::newRow("a page-width block") << int(ID_INSERT_PAGE_WIDTH_BLOCK) << QPoint(200, 380) << QPoint(100, 61)
+                                            << "PageWidthBlock" << QStringList{"0px", "380px", "fullpagewidth", "60px"};
+    }
+    void drawingWithInsertArmed() {
+        QFETCH(int, command);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, by);
+        QFETCH(QString, type);
+        QFETCH(QStringList, lengths);
+        frame->Command(command)->trigger();
+        QVERIFY(View()->Editor().InsertArmed());
+        const TSRECT area = Page()->rect;
+        const QPoint start = Client(area.left + from.x(), area.top + from.y());
+        const size_t children = Page()->children.size();
+        const size_t undo = UndoCount();
+        MoveTo(start, Qt::NoButton);
+        QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+                 Qt::CrossCursor);
+        Press(start);
+        MoveTo(start + by / 2);
+        MoveTo(start + by);
+        QVERIFY(LoadsAfter([&] { Release(start + by); }));
+        QCOMPARE(Page()->children.size(), children + 1);
+        CTsObject* drawn = Page()->children.back();
+        QCOMPARE(QString::fromStdString(drawn->type), type);
+        QStringList actual;
+        for (const char* property : {"left", "top", "width", "height"})
+            actual << QString::fromStdString(drawn->OwnValue(property));
+        QCOMPARE(actual, lengths);
+        QVERIFY(drawn->selected);
+        QVERIFY(!View()->Editor().InsertArmed());
+        QCOMPARE(UndoCount(), undo + 1);
+        QCOMPARE(frame->ObjectView()->CollectChecked(), std::vector<CTsObject*>{drawn});
+        QVERIFY(Document()->modified);
+        const QByteArray name = QByteArray::fromStdString(drawn->GetName());
+        QVERIFY(!InvokeScript(View()->Handler(), QString("document.getElementById('%1') ? 'yes' : ''").arg(name.constData()))
+                     .isEmpty());
+    }
+
+    void aWidgetFromTheInsertMenu() {
+        QMenu* insert = frame->InsertMenu();
+        QMetaObject::invokeMethod(insert, "aboutToShow");
+        QMetaObject::invokeMethod(insert, "aboutToShow");  // shown twice: listed once
+        QList<QAction*> items;
+        std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) collect(action->menu());
+                else if (action->data().toInt() >= 5000 && action->data().toInt() <= 6000) items << action;
+            }
+        };
+        collect(insert);
+        QVERIFY(items.size() > 5);
+        QSet<int> ids;
+        for (QAction* item : items) ids.insert(item->data().toInt());
+        QCOMPARE(ids.size(), items.size());
+        items.front()->trigger();
+        QVERIFY(View()->Editor().InsertArmed());
+        const std::string type = View()->Editor().InsertType();
+        QVERIFY(QString::fromStdString(type).startsWith('_'));
+        const TSRECT area = Page()->rect;
+        const QPoint at = Client(area.left + 40, area.top + 380);
+        MoveTo(at, Qt::NoButton);
+        Press(at);
+        QVERIFY(LoadsAfter([&] { Release(at); }));
+        CTsObject* drawn = Page()->children.back();
+        QCOMPARE(drawn->type, type);
+        QCOMPARE(QString::fromStdString(drawn->OwnValue("left")), QString("40px"));
+        QCOMPARE(QString::fromStdString(drawn->OwnValue("top")), QString("380px"));
+    }
+
+    void armingIsRefusedWhileEditingInPlace() {
+        Named("Lone")->editing = true;
+        CRecordingPrompt prompt;
+        frame->Command(ID_INSERT_BLOCK)->trigger();
+        QVERIFY(!View()->Editor().InsertArmed());
+        EventRecord arm;
+        arm.event = ArmInsertWidget;
+        arm.text = "_Basic_Button";
+        AppEventHub::Instance().Dispatch(arm);
+        const std::string refusal = "Can't insert widget while editing, please quit editing first.";
+        QCOMPARE(prompt.messages, (std::vector<std::string>{refusal, refusal}));
+        QVERIFY(!View()->Editor().InsertArmed());
+        Named("Lone")->editing = false;
+    }
+
+    void pointerMovesReachThePageOnlyWhenIdle() {
+        InvokeScript(View()->Handler(),
+                     "window.moves=0;document.addEventListener('mousemove',function(){window.moves++;});''");
+        auto moves = [&] { return InvokeScript(View()->Handler(), "String(window.moves)").toInt(); };
+        const QPoint idle = CentreOf("Holder") + QPoint(150, 100);
+        for (int i = 0; i < 4; ++i) MoveTo(idle + QPoint(i * 3, 0), Qt::NoButton);
+        QVERIFY(WaitUntil([&] { return moves() > 0; }, 5000));
+        const QPoint from = CentreOf("Lone");
+        MoveTo(from, Qt::NoButton);
+        QTest::qWait(200);
+        const int before = moves();
+        Press(from);
+        for (int i = 1; i <= 4; ++i) {
+            MoveTo(from + QPoint(i * 5, 0));
+            QTest::qWait(50);
+        }
+        QTest::qWait(200);
+        QCOMPARE(moves(), before);
+        Release(from + QPoint(20, 0));
+        QCOMPARE(Value("Lone", "left"), QString("440px"));
+    }
+
+    void theHookFollowsTheEngineAfterARendererRestart() {
+        QWebEngineView* browser = View()->Browser();
+        QWidget* before = Input();
+        QSignalSpy ended(browser->page(), &QWebEnginePage::renderProcessTerminated);
+        QVERIFY(::kill(browser->page()->renderProcessPid(), SIGKILL) == 0);
+        QVERIFY(WaitUntil([&] { return ended.count() > 0; }));
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QVERIFY(WaitUntil([&] { return Input() && Input() == browser->focusProxy(); }, 5000));
+        QVERIFY(Input() != before);  // the engine made a new input widget, and the hook is on it
+        Click(CentreOf("Over1") - QPoint(20, 20));
+        QVERIFY(Named("Over1")->selected);
+        Drag(CentreOf("Lone"), QPoint(0, 8));
+        QCOMPARE(Value("Lone", "top"), QString("128px"));
+    }
+};
+
+int main(int argc, char** argv) {
+    QuilloraApp::PrepareProcess(argc, argv);
+    QApplication application(argc, argv);
+    DesignSurfaceTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "DesignSurface_test.moc"
