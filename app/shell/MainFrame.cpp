@@ -98,6 +98,10 @@ const COMMAND kCommands[] = {
     {ID_INSERT_PAGE_WIDTH_BLOCK, "Insert Page &Width Block", ""},
 };
 
+// The version of the pane arrangement kept in the settings; a stored arrangement
+// of another version is ignored.
+constexpr int kLayoutVersion = 1;
+
 // The standard toolbar, in order (0 = separator), of the commands that exist.
 const int kStandardToolBar[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0,
                                 ID_INSERT_BLOCK, 0, ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
@@ -171,6 +175,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CMainFrame::~CMainFrame() {
+    // Closing the document windows activates the next one; the frame's members
+    // are gone by the time the base class deletes its children, so nothing may
+    // react to activation after this point.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    disconnect(mdiArea_, nullptr, documents_, nullptr);
     AppEventHub& hub = AppEventHub::Instance();
     if (hub.mainFrame == this) hub.mainFrame = nullptr;
     if (hub.siteTree == siteView_) hub.siteTree = nullptr;
@@ -430,6 +439,14 @@ void CMainFrame::SetZoom(int percent) {
     }
     zoomPane_->setText(QString("%1%").arg(percent));
     if (CTesseraView* view = ActiveView()) view->ApplyZoom(percent);
+}
+
+void CMainFrame::SaveWindowLayout() const { WriteWindowLayout({saveGeometry(), saveState(kLayoutVersion)}); }
+
+void CMainFrame::RestoreWindowLayout() {
+    const WINDOWLAYOUT layout = ReadWindowLayout();
+    if (!layout.geometry.isEmpty()) restoreGeometry(layout.geometry);
+    if (!layout.state.isEmpty()) restoreState(layout.state, kLayoutVersion);
 }
 
 void CMainFrame::ShowPosition(int x, int y) { positionPane_->setText(QString("%1 x %2").arg(x).arg(y)); }
