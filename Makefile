@@ -31,8 +31,7 @@ bench: build
 
 # libFuzzer programs, built with clang in their own tree: build-fuzz/bin/fuzz_*.
 fuzz: setup
-	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUILLORA_FUZZ=ON -DQUILLORA_BUILD_APP=OFF \
-	  -DQUILLORA_BUILD_TESTS=OFF -DQUILLORA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUILLORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
 
 clean:

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -39,7 +39,7 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
-AtomicWriteResult WriteFileAtomically(const std::string& path, const std::string& text) {
+AtomicWriteResult WriteFileAtomically(const std::string& path, const TextProducer& produce) {
     const std::filesystem::path target(path);
     std::string directory = target.parent_path().string();
     if (directory.empty()) directory = ".";
@@ -50,7 +50,7 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, const std::string
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return AtomicWriteResult::CannotCreate;
 
-    bool ok = WriteAll(fd, text);
+    bool ok = produce([fd](std::string_view piece) { return WriteAll(fd, piece); });
     ok = ok && ::fchmod(fd, TargetMode(path)) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

@@ -122,7 +122,8 @@ bool CTesseraDoc::OnOpenDocument(const std::string& filePath) {
 
 bool CTesseraDoc::OnSaveDocument(const std::string& filePath) {
     if (shownPage) SyncSharedFromPage(*shownPage);
-    switch (WriteFileAtomically(filePath, SiteFileText(site))) {
+    const auto writeSite = [this](const TextSink& write) { return WriteSiteFile(site, write); };
+    switch (WriteFileAtomically(filePath, writeSite)) {
         case AtomicWriteResult::CannotCreate:
             ShowMessage("Incorrect filename.");
             return false;

@@ -5,8 +5,8 @@
 
 #include "core/generation/FileCollection.h"
 #include "core/generation/LibraryPath.h"
+#include "core/generation/OrderedPageRender.h"
 #include "core/generation/OutputFile.h"
-#include "core/generation/PageRender.h"
 #include "core/generation/SafeCopy.h"
 #include "core/generation/TextUtil.h"
 #include "core/model/TsObject.h"
@@ -36,15 +36,16 @@ bool CheckPageNames(const CTsObject& site) {
     return true;
 }
 
-bool WritePage(CTsObject& page, const std::string& directory, CopyList& copies, CSafeCopier& writer) {
+// Writes a page's document; on failure gives the path it could not write.
+bool WritePage(const CTsObject& page, std::string& document, const std::string& directory, CopyList& copies,
+               CSafeCopier& writer, std::string& unwritten) {
     const std::string path = PathJoin(directory, page.GetName() + ".htm");
-    std::string document = RenderPage(page, PageForm::Export);
     // Only a text that names a local file has anything to rewrite.
     if (document.find("file://") != std::string::npos) document = RewriteFileUrls(document, directory, copies);
     // A link standing where the page goes is replaced, not written through.
     std::error_code error;
     if (writer.PrepareDestination(path, error) && WriteTextWithCrLf(path, document)) return true;
-    ShowMessage("Can't write to file " + path + ".");
+    unwritten = path;
     return false;
 }
 
@@ -71,7 +72,8 @@ std::string ExportDirectoryFault(const std::string& directory, const std::string
            "\", which the export copies.";
 }
 
-bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory) {
+bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory,
+                unsigned threads) {
     if (!EqualsNoCase(site.type, "Site")) {
         ShowMessage("Must export from site object.");
         return false;
@@ -85,8 +87,18 @@ bool ExportSite(CTsObject& site, const std::string& directory, const std::string
     CopyList copies(target, documentDirectory);
     MakeDirectories(target);
     CSafeCopier writer(copies.SiteFolder(), target);
-    for (CTsObject* page : site.children)
-        if (!WritePage(*page, target, copies, writer)) return false;
+    // Pages are rendered on several threads but written, with their files
+    // registered, one after another in page order. A failure is shown once the
+    // other threads have stopped: the prompt may run the program's event loop.
+    PrepareForParallelRender(site);
+    std::string unwritten;
+    const auto write = [&](CTsObject& page, std::string& document) {
+        return WritePage(page, document, target, copies, writer, unwritten);
+    };
+    if (!RenderPagesInOrder(site.children, PageForm::Export, threads, write)) {
+        ShowMessage("Can't write to file " + unwritten + ".");
+        return false;
+    }
     RegisterExternalFiles(site, target, copies);
     RegisterFilesFolder(target, copies);
     return CopyFiles(copies);

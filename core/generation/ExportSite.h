@@ -17,7 +17,11 @@ class CTsObject;
 // collected; folders, devices and links out of the site's folder are left as
 // written and logged; what stands in the directory is replaced, never written
 // through; collected files never take a name the site's "files" folder has.
-bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory);
+//
+// Pages are generated on `threads` threads (0: one per core, 1: in turn); the
+// files, messages and log entries are the same and in the same order either way.
+bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory,
+                unsigned threads = 0);
 
 // Why `directory` can't take an export of the site whose file lies in
 // `documentDirectory`: it is empty, or it is (or lies inside) the site's "files"

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "core/generation/LinkMarkup.h"
@@ -15,11 +16,15 @@
 
 namespace {
 
-// The widgets whose templates are being evaluated, outermost first. A socket that
-// names one of them would render it inside itself without end.
+// The widgets whose templates this thread is evaluating, outermost first. A
+// socket that names one of them would render it inside itself without end.
 std::vector<const CTsObject*>& WidgetsInProgress() {
-    static std::vector<const CTsObject*> widgets;
+    thread_local std::vector<const CTsObject*> widgets;
     return widgets;
+}
+
+unsigned char RenderMode(CWidgetTemplate& widgetTemplate) {
+    return std::atomic_ref<unsigned char>(widgetTemplate.renderMode).load(std::memory_order_relaxed);
 }
 
 bool IsInProgress(const CTsObject* object) {
@@ -155,7 +160,7 @@ std::string EvaluateForeach(const CTemplateNode& node, CWidgetTemplate& widgetTe
 std::string EvaluateSocket(const CTemplateNode& node, CWidgetTemplate& widgetTemplate, const TemplateContext& context) {
     if (node.parts.size() != 3) return std::string();
     const std::string& property = node.parts[1];
-    const PageForm form = widgetTemplate.renderMode ? PageForm::Export : PageForm::Design;
+    const PageForm form = RenderMode(widgetTemplate) ? PageForm::Export : PageForm::Design;
     if (context.page) {
         const std::string name = Value(context, property);
         CTsObject* target = name.empty() ? nullptr : context.page->FindObjectByName(name);
@@ -232,7 +237,8 @@ std::string RenderWidget(CTsObject& object, CTsObject* page, PageForm form) {
     if (!widgetTemplate) return std::string();
     const TEMPLATEFILE* file = widgetTemplate->Find(ShortTypeName(object.type) + ".htm");
     if (!file || !file->nodes) return std::string();
-    widgetTemplate->renderMode = form == PageForm::Export ? 1 : 0;
+    // Pages of one export are rendered on several threads, all in the same form.
+    std::atomic_ref<unsigned char>(widgetTemplate->renderMode).store(form == PageForm::Export ? 1 : 0, std::memory_order_relaxed);
     TemplateContext context;
     context.object = &object;
     context.widget = &object;

@@ -62,23 +62,28 @@ void SetCurrentViewportAccessor(CurrentViewportAccessor accessor) {
     ViewportAccessorSlot() = std::move(accessor);
 }
 
-void SetCurrentViewport(int viewport) { ViewportValue() = viewport; }
+namespace {
+// The viewport the innermost CViewportScope of this thread shows; none outside.
+std::optional<int>& ScopedViewport() {
+    thread_local std::optional<int> viewport;
+    return viewport;
+}
+}  // namespace
+
+void SetCurrentViewport(int viewport) {
+    if (std::optional<int>& scoped = ScopedViewport()) *scoped = viewport;
+    else ViewportValue() = viewport;
+}
 
 int CurrentViewport() {
+    if (const std::optional<int>& scoped = ScopedViewport()) return *scoped;
     const CurrentViewportAccessor& accessor = ViewportAccessorSlot();
     return accessor ? accessor() : ViewportValue();
 }
 
-CViewportScope::CViewportScope(int viewport)
-    : savedAccessor_(std::move(ViewportAccessorSlot())), savedValue_(ViewportValue()) {
-    ViewportAccessorSlot() = nullptr;
-    ViewportValue() = viewport;
-}
+CViewportScope::CViewportScope(int viewport) : saved_(ScopedViewport()) { ScopedViewport() = viewport; }
 
-CViewportScope::~CViewportScope() {
-    ViewportAccessorSlot() = std::move(savedAccessor_);
-    ViewportValue() = savedValue_;
-}
+CViewportScope::~CViewportScope() { ScopedViewport() = saved_; }
 
 namespace {
 int& NameCheckPauses() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/model/SharedObjectList.h"
@@ -53,8 +54,10 @@ void SetCurrentViewportAccessor(CurrentViewportAccessor accessor);
 void SetCurrentViewport(int viewport);
 int CurrentViewport();
 
-// Shows viewport `viewport` for as long as it lives, through SetCurrentViewport
-// and with no accessor installed; restores both afterwards.
+// Shows viewport `viewport` to the thread that makes it, for as long as it lives,
+// whatever the accessor or the process-wide value say; SetCurrentViewport on that
+// thread changes the shown viewport until the scope ends. Scopes nest, and other
+// threads (generating other pages) keep their own.
 class CViewportScope {
 public:
     explicit CViewportScope(int viewport);
@@ -63,8 +66,7 @@ public:
     CViewportScope& operator=(const CViewportScope&) = delete;
 
 private:
-    CurrentViewportAccessor savedAccessor_;
-    int savedValue_;
+    std::optional<int> saved_;
 };
 
 // While one lives, the name-collision check of newly made objects is skipped (the

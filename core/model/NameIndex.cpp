@@ -60,6 +60,10 @@ void NoteChildrenReplaced(CTsObject* owner) {
     if (CNameIndex* index = CNameIndex::Holding(owner)) index->built_ = false;
 }
 
+void CNameIndex::SetAside(CTsObject& site) {
+    if (site.nameIndex_) site.nameIndex_->built_ = false;
+}
+
 void NoteNameTouched(CTsObject* owner) {
     if (CNameIndex* index = CNameIndex::Holding(owner)) index->pending_.insert(owner);
 }

@@ -17,6 +17,11 @@ public:
     // The index of `site`, built or brought up to date first.
     static CNameIndex& Of(CTsObject& site);
 
+    // Forgets the index of `site` until it is next asked for. Meanwhile nothing
+    // reports to it, so the tree can be read on several threads at once (the
+    // export generates its pages so); the next question rebuilds it.
+    static void SetAside(CTsObject& site);
+
     // The index key of a name: trimmed and folded to lower case.
     static std::string Key(const std::string& name);
     // Folded to lower case only.

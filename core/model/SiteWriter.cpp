@@ -7,45 +7,18 @@
 
 namespace {
 
-// A little more than the laid-out properties of a tree take (escaped characters
-// aside), so that the text is allocated once instead of regrown and copied.
-class CSizeEstimate {
-public:
-    size_t Of(const CTsObject& object, size_t depth) {
-        size_t size = kPerObject + object.type.size() + OfMap(object.properties, depth + 2);
-        for (const CTsObject* child : object.children) size += Of(*child, depth + 3);
-        return size;
-    }
-
-private:
-    // Brackets, member names and line feeds of one object or one property, and the
-    // ten or so lines a property takes, indented a few levels below its list.
-    static constexpr size_t kPerObject = 400;
-    static constexpr size_t kPerProperty = 120;
-    static constexpr size_t kLinesPerProperty = 10;
-    static constexpr size_t kIndentSize = 3;
-
-    size_t OfMap(const CPropertyMap& map, size_t depth) {
-        size_t size = kPerObject;
-        const size_t indent = kLinesPerProperty * (depth + 3) * kIndentSize;
-        for (const auto& [name, property] : map.Own())
-            size += kPerProperty + indent + name.size() + property.Type().size() + property.value.text.size();
-        for (const CPropertyMap& list : map.ViewportLists()) size += OfMap(list, depth + 2);
-        return size;
-    }
-};
-
 class CSiteWriter {
 public:
-    std::string Write(CTsObject& site) {
-        out_.Reserve(CSizeEstimate().Of(site, 0));
+    explicit CSiteWriter(const TextSink& sink) : out_(sink) {}
+
+    bool Write(CTsObject& site) {
         out_.BeginObject();
         out_.Member("object", true);
         WriteObjectBody(site);
         out_.Member("version", false);
         out_.WritePlain("1");
         out_.EndObject();
-        return out_.Finish();
+        return out_.FinishInto();
     }
 
 private:
@@ -144,4 +117,13 @@ private:
 
 }  // namespace
 
-std::string SiteFileText(CTsObject& site) { return CSiteWriter().Write(site); }
+bool WriteSiteFile(CTsObject& site, const TextSink& sink) { return CSiteWriter(sink).Write(site); }
+
+std::string SiteFileText(CTsObject& site) {
+    std::string text;
+    WriteSiteFile(site, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    return text;
+}

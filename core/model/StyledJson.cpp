@@ -67,9 +67,23 @@ std::string CStyledJsonWriter::Finish() {
     return std::move(text_);
 }
 
+bool CStyledJsonWriter::FinishInto() {
+    text_ += '\n';
+    Flush();
+    return !sinkFailed_;
+}
+
+void CStyledJsonWriter::Flush() {
+    if (text_.empty()) return;
+    // After a refused piece the rest is dropped: the text is lost anyway.
+    if (!sinkFailed_ && !sink_(text_)) sinkFailed_ = true;
+    lastFlushed_ = text_.back();
+    text_.clear();
+}
+
 void CStyledJsonWriter::WriteIndent() {
-    if (!text_.empty()) {
-        const char last = text_.back();
+    const char last = LastWritten();
+    if (last != '\0') {
         if (last == ' ') return;  // already indented
         if (last != '\n') text_ += '\n';
     }
@@ -124,6 +138,7 @@ void CStyledJsonWriter::WriteInt(long long value) {
 void CStyledJsonWriter::EndObject() {
     indent_ -= kIndentSize;
     WriteWithIndent('}');
+    FlushWhenFull();
 }
 
 void CStyledJsonWriter::BeginArray() {

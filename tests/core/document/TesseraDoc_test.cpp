@@ -11,6 +11,7 @@
 #include "core/document/TreeEdits.h"
 #include "core/library/Instantiate.h"
 #include "core/model/SharedObjects.h"
+#include "core/model/SiteWriter.h"
 #include "core/services/Paths.h"
 #include "core/services/TextFile.h"
 #include "tests/core/document/DocumentFixture.h"
@@ -227,11 +228,24 @@ TEST_F(TesseraDocTest, AFailedSaveLeavesTheOldFileUntouched) {
     for (const auto& entry : fs::directory_iterator(scratch.Path())) entries += entry.is_regular_file();
     EXPECT_EQ(entries, 1u);  // no temporary file left behind
 
+    // A text of many pieces that fails after the first ones were written.
+    for (int i = 0; i < 40; ++i) SetBase(*Page(0)->children[static_cast<size_t>(i)], "innerHTML", std::string(100000, 'x'));
+    limited.rlim_cur = 1500000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool bigResult = doc->OnSaveDocument(file);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(bigResult);
+    EXPECT_EQ(Read(file), before);
+    entries = 0;
+    for (const auto& entry : fs::directory_iterator(scratch.Path())) entries += entry.is_regular_file();
+    EXPECT_EQ(entries, 1u);
+
     prompt.messages.clear();
     EXPECT_FALSE(doc->OnSaveDocument(scratch.Join("no/such/dir/site.quillora")));
     EXPECT_EQ(prompt.messages, std::vector<std::string>{"Incorrect filename."});
     ASSERT_TRUE(doc->OnSaveDocument(file));
-    EXPECT_GT(Read(file).size(), before.size());
+    EXPECT_EQ(Read(file), SiteFileText(doc->site));
+    EXPECT_GT(Read(file).size(), 4000000u);
 }
 
 TEST_F(TesseraDocTest, PageEditsRefuseTheLastPageAndPagesThroughTheObjectInterface) {

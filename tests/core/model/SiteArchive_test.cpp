@@ -118,6 +118,35 @@ TEST_F(SiteArchiveTest, WritesTheLayoutOfTheSiteFile) {
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 }
 
+TEST_F(SiteArchiveTest, ATextWrittenInManyPiecesIsTheArchivesText) {
+    // Several megabytes: the writer hands them over in pieces, and an indent or
+    // a line feed must come out the same where one piece ends and the next starts.
+    siteViewports = kTwoViewports;
+    CTsObject site;
+    for (int p = 0; p < 20; ++p) {
+        CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
+        for (int o = 0; o < 100; ++o) {
+            CTsObject* block = Child(*page, "Block");
+            SetBase(*block, "innerHTML", std::string(static_cast<size_t>(o * 13 % 997), 'x') + "\xC3\xA9");
+            block->properties.ViewportLists()[o % 2].FindOwn("left")->SetValue(PropertyVariant(std::to_string(o) + "px"));
+        }
+    }
+    size_t pieces = 0;
+    std::string streamed;
+    ASSERT_TRUE(WriteSiteFile(site, [&](std::string_view piece) {
+        ++pieces;
+        streamed += piece;
+        return true;
+    }));
+    EXPECT_GT(pieces, 3u);
+    EXPECT_EQ(streamed, Store(site));
+
+    // A sink that refuses a piece is told so, and is offered nothing after it.
+    pieces = 0;
+    EXPECT_FALSE(WriteSiteFile(site, [&](std::string_view) { return ++pieces < 2; }));
+    EXPECT_EQ(pieces, 2u);
+}
+
 TEST_F(SiteArchiveTest, TheVersionNumberIsIgnored) {
     CTsObject site;
     site.CreatePage();
