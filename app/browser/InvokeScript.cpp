@@ -8,6 +8,7 @@
 #include <QWebEnginePage>
 #include <memory>
 
+#include "core/document/AppEventHub.h"
 #include "core/services/Log.h"
 
 namespace {
@@ -46,6 +47,8 @@ QString InvokeScript(QWebEnginePage* page, const QString& script, int timeoutMs)
         if (pending->loop) pending->loop->quit();
     });
     if (!pending->arrived) {
+        // The loop delivers queued work: posted hub events wait until it is over.
+        AppEventHub::CHoldPosted holdPosted;
         QEventLoop loop;
         pending->loop = &loop;
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);

@@ -130,20 +130,20 @@ void OnAddPage(const EventRecord&) {
     });
 }
 
+// A page deletion ends with the document showing its first page; the view
+// follows whichever page went, so the two never disagree on the page shown.
+void FollowShownPage(CTesseraView& view) {
+    if (view.CurrentPage() != view.Document()->shownPage) view.SetCurrentPage(view.Document()->shownPage);
+    Raise(RefreshWidgetTree);
+    Raise(RefreshProperties);
+    Raise(RefreshSiteTree);
+    HighlightShownPage(view);
+    Raise(SetModified);
+}
+
 void OnDeletePage(const EventRecord& record) {
     WithEdits([&](CTesseraView& view, CTreeEdits& edits) {
-        CTsObject* page = ObjectArg(record.first);
-        if (!page) return;
-        CTsObject* shown = view.Document()->shownPage;
-        if (!edits.DeletePage(page)) return;
-        // The tree edits have shown the first page in the model; the view follows.
-        if (view.CurrentPage() != view.Document()->shownPage || shown == page)
-            view.SetCurrentPage(view.Document()->shownPage);
-        Raise(RefreshWidgetTree);
-        Raise(RefreshProperties);
-        Raise(RefreshSiteTree);
-        HighlightShownPage(view);
-        Raise(SetModified);
+        if (edits.DeletePage(ObjectArg(record.first))) FollowShownPage(view);
     });
 }
 
@@ -198,15 +198,7 @@ bool PageInEditingMode() {
 
 void OnCutPage(const EventRecord& record) {
     WithEdits([&](CTesseraView& view, CTreeEdits& edits) {
-        CTsObject* page = ObjectArg(record.first);
-        const bool shown = page == view.CurrentPage();
-        if (!edits.CutPage(page)) return;
-        if (shown) view.SetCurrentPage(view.Document()->shownPage);
-        Raise(RefreshWidgetTree);
-        Raise(RefreshProperties);
-        Raise(RefreshSiteTree);
-        HighlightShownPage(view);
-        Raise(SetModified);
+        if (edits.CutPage(ObjectArg(record.first))) FollowShownPage(view);
     });
 }
 

@@ -17,6 +17,7 @@
 #include "core/generation/PageRender.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
+#include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
 #include "core/services/TextFile.h"
@@ -24,8 +25,22 @@
 namespace {
 
 constexpr const char* kMemoryBaseUrl = "file:///c:/a.htm";
-// Documents above this size go through a temporary file instead of setHtml.
-constexpr int kMaxInlineDocument = 2 * 1024 * 1024 - 1024;
+// setHtml navigates to a data address of the percent-encoded text, and the engine
+// refuses addresses longer than 2 MB: larger documents go through a file.
+constexpr qsizetype kMaxDataUrl = 2 * 1024 * 1024;
+constexpr qsizetype kDataUrlPrefix = 64;  // "data:text/html;charset=UTF-8," and room
+
+// The length of the text once percent-encoded: all but the unreserved
+// characters take three.
+qsizetype PercentEncodedSize(const QByteArray& text) {
+    qsizetype size = 0;
+    for (const char c : text) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        size += unreserved ? 1 : 3;
+    }
+    return size;
+}
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -67,12 +82,39 @@ QWebEngineView* CTesseraView::Browser() const { return handler_ ? handler_->Brow
 void CTesseraView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (QWebEngineView* browser = Browser()) browser->setGeometry(rect());
-    if (currentPage_ && completedLoads_ > 0) AfterPageLoaded(false);
+    // The overlays are measured through script, which waits in a local event
+    // loop: that must not happen inside the layout pass that resized the view
+    // (its geometry animation may end and be deleted meanwhile), so the refresh
+    // runs once the pass is over, once for a burst of resizes.
+    if (!currentPage_ || completedLoads_ == 0 || overlayRefreshQueued_) return;
+    overlayRefreshQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        overlayRefreshQueued_ = false;
+        if (currentPage_) AfterPageLoaded(false);
+    });
 }
 
 QString CTesseraView::EditingFileUrl() const {
     return Q(FileUrlFromPath(PathJoin(AppDataDirectory(), "editing.htm")));
 }
+
+QString CTesseraView::DesignFileUrl() const { return Q(FileUrlFromPath(PathJoin(AppDataDirectory(), "design.htm"))); }
+
+// Marks work on the page as running; the outermost one ending handles
+// a load end kept meanwhile. Posted hub events wait for it too.
+class CTesseraView::CPageWork {
+public:
+    explicit CPageWork(CTesseraView& view) : view_(view) { ++view_.pageWork_; }
+    ~CPageWork() {
+        if (--view_.pageWork_ > 0 || !view_.loadEndDeferred_) return;
+        view_.loadEndDeferred_ = false;
+        if (view_.handler_) view_.handler_->OnLoadEnd(true);
+    }
+
+private:
+    CTesseraView& view_;
+    AppEventHub::CHoldPosted holdPosted_;
+};
 
 void CTesseraView::LoadPage(bool selectAfterLoad) {
     if (!currentPage_) return;
@@ -80,6 +122,7 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
         FollowAttachedPage();
         return;
     }
+    CPageWork work(*this);
     selectAfterLoad_ = selectAfterLoad;
     const std::string html = RenderPage(*currentPage_, PageForm::Design);
     if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
@@ -97,14 +140,16 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
 
 void CTesseraView::LoadDocumentText(const QString& html) {
     if (!handler_) return;
-    if (html.toUtf8().size() < kMaxInlineDocument) {
+    const QByteArray text = html.toUtf8();
+    if (PercentEncodedSize(text) + kDataUrlPrefix < kMaxDataUrl) {
         handler_->ExpectOwnLoad();
         handler_->setHtml(html, QUrl(kMemoryBaseUrl));
         return;
     }
     // Too large for a data address: the same text through a file of its own.
     const std::string path = PathJoin(AppDataDirectory(), "design.htm");
-    if (WriteTextFile(path, html.toStdString())) handler_->load(QUrl(Q(FileUrlFromPath(path))));
+    if (WriteTextFile(path, text.toStdString())) handler_->load(QUrl(DesignFileUrl()));
+    else WriteLog("Can't write the design page %s\n", path.c_str());
 }
 
 void CTesseraView::AfterPageLoaded(bool restoreScroll) {
@@ -114,6 +159,7 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
         savedScrollX_ = -1;
     }
     if (!currentPage_) return;
+    CPageWork work(*this);
     const std::vector<std::string> frames = MeasuredFrames();
     if (handler_ && Browser()) {
         ExecuteScript(handler_, Q(OverlayScript(FramesMarkup(frames))));
@@ -142,6 +188,7 @@ std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& stateme
 
 void CTesseraView::RefreshOverlays(const std::string& statements) {
     if (!currentPage_ || !handler_ || !Browser()) return;
+    CPageWork work(*this);
     const std::vector<std::string> frames = MeasuredFrames(statements);
     ExecuteScript(handler_, Q(OverlayUpdateScript(shownFrames_, frames)));
     shownFrames_ = frames;

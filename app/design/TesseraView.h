@@ -51,6 +51,9 @@ public:
     QString FrameText() const;
     // The file URL of the editing file ("editing.htm" in the application data).
     QString EditingFileUrl() const;
+    // The file URL of the file through which pages too large for setHtml load
+    // ("design.htm" in the application data).
+    QString DesignFileUrl() const;
     // Scrolls an object into view, centred where the page allows.
     void ScrollToObject(CTsObject* object);
     void ShowDevTools();
@@ -63,6 +66,11 @@ public:
     CSurfaceEditor& Editor() { return *editor_; }
     // Counts completed page loads (each AfterPageLoaded after a load end).
     int CompletedLoads() const { return completedLoads_; }
+    // LoadPage, AfterPageLoaded and RefreshOverlays wait for scripts in local
+    // event loops, which deliver the engine's next load end. While one runs, a
+    // load end is kept and handled once it has returned, never inside it.
+    bool InPageWork() const { return pageWork_ > 0; }
+    void DeferLoadEnd() { loadEndDeferred_ = true; }
 
 signals:
     // A generated page has loaded and its overlays are drawn.
@@ -73,6 +81,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class CPageWork;
     void CreateBrowser();
     void LoadDocumentText(const QString& html);
     // Measures the current page's objects (after running the statements); the
@@ -91,5 +100,8 @@ private:
     std::unique_ptr<CSurfaceEditor> editor_;
     QPointer<CSurfaceInputHook> inputHook_;
     int completedLoads_ = 0;
+    int pageWork_ = 0;
+    bool loadEndDeferred_ = false;
+    bool overlayRefreshQueued_ = false;
     std::vector<std::string> shownFrames_;  // the overlay frames last sent to the page
 };

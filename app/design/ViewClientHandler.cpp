@@ -11,6 +11,12 @@ constexpr const char* kConsoleReloadMessage = "Uncaught TypeError: Object #<Obje
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// Addresses arrive decoded ("José", blanks) or encoded ("Jos%C3%A9", "%20"):
+// compared in their decoded form.
+bool SameUrl(const QString& a, const QString& b) {
+    return SameText(QUrl::fromPercentEncoding(a.toUtf8()), QUrl::fromPercentEncoding(b.toUtf8()));
+}
+
 // Watches every request of the design page for the two editing requests.
 class CSubmitInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
@@ -25,10 +31,12 @@ private:
 
 }  // namespace
 
-bool DesignNavigationAllowed(const QString& target, const QString& current, const QString& editingFileUrl) {
+bool DesignNavigationAllowed(const QString& target, const QString& current, const QString& editingFileUrl,
+                             const QString& designFileUrl) {
     if (target == "about:blank" && !current.isEmpty() && current != "about:blank") return false;
     if (target.startsWith(kDevToolsUrlPrefix)) return true;
-    if (!editingFileUrl.isEmpty() && SameText(target, editingFileUrl)) return true;
+    for (const QString& own : {editingFileUrl, designFileUrl})
+        if (!own.isEmpty() && SameUrl(target, own)) return true;
     for (const char* allowed : {"file:///C:/a.htm", "about:blank", "http://submit/", "http://cancel/"})
         if (SameText(target, allowed)) return true;
     return false;
@@ -52,7 +60,7 @@ bool CViewClientHandler::OnBeforeBrowse(const QUrl& url, bool isMainFrame) {
     }
     const QString target = url.toString();
     if (OnBeforeResourceLoad(url)) return false;
-    return DesignNavigationAllowed(target, this->url().toString(), view_->EditingFileUrl());
+    return DesignNavigationAllowed(target, this->url().toString(), view_->EditingFileUrl(), view_->DesignFileUrl());
 }
 
 bool CViewClientHandler::OnBeforeResourceLoad(const QUrl& url) {
@@ -70,6 +78,10 @@ void CViewClientHandler::OnConsoleMessage(const QString& message, const QString&
 
 void CViewClientHandler::OnLoadEnd(bool ok) {
     if (!ok) return;
+    if (view_->InPageWork()) {
+        view_->DeferLoadEnd();
+        return;
+    }
     if (url().toString() != "about:blank") {
         view_->AfterPageLoaded(true);
         return;

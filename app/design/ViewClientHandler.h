@@ -28,5 +28,8 @@ private:
     bool ownLoadPending_ = false;
 };
 
-// The navigation rule of the design page: target and current main-frame URL.
-bool DesignNavigationAllowed(const QString& target, const QString& current, const QString& editingFileUrl);
+// The navigation rule of the design page: target and current main-frame URL, and
+// the view's own files (the editing file, the file of pages too large for
+// setHtml). Addresses are compared decoded, ignoring case.
+bool DesignNavigationAllowed(const QString& target, const QString& current, const QString& editingFileUrl,
+                             const QString& designFileUrl = QString());

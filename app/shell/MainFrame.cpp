@@ -97,6 +97,10 @@ const COMMAND kCommands[] = {
     {ID_PREV_PANE, "Previous Pane", "Shift+F6"},
 };
 
+// The version of the pane arrangement kept in the settings; a stored arrangement
+// of another version is ignored.
+constexpr int kLayoutVersion = 1;
+
 // The standard toolbar, in order (0 = separator), of the commands that exist.
 const int kStandardToolBar[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
                                 ID_EDIT_UNDO, ID_EDIT_REDO, 0,
@@ -186,6 +190,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 CMainFrame::~CMainFrame() {
+    // Closing the document windows activates the next one; the frame's members
+    // are gone by the time the base class deletes its children, so nothing may
+    // react to activation after this point.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    disconnect(mdiArea_, nullptr, documents_, nullptr);
     AppEventHub& hub = AppEventHub::Instance();
     if (hub.mainFrame == this) hub.mainFrame = nullptr;
     if (hub.siteTree == siteView_) hub.siteTree = nullptr;
@@ -450,6 +459,14 @@ void CMainFrame::SetZoom(int percent) {
     }
     zoomPane_->setText(QString("%1%").arg(percent));
     if (CTesseraView* view = ActiveView()) view->ApplyZoom(percent);
+}
+
+void CMainFrame::SaveWindowLayout() const { WriteWindowLayout({saveGeometry(), saveState(kLayoutVersion)}); }
+
+void CMainFrame::RestoreWindowLayout() {
+    const WINDOWLAYOUT layout = ReadWindowLayout();
+    if (!layout.geometry.isEmpty()) restoreGeometry(layout.geometry);
+    if (!layout.state.isEmpty()) restoreState(layout.state, kLayoutVersion);
 }
 
 void CMainFrame::ShowPosition(int x, int y) { positionPane_->setText(QString("%1 x %2").arg(x).arg(y)); }

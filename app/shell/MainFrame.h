@@ -69,6 +69,10 @@ public:
     // Shows the site-dependent menus only while a site is open.
     void UpdateMenusForDocuments();
     void OnAppAbout();
+    // The window's size, position and pane arrangement, kept with the settings
+    // from one run to the next.
+    void SaveWindowLayout() const;
+    void RestoreWindowLayout();
     // Files dropped on the window open as site files; false when none was a file.
     bool OpenDroppedFiles(const QMimeData& data);
 

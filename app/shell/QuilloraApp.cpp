@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QtWebEngineCore/qtwebenginecoreversion.h>
 
+#include <clocale>
+
 #include "app/browser/EngineSetup.h"
 #include "app/design/HubHandlers.h"
 #include "app/services/Tracking.h"
@@ -66,6 +68,9 @@ QuilloraApp::~QuilloraApp() = default;
 bool QuilloraApp::InitInstance() { return InitInstance(QCoreApplication::arguments().mid(1)); }
 
 bool QuilloraApp::InitInstance(const QStringList& arguments) {
+    // QApplication took the whole locale from the environment; numbers in pages,
+    // style sheets and site files always use a full stop, whatever the language.
+    std::setlocale(LC_NUMERIC, "C");
     static CQtPrompt messageBoxes;
     SetPrompt(prompt ? prompt : &messageBoxes);
     QApplication::setWindowIcon(ApplicationIcon());
@@ -82,12 +87,14 @@ bool QuilloraApp::InitInstance(const QStringList& arguments) {
     const bool opened = siteFile.isEmpty() ? mainFrame_->Documents()->OnFileNew() != nullptr
                                            : mainFrame_->Documents()->OpenDocumentFile(siteFile) != nullptr;
     if (!opened) return false;
+    mainFrame_->RestoreWindowLayout();
     mainFrame_->show();
     engineInitialized_ = true;
     return true;
 }
 
 int QuilloraApp::ExitInstance(int exitCode) {
+    if (mainFrame_ && engineInitialized_) mainFrame_->SaveWindowLayout();
     AppEventHub::Instance().ClearHandlers();
     mainFrame_.reset();
     SetPrompt(nullptr);

@@ -36,3 +36,14 @@ int ReadShowDemoSiteAfterStarted() {
 }
 
 void WriteShowDemoSiteAfterStarted(int value) { WriteIni("show/ShowDemoSiteAfterStarted", QString::number(value)); }
+
+WINDOWLAYOUT ReadWindowLayout() {
+    QSettings profile = Profile();
+    return {profile.value("Workspace/Geometry").toByteArray(), profile.value("Workspace/State").toByteArray()};
+}
+
+void WriteWindowLayout(const WINDOWLAYOUT& layout) {
+    QSettings profile = Profile();
+    profile.setValue("Workspace/Geometry", layout.geometry);
+    profile.setValue("Workspace/State", layout.state);
+}

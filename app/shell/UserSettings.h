@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // The two stores of user settings: the application profile under
@@ -14,3 +15,13 @@ void WriteShowAdvanced(bool on);
 
 int ReadShowDemoSiteAfterStarted();  // [show]; 1 when missing or empty
 void WriteShowDemoSiteAfterStarted(int value);
+
+// The main window's layout: its geometry (size, position, maximized) and the
+// arrangement of its panes and toolbars, as QMainWindow saves them. Empty when
+// never stored.
+struct WINDOWLAYOUT {
+    QByteArray geometry;
+    QByteArray state;
+};
+WINDOWLAYOUT ReadWindowLayout();
+void WriteWindowLayout(const WINDOWLAYOUT& layout);

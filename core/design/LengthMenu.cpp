@@ -1,24 +1,13 @@
 #include "core/design/LengthMenu.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "core/document/AppEventHub.h"
 #include "core/model/TsObject.h"
+#include "core/services/DecimalText.h"
 #include "core/services/TextCompare.h"
 
 namespace {
 
 bool HasPercent(const std::string& value) { return value.find('%') != std::string::npos; }
-
-// A leading decimal number (blanks, sign and fraction allowed); 0 without one.
-double LeadingNumber(const std::string& value) { return std::strtod(value.c_str(), nullptr); }
-
-std::string Format(const char* format, double number) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, number);
-    return buffer;
-}
 
 }  // namespace
 
@@ -35,12 +24,12 @@ std::optional<std::string> ConvertLength(LengthCommand command, const std::strin
     switch (command) {
         case kConvertToPixel: {
             if (value.empty() || !HasPercent(value) || base == 0) return std::nullopt;
-            const int pixels = static_cast<int>(LeadingNumber(value) * base / 100.0);
-            return Format("%.0fpx", static_cast<double>(pixels));
+            const int pixels = static_cast<int>(ReadDecimalNumber(value) * base / 100.0);
+            return std::to_string(pixels) + "px";
         }
         case kConvertToPercentage:
             if (value.empty() || HasPercent(value) || EqualsNoCase(value, "auto") || base == 0) return std::nullopt;
-            return Format("%.2f%%", ReadDecimalInt(value) * 100.0 / base);
+            return FormatFixed(ReadDecimalInt(value) * 100.0 / base, 2) + "%";
         case kSetToAuto:
             if (EqualsNoCase(value, "auto")) return std::nullopt;
             return std::string("auto");

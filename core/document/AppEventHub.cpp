@@ -1,5 +1,16 @@
 #include "core/document/AppEventHub.h"
 
+namespace {
+
+// Counts a handler as running for as long as it lives.
+struct CRunning {
+    explicit CRunning(int& count) : count_(count) { ++count_; }
+    ~CRunning() { --count_; }
+    int& count_;
+};
+
+}  // namespace
+
 AppEventHub::AppEventHub() : uiThread_(std::this_thread::get_id()) {}
 
 AppEventHub& AppEventHub::Instance() {
@@ -15,7 +26,42 @@ void AppEventHub::Dispatch(const EventRecord& record) {
     if (record.event < 0 || record.event >= kAppEventCount) return;
     // A copy: the handler may replace itself while it runs.
     Handler handler = handlers_[record.event];
-    if (handler) handler(record);
+    if (!handler) return;
+    {
+        CRunning running(running_);
+        handler(record);
+    }
+    RunHeld();
+}
+
+void AppEventHub::Deliver(const EventRecord& record) {
+    // Behind events already held, or while a wait holds them: held too, in order.
+    if (holds_ > 0 || !held_.empty()) {
+        held_.push_back(record);
+        RunHeld();
+        return;
+    }
+    Dispatch(record);
+}
+
+void AppEventHub::RunHeld() {
+    // One loop runs them all; the dispatches inside it do not start another.
+    if (drainingHeld_) return;
+    drainingHeld_ = true;
+    while (running_ == 0 && holds_ == 0 && !held_.empty()) {
+        const EventRecord record = std::move(held_.front());
+        held_.pop_front();
+        Dispatch(record);
+    }
+    drainingHeld_ = false;
+}
+
+AppEventHub::CHoldPosted::CHoldPosted() { ++Instance().holds_; }
+
+AppEventHub::CHoldPosted::~CHoldPosted() {
+    AppEventHub& hub = Instance();
+    --hub.holds_;
+    hub.RunHeld();
 }
 
 void AppEventHub::Dispatch(int event, intptr_t first, intptr_t second, intptr_t third) {
@@ -37,4 +83,5 @@ void AppEventHub::SetHandler(int event, Handler handler) {
 
 void AppEventHub::ClearHandlers() {
     for (Handler& handler : handlers_) handler = nullptr;
+    held_.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <thread>
@@ -88,11 +89,28 @@ public:
     // Always queues, so the event runs after the current work has ended.
     void Post(EventRecord record);
     void Post(int event, intptr_t first = 0, intptr_t second = 0, intptr_t third = 0);
-    // Runs a queued record: what the poster's delivery calls on the interface thread.
-    void Deliver(const EventRecord& record) { Dispatch(record); }
+    // Runs a queued record: what the poster's delivery calls on the interface
+    // thread. A record delivered while posted events are held waits with them.
+    void Deliver(const EventRecord& record);
+
+    // Holds posted events while the interface thread waits inside other work (a
+    // script evaluation's local event loop, a browser callback), so a posted event
+    // never runs in the middle of the handler that posted it. Held events run in
+    // posting order once the last hold has ended and no handler is running.
+    class CHoldPosted {
+    public:
+        CHoldPosted();
+        ~CHoldPosted();
+        CHoldPosted(const CHoldPosted&) = delete;
+        CHoldPosted& operator=(const CHoldPosted&) = delete;
+    };
+    // Posted events delivered but not yet run.
+    size_t HeldCount() const { return held_.size(); }
 
     // Handlers are installed by whoever owns the behaviour (the design view).
     void SetHandler(int event, Handler handler);
+    // The handler installed for the event (empty when none or out of range).
+    Handler HandlerOf(int event) const { return event >= 0 && event < kAppEventCount ? handlers_[event] : Handler(); }
     void ClearHandlers();
     void SetPoster(Poster poster) { poster_ = std::move(poster); }
     // The thread whose dispatches run at once; the creating thread by default.
@@ -108,8 +126,14 @@ public:
 
 private:
     AppEventHub();
+    // Runs the held events unless a handler or a hold is still active.
+    void RunHeld();
 
     std::thread::id uiThread_;
+    int running_ = 0;  // handlers running on the interface thread, nested
+    int holds_ = 0;
+    bool drainingHeld_ = false;
+    std::deque<EventRecord> held_;
     Handler handlers_[kAppEventCount];
     Poster poster_;
 };

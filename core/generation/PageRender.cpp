@@ -6,6 +6,7 @@
 #include "core/generation/TextUtil.h"
 #include "core/library/ConfigLoader.h"
 #include "core/library/TemplateEvaluator.h"
+#include "core/model/ModelHooks.h"
 #include "core/model/TsObject.h"
 
 namespace {
@@ -80,4 +81,10 @@ std::string Render(CTsObject& object, PageForm form, bool socketPass, CTsObject*
     return out;
 }
 
-std::string RenderPage(CTsObject& page, PageForm form) { return Render(page, form, false, nullptr, false, false); }
+std::string RenderPage(CTsObject& page, PageForm form) {
+    if (form == PageForm::Design) return Render(page, form, false, nullptr, false, false);
+    // The export form is the same whatever viewport the design view shows: outside
+    // its "@media" blocks it reads the base values.
+    CViewportScope base(0);
+    return Render(page, form, false, nullptr, false, false);
+}

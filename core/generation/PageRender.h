@@ -14,7 +14,8 @@ class CTsObject;
 //                 the objects whose width is "fullpagewidth".
 std::string Render(CTsObject& object, PageForm form, bool socketPass, CTsObject* page, bool noWrapper,
                    bool fullWidthPass);
-// A page's whole document: Render(page, form, false, none, false, false).
+// A page's whole document: Render(page, form, false, none, false, false); the
+// export form reads the base layout (viewport 0) whatever viewport is shown.
 std::string RenderPage(CTsObject& page, PageForm form);
 
 // Clears the socket links of an object and its descendants.

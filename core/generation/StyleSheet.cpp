@@ -2,7 +2,8 @@
 
 #include <json/json.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "core/generation/LibraryPath.h"
@@ -11,6 +12,7 @@
 #include "core/model/PropertyVariant.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
+#include "core/services/DecimalText.h"
 
 namespace {
 
@@ -92,6 +94,9 @@ std::string SideOrMainDeclarations(const CTsObject& page, const std::string& pre
     return out;
 }
 
+// One "@font-face" per record that names both a family and a file, each family
+// once (the first record counts, letter case ignored); a record's name is never
+// paired with another record's file.
 std::string FontFaces(const CTsObject& page) {
     const CTsObject* site = page.root ? page.root : &page;
     const std::string text = site->OwnValue("external-font");
@@ -99,15 +104,18 @@ std::string FontFaces(const CTsObject& page) {
     Json::Value fonts;
     Json::Reader reader;
     if (!reader.parse(text, fonts, false) || !fonts.isArray()) return std::string();
-    std::vector<std::string> files, names;
+    std::vector<std::string> names;
+    std::string out;
     for (const Json::Value& font : fonts) {
         if (!font.isObject()) continue;
-        if (font["file"].isString()) AddDistinctNoCase(files, font["file"].asString());
-        if (font["name"].isString()) AddDistinctNoCase(names, font["name"].asString());
+        const std::string name = font["name"].isString() ? font["name"].asString() : std::string();
+        const std::string file = font["file"].isString() ? font["file"].asString() : std::string();
+        if (name.empty() || file.empty()) continue;
+        const size_t known = names.size();
+        AddDistinctNoCase(names, name);
+        if (names.size() == known) continue;
+        out += "@font-face {font-family: " + name + "; src: url(" + ResolveLibraryPath(file) + ");}\n";
     }
-    std::string out;
-    for (size_t i = 0; i < files.size() && i < names.size(); ++i)
-        out += "@font-face {font-family: " + names[i] + "; src: url(" + ResolveLibraryPath(files[i]) + ");}\n";
     return out;
 }
 
@@ -115,7 +123,7 @@ std::string AutoShrinkRule(const CTsObject& page) {
     if (!EqualsNoCase(page.ValueOrSite("auto-shrink"), "yes")) return std::string();
     const std::string width = TrimWhiteSpace(page.ValueOrSite("page-width"));
     if (width.empty() || width == "auto" || width.find('%') != std::string::npos) return std::string();
-    return "@media (max-width: " + width + ") { #Page1 {width: 100%;} }\n";
+    return "@media (max-width: " + width + ") { #" + page.GetName() + " {width: 100%;} }\n";
 }
 
 std::string PageRules(const CTsObject& page, PageForm form) {
@@ -145,12 +153,23 @@ bool HasOwnPositioning(const CTsObject& object) {
     return EqualsNoCase(position, "fixed") || EqualsNoCase(position, "absolute") || EqualsNoCase(position, "relative");
 }
 
+// Whether the design form moves the object down while it is edited in place.
+bool PlacedForEditing(const CTsObject& object, PageForm form) {
+    if (form == PageForm::Export || !object.editing) return false;
+    return object.rect.top < kInPlaceEditTop || NumberOf(object, "top") < kInPlaceEditTop;
+}
+
 std::string VerticalPlacement(const CDeclarer& declarer, PageForm form) {
     const CTsObject& object = declarer.Object();
-    if (form == PageForm::Export || !object.editing)
-        return object.socketed ? std::string() : declarer.Declare("top", "top: %s;\n");
-    const bool nearTop = object.rect.top < kInPlaceEditTop || NumberOf(object, "top") < kInPlaceEditTop;
-    if (!nearTop) return declarer.Declare("top", "top: %s;\n");
+    if (PlacedForEditing(object, form)) return std::string();
+    if (form == PageForm::Design && object.editing) return declarer.Declare("top", "top: %s;\n");
+    return object.socketed ? std::string() : declarer.Declare("top", "top: %s;\n");
+}
+
+// The placement of an object edited in place near the top. It follows the
+// object's own position and left, which would otherwise cancel it.
+std::string EditingPlacement(const CTsObject& object, PageForm form) {
+    if (!PlacedForEditing(object, form)) return std::string();
     if (HasOwnPositioning(object)) return "top: 180px;\n";
     return "position: fixed;\nleft: " + std::to_string(object.rect.left) + "px;\ntop: 180px;\n";
 }
@@ -282,6 +301,7 @@ std::string ContainerRules(CTsObject& object, PageForm form) {
     std::string out = "#" + id + " {\n";
     out += VerticalPlacement(declarer, form);
     out += SizeAndPlacement(declarer);
+    out += EditingPlacement(object, form);
     AppendDeclarations(out, declarer, kBox);
     if (form == PageForm::Design && object.editing) out += "z-index: 9999;\n";
     else out += declarer.Declare("z-index", "z-index: %s;\n");
@@ -367,8 +387,9 @@ std::string Gradient(const std::string& direction, const std::string& color1, co
 
 std::string OpacityFilter(const std::string& opacity) {
     if (opacity.empty()) return std::string();
-    const int percent = static_cast<int>(std::strtod(opacity.c_str(), nullptr) * 100);
-    return "filter:Alpha(opacity=" + std::to_string(percent) + ");\n";
+    // Truncated toward zero and kept to 0-100, so no reading overflows the int.
+    const double percent = std::clamp(std::trunc(ReadDecimalNumber(opacity) * 100), 0.0, 100.0);
+    return "filter:Alpha(opacity=" + std::to_string(static_cast<int>(percent)) + ");\n";
 }
 
 std::string BuildStyleSheet(CTsObject& object, PageForm form) {

@@ -20,5 +20,6 @@ int NumberOf(const CTsObject& object, const std::string& key);
 // Five background-image lines for the vendor forms of a linear gradient; empty
 // unless all three texts are given.
 std::string Gradient(const std::string& direction, const std::string& color1, const std::string& color2);
-// "filter:Alpha(opacity=N);\n" for an opacity text (N = value x 100, truncated).
+// "filter:Alpha(opacity=N);\n" for an opacity text: N is its leading decimal
+// number x 100, truncated and kept to 0-100.
 std::string OpacityFilter(const std::string& opacity);

@@ -1,11 +1,11 @@
 #include "core/model/ValueSyntax.h"
 
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 
 #include "core/model/TsObject.h"
 #include "core/model/TsProperty.h"
+#include "core/services/DecimalText.h"
 #include "core/services/Paths.h"
 #include "core/services/Regex.h"
 
@@ -91,12 +91,7 @@ std::string NormalizeLength(const std::string& text) {
 
 std::string FormatLength(const LENGTHVALUE& length) {
     if (!length.hasValue) return std::string();
-    // to_chars keeps "." as the decimal point whatever locale the process runs in.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, length.value, std::chars_format::fixed,
-                                       length.isPercent ? 2 : 0);
-    if (written.ec != std::errc()) return std::string();
-    return std::string(buffer, written.ptr) + (length.isPercent ? "%" : "px");
+    return length.isPercent ? FormatFixed(length.value, 2) + "%" : FormatFixed(length.value, 0) + "px";
 }
 
 RGBCOLOR ParseColor(const std::string& text) {

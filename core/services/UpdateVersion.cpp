@@ -1,9 +1,9 @@
 #include "core/services/UpdateVersion.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "ProgramVersion.h"
+#include "core/services/DecimalText.h"
 #include "core/services/TextCompare.h"
 
 namespace {
@@ -83,7 +83,5 @@ int ProgressPosition(uint64_t progress, uint64_t maximum) {
 
 std::string ProgressStatusText(uint64_t progress, uint64_t maximum) {
     const double percent = maximum == 0 ? 0.0 : static_cast<double>(progress) * 100.0 / static_cast<double>(maximum);
-    char text[64];
-    std::snprintf(text, sizeof text, "Downloading ... %.2f%%", percent);
-    return text;
+    return "Downloading ... " + FormatFixed(percent, 2) + "%";
 }

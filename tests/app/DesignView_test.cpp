@@ -19,6 +19,7 @@
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
+#include "core/services/Paths.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RecordingPrompt.h"
@@ -71,6 +72,18 @@ class DesignViewTest : public QObject {
         const int loads = View()->CompletedLoads();
         work();
         return WaitUntil([&] { return View()->CompletedLoads() > loads; });
+    }
+
+    // Fills Hero with `kilobytes` of text that percent-encoding doubles and waits
+    // for the page to show it.
+    void LoadLargePage(int kilobytes) {
+        const QString unit = "a b c d ";
+        const QString text = unit.repeated(kilobytes * 1024 / unit.size());
+        Named("Hero")->SetProperty("innerHTML", ("<p id='large' style='display:none'>" + text + "</p>").toStdString());
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QCOMPARE(InvokeScript(View()->Handler(), "String(document.getElementById('large').textContent.length)"),
+                 QString::number(text.size()));
+        QVERIFY(!ElementBox(View(), "Footer").isNull());
     }
 
     // A fresh copy of the fixture opened in its own window (edits stay private).
@@ -165,6 +178,24 @@ private slots:
         QCOMPARE(QPoint(x, y), QPoint(0, 0));
     }
 
+    // A resize comes inside a layout pass (a pane closing, the window resized);
+    // measuring through script there would run a local event loop in the middle
+    // of it. The overlays follow once the pass is over.
+    void resizingRunsNoEventLoopAndRefreshesTheOverlaysAfter() {
+        bool resizing = true, ranDuringResize = false, ranAfter = false;
+        QTimer::singleShot(0, [&] { (resizing ? ranDuringResize : ranAfter) = true; });
+        const QSize size = View()->size();
+        View()->resize(size.width() - 40, size.height());
+        resizing = false;
+        QVERIFY(!ranDuringResize);
+        QVERIFY(WaitUntil([&] { return ranAfter; }));
+        InvokeScript(View()->Handler(), "shadow_objects.innerHTML = ''; ''");
+        View()->resize(size);
+        QVERIFY(WaitUntil([&] {
+            return InvokeScript(View()->Handler(), "shadow_objects.innerHTML").contains("dotted");
+        }, 5000));
+    }
+
     void navigationRule_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("current");
@@ -176,12 +207,30 @@ private slots:
         QTest::newRow("base address any case") << "FILE:///C:/A.HTM" << "about:blank" << true;
         QTest::newRow("submit in capitals") << "HTTP://SUBMIT/" << "file:///c:/a.htm" << true;
         QTest::newRow("editing file") << "file:///data/editing.htm" << "file:///c:/a.htm" << true;
+        QTest::newRow("design file") << "file:///data/design.htm" << "file:///c:/a.htm" << true;
+        QTest::newRow("another file") << "file:///data/other.htm" << "file:///c:/a.htm" << false;
     }
     void navigationRule() {
         QFETCH(QString, target);
         QFETCH(QString, current);
         QFETCH(bool, allowed);
-        QCOMPARE(DesignNavigationAllowed(target, current, "file:///data/editing.htm"), allowed);
+        QCOMPARE(DesignNavigationAllowed(target, current, "file:///data/editing.htm", "file:///data/design.htm"),
+                 allowed);
+    }
+
+    // The engine hands the filter decoded addresses; the view's own are encoded.
+    void navigationRuleComparesDecodedAddresses() {
+        const QString folder = "/home/Jos\u00e9/my data (1)/Quillora/";
+        const QString editing = QString::fromStdString(FileUrlFromPath((folder + "editing.htm").toStdString()));
+        const QString design = QString::fromStdString(FileUrlFromPath((folder + "design.htm").toStdString()));
+        QVERIFY(editing.contains("Jos%C3%A9/my%20data%20%281%29"));
+        for (const QString& own : {editing, design}) {
+            const QUrl arriving(own);
+            QVERIFY(DesignNavigationAllowed(arriving.toString(), "file:///c:/a.htm", editing, design));
+            QVERIFY(DesignNavigationAllowed(own, "file:///c:/a.htm", editing, design));
+        }
+        QVERIFY(!DesignNavigationAllowed(QUrl::fromLocalFile(folder + "other.htm").toString(), "file:///c:/a.htm",
+                                         editing, design));
     }
 
     // A refused navigation ends in a failed load of its own: once it has, the
@@ -235,6 +284,107 @@ private slots:
         QVERIFY(LoadsAfter([&] { frame->Command(ID_EDIT_UNDO)->trigger(); }));
         QCOMPARE(View()->CurrentPage(), index);
         QVERIFY(!ElementBox(View(), "Hero").isNull());
+    }
+
+    void deletingAPageShowsTheFirstPageInViewAndDocument_data() {
+        QTest::addColumn<int>("event");
+        QTest::newRow("cut page") << int(CutPage);
+        QTest::newRow("delete page") << int(DeletePage);
+    }
+    void deletingAPageShowsTheFirstPageInViewAndDocument() {
+        QFETCH(int, event);
+        OpenFreshFixture();
+        AppEventHub& hub = AppEventHub::Instance();
+        CTsObject* index = Document()->site.children[0];
+        CTsObject* about = Document()->site.children[1];
+        hub.Dispatch(AddPage);
+        QCOMPARE(Document()->site.children.size(), size_t(3));
+        CTsObject* added = Document()->site.children[2];
+        QVERIFY(LoadsAfter([&] { hub.Dispatch(ShowPage, reinterpret_cast<intptr_t>(about)); }));
+        QCOMPARE(Document()->shownPage, about);
+        // The page going is not the one shown.
+        QVERIFY(LoadsAfter([&] { hub.Dispatch(event, reinterpret_cast<intptr_t>(added)); }));
+        QCOMPARE(Document()->site.children.size(), size_t(2));
+        QCOMPARE(Document()->shownPage, index);
+        QCOMPARE(View()->CurrentPage(), index);
+        QCOMPARE(View()->FrameText(), QString("Fixture : index"));
+        QVERIFY(!ElementBox(View(), "Hero").isNull());
+    }
+
+    // setHtml refuses documents whose percent-encoded form passes 2 MB; larger
+    // pages load through the view's own file.
+    void largePagesLoad_data() {
+        QTest::addColumn<int>("kilobytes");
+        QTest::newRow("1 MB") << 1024;
+        QTest::newRow("1.5 MB") << 1536;
+        QTest::newRow("2.5 MB") << 2560;
+        QTest::newRow("10 MB") << 10240;
+    }
+    void largePagesLoad() {
+        QFETCH(int, kilobytes);
+        OpenFreshFixture();
+        LoadLargePage(kilobytes);
+    }
+
+    // The editing file and the design file lie in the application data folder,
+    // whose path may hold blanks and letters outside ASCII.
+    void ownFilesLoadFromAFolderWithABlankAndAnAccent() {
+        OpenFreshFixture();
+        QTemporaryDir scratch;
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (scratch.path() + "/data folder Jos\u00e9").toUtf8());
+        QVERIFY(View()->EditingFileUrl().contains("data%20folder%20Jos%C3%A9"));
+        Named("Hero")->editing = true;
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QCOMPARE(View()->Handler()->url(), QUrl(View()->EditingFileUrl()));
+        QVERIFY(!ElementBox(View(), "Hero").isNull());
+        Named("Hero")->editing = false;
+        LoadLargePage(2560);
+        QCOMPARE(View()->Handler()->url(), QUrl(View()->DesignFileUrl()));
+        qputenv("XDG_DATA_HOME", saved);
+    }
+
+    // A posted event waits for the handler that posted it, even while that
+    // handler waits for a script in a local event loop.
+    void postedEventRunsAfterTheHandlerThatEvaluatesAScript() {
+        AppEventHub& hub = AppEventHub::Instance();
+        const AppEventHub::Handler savedPosted = hub.HandlerOf(ArmInsertWidget);
+        const AppEventHub::Handler savedPosting = hub.HandlerOf(PickIcon);
+        QStringList order;
+        hub.SetHandler(ArmInsertWidget, [&](const EventRecord&) { order << "posted event"; });
+        hub.SetHandler(PickIcon, [&](const EventRecord&) {
+            hub.Post(ArmInsertWidget);
+            order << "script " + View()->RunScript("'evaluated'");
+            order << "handler end";
+        });
+        hub.Dispatch(PickIcon);
+        QVERIFY(WaitUntil([&] { return order.size() == 3; }, 5000));
+        QCOMPARE(order, (QStringList{"script evaluated", "handler end", "posted event"}));
+        hub.SetHandler(ArmInsertWidget, savedPosted);
+        hub.SetHandler(PickIcon, savedPosting);
+    }
+
+    // The wait of a script run after a load may deliver the next load end; it is
+    // handled once the work on the loaded page has ended, never inside it.
+    void aLoadEndArrivingDuringTheWorkAfterALoadWaitsForIt() {
+        OpenFreshFixture();
+        AppEventHub& hub = AppEventHub::Instance();
+        const AppEventHub::Handler saved = hub.HandlerOf(ScrollToObject);
+        int loadsBefore = -1, loadsAfter = -1;
+        hub.SetHandler(ScrollToObject, [&](const EventRecord&) {  // runs inside AfterPageLoaded
+            if (loadsBefore >= 0) return;
+            loadsBefore = View()->CompletedLoads();
+            View()->Handler()->OnLoadEnd(true);
+            loadsAfter = View()->CompletedLoads();
+        });
+        Named("Hero")->selected = true;
+        const int loads = View()->CompletedLoads();
+        QVERIFY(LoadsAfter([&] { View()->LoadPage(true); }));
+        QVERIFY(loadsBefore >= 0);
+        QCOMPARE(loadsAfter, loadsBefore);
+        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() == loads + 2; }));
+        hub.SetHandler(ScrollToObject, saved);
+        Named("Hero")->selected = false;
     }
 
     void deletePageRefusals() {

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <QToolButton>
 #include <QMenu>
+#include <QDockWidget>
 
 #include "ProgramVersion.h"
 #include "app/shell/AboutBox.h"
@@ -20,6 +21,7 @@
 #include "app/shell/QuilloraApp.h"
 #include "app/shell/UserSettings.h"
 #include "app/services/Tracking.h"
+#include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
 #include "tests/app/AppTestSupport.h"
@@ -38,6 +40,13 @@ QMenu* TopMenu(CMainFrame* frame, const QString& title) {
 
 class MainFrameTest : public QObject {
     Q_OBJECT
+
+    // Starts the program with `arguments`; its frame, or null when start-up failed.
+    static CMainFrame* Start(QuilloraApp& app, CRecordingPrompt& prompt, const QStringList& arguments = {}) {
+        app.prompt = &prompt;
+        return app.InitInstance(arguments) ? app.MainFrame() : nullptr;
+    }
+
 private slots:
     void initTestCase() {
         KeepTestsOnThisMachine();
@@ -229,6 +238,53 @@ private slots:
         const QString built = TrackingAddress("program", "start", "1", 1);
         qputenv("QUILLORA_STATS_URL", saved);
         QVERIFY2(built.startsWith(address + "?cat=program&act=start&label=1&v=1&rand="), qPrintable(built));
+    }
+
+    void windowLayoutIsRestoredAtTheNextStart() {
+        CRecordingPrompt prompt;
+        {
+            QuilloraApp app;
+            CMainFrame* frame = Start(app, prompt);
+            QVERIFY(frame);
+            frame->resize(1000, 700);
+            frame->addDockWidget(Qt::LeftDockWidgetArea, frame->PropertiesPane());
+            frame->PageViewPane()->hide();
+            frame->SiteViewPane()->hide();
+            QTest::qWait(20);
+            frame->close();
+            app.ExitInstance(0);
+        }
+        QuilloraApp app;
+        CMainFrame* frame = Start(app, prompt);
+        QVERIFY(frame);
+        QCOMPARE(frame->size(), QSize(1000, 700));
+        QCOMPARE(frame->dockWidgetArea(frame->PropertiesPane()), Qt::LeftDockWidgetArea);
+        QVERIFY(frame->PageViewPane()->isHidden());
+        QVERIFY(frame->SiteViewPane()->isHidden());
+        QVERIFY(!frame->PropertiesPane()->isHidden());
+        // Panes hidden in the last run open again.
+        frame->PageViewPane()->show();
+        frame->SiteViewPane()->show();
+        QTest::qWait(300);
+        QVERIFY(frame->SiteViewPane()->isVisible());
+        frame->close();
+        app.ExitInstance(0);
+        WriteWindowLayout({});
+    }
+
+    // The frame goes while three sites are open: each window closing activates
+    // the next, which must not reach the half-destroyed frame.
+    void shutdownWithOpenSitesEndsCleanly() {
+        CRecordingPrompt prompt;
+        QuilloraApp app;
+        CMainFrame* frame = Start(app, prompt, {QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora")});
+        QVERIFY(frame);
+        QVERIFY(frame->Documents()->OnFileNew());
+        QVERIFY(frame->Documents()->OnFileNew());
+        QCOMPARE(frame->Documents()->Documents().size(), size_t(3));
+        QTest::qWait(50);
+        QCOMPARE(app.ExitInstance(0), 0);
+        QVERIFY(!AppEventHub::Instance().mainFrame);
     }
 
     void startUpAndTheHelpCommandCheckForANewVersion() {

@@ -108,3 +108,41 @@ TEST_F(HubTest, PostedTextTravelsWithTheRecord) {
     Drain();
     EXPECT_EQ(received, "/templates/shop.quillora");
 }
+
+// A handler that posts an event and then waits for a script: the wait's local
+// loop delivers the queue, yet the posted event runs only after the handler.
+TEST_F(HubTest, AnEventPostedByAHandlerThatWaitsRunsAfterTheHandler) {
+    Record(RefreshSiteTree);
+    hub.SetHandler(AddPage, [this](const EventRecord&) {
+        hub.Post(RefreshSiteTree, 1);
+        {
+            AppEventHub::CHoldPosted scriptWait;
+            Drain();  // what the evaluation's local event loop does
+        }
+        EXPECT_TRUE(ran.empty());
+        hub.Dispatch(RefreshSiteTree, 2);  // named events still run at once
+        ran.push_back(1900);
+    });
+    hub.Dispatch(AddPage);
+    EXPECT_EQ(ran, (std::vector<int>{802, 1900, 801}));
+    EXPECT_EQ(hub.HeldCount(), 0u);
+}
+
+TEST_F(HubTest, EventsHeldByNestedWaitsRunOnceInPostingOrder) {
+    Record(RefreshSiteTree);
+    Record(RefreshWidgetTree);
+    {
+        AppEventHub::CHoldPosted outer;
+        hub.Post(RefreshSiteTree, 1);
+        {
+            AppEventHub::CHoldPosted inner;
+            hub.Post(RefreshWidgetTree, 2);
+            Drain();
+        }
+        hub.Post(RefreshSiteTree, 3);
+        Drain();
+        EXPECT_TRUE(ran.empty());
+        EXPECT_EQ(hub.HeldCount(), 3u);
+    }
+    EXPECT_EQ(ran, (std::vector<int>{801, 702, 803}));
+}

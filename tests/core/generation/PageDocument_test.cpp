@@ -2,6 +2,7 @@
 
 #include "core/generation/PageRender.h"
 #include "core/library/ConfigLoader.h"
+#include "core/model/ModelHooks.h"
 #include "core/services/Paths.h"
 #include "tests/support/SiteBuilder.h"
 
@@ -128,6 +129,33 @@ TEST_F(PageDocument, FullWidthObjectsStandOutsideThePageDiv) {
     EXPECT_FALSE(Contains(design, "id=\"Deep\""));
     const std::string exported = RenderPage(*site.page, PageForm::Export);
     EXPECT_TRUE(Contains(exported, "<body>\n<div id=\"Band\"  >\nband</div>\n<div id=\"Page1\">\n<div id=\"Normal\"  >\n</div>\n"));
+}
+
+// The phone layout makes Band full-width; the export reads the base layout outside
+// its "@media" blocks, whatever viewport the design view shows.
+TEST_F(PageDocument, ExportIsTheSameWhateverViewportIsShown) {
+    SetText(*site.site, "viewport",
+            R"([{"name":"Phone","media-min-width":"0px","media-max-width":"767px","page-width":"100%","enable":"yes"}])");
+    CTsObject& band = AddObject(*site.page, "Block", "Band");
+    SetText(band, "width", "300px");
+    ASSERT_EQ(band.properties.ViewportLists().size(), 1u);
+    band.properties.ViewportLists()[0].SetOwn("width", MakeProperty("width", "fullpagewidth"));
+    AddObject(*site.page, "Block", "Normal");
+    std::string base, phone;
+    {
+        CViewportScope shown(0);
+        base = RenderPage(*site.page, PageForm::Export);
+    }
+    {
+        CViewportScope shown(1);
+        phone = RenderPage(*site.page, PageForm::Export);
+        EXPECT_EQ(CurrentViewport(), 1);
+        // The design form shows the viewport being edited.
+        EXPECT_TRUE(Contains(RenderPage(*site.page, PageForm::Design), "<body>\n<div id=\"Band\""));
+    }
+    EXPECT_EQ(phone, base);
+    EXPECT_TRUE(Contains(base, "<div id=\"Page1\">\n<div id=\"Band\"  >\n</div>\n<div id=\"Normal\""));
+    EXPECT_TRUE(Contains(base, "@media (min-width: 0px) and (max-width: 767px) {\n#Band {\nposition: absolute;\nwidth: 100%;\n}"));
 }
 
 TEST_F(PageDocument, NoDivAndSockets) {

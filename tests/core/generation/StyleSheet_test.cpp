@@ -89,16 +89,38 @@ TEST(StyleSheet, InPlaceEditingPlacementInTheDesignForm) {
     EXPECT_TRUE(Contains(design, "z-index: 9999;\n"));
     EXPECT_TRUE(Contains(BuildRules(text, PageForm::Export), "#Text1 {\ntop: 50px;\n"));
 
-    SetText(text, "position", "Absolute");
-    EXPECT_TRUE(Contains(BuildRules(text, PageForm::Design), "#Text1 {\ntop: 180px;\nposition: Absolute;\n"));
-
     SetText(text, "position", "");
     SetText(text, "top", "300px");
     text.rect.top = 300;
     EXPECT_TRUE(Contains(BuildRules(text, PageForm::Design), "#Text1 {\ntop: 300px;\n"));
 }
 
-TEST(StyleSheet, AutoShrink) {
+// The editing placement comes after the object's own position and left, which
+// would otherwise cancel it within the same rule.
+TEST(StyleSheet, InPlaceEditingPlacementFollowsTheObjectsOwnPlacement) {
+    struct Case {
+        const char* position;
+        const char* expected;
+    } cases[] = {
+        {"static", "#Text1 {\nposition: static;\nleft: 40px;\nposition: fixed;\nleft: 24px;\ntop: 180px;\n"},
+        {"Absolute", "#Text1 {\nposition: Absolute;\nleft: 40px;\ntop: 180px;\n"},
+    };
+    for (const Case& c : cases) {
+        TestSite site;
+        CTsObject& text = AddObject(*site.page, "Container", "Text1");
+        SetText(text, "top", "50px");
+        SetText(text, "left", "40px");
+        SetText(text, "position", c.position);
+        text.editing = true;
+        text.rect = TSRECT{24, 50, 224, 90};
+        const std::string design = BuildRules(text, PageForm::Design);
+        EXPECT_TRUE(Contains(design, c.expected)) << design;
+        EXPECT_TRUE(Contains(BuildRules(text, PageForm::Export),
+                             std::string("#Text1 {\ntop: 50px;\nposition: ") + c.position + ";\nleft: 40px;\n"));
+    }
+}
+
+TEST(StyleSheet, AutoShrinkTargetsThePageRendered) {
     struct Case {
         const char* width;
         bool rule;
@@ -107,8 +129,10 @@ TEST(StyleSheet, AutoShrink) {
         TestSite site("Home");
         SetText(*site.site, "auto-shrink", "YES");
         SetText(*site.page, "page-width", c.width);
-        const std::string rule = std::string("@media (max-width: ") + c.width + ") { #Page1 {width: 100%;} }\n";
-        EXPECT_EQ(Contains(BuildStyleSheet(*site.page, PageForm::Export), rule), c.rule) << c.width;
+        const std::string rule = std::string("@media (max-width: ") + c.width + ") { #Home {width: 100%;} }\n";
+        const std::string css = BuildStyleSheet(*site.page, PageForm::Export);
+        EXPECT_EQ(Contains(css, rule), c.rule) << c.width;
+        EXPECT_FALSE(Contains(css, "#Page1")) << c.width;
     }
 }
 
@@ -120,7 +144,42 @@ TEST(StyleSheet, FontFacesFromTheSite) {
     EXPECT_TRUE(Contains(rules, "@font-face {font-family: A; src: url(" + FileUrlFromPath(ProgramDirectory()) +
                                     "thirdparty/f/a.ttf);}\n@font-face {font-family: B; src: url(b.ttf);}\nbody {"))
         << rules;
-    EXPECT_FALSE(Contains(rules, "c.ttf"));  // the names ran out
+    EXPECT_FALSE(Contains(rules, "c.ttf"));  // the second "B" is the same family
+}
+
+// Each record is one pair: a record missing a member never lends the other to a
+// neighbour.
+TEST(StyleSheet, FontFacesPairEachRecordsOwnNameAndFile) {
+    struct Case {
+        const char* fonts;
+        const char* expected;
+    } cases[] = {
+        {R"([{"file":"a.ttf"},{"name":"B","file":"b.ttf"}])", "@font-face {font-family: B; src: url(b.ttf);}\n"},
+        {R"([{"name":"A"},{"name":"B","file":"b.ttf"}])", "@font-face {font-family: B; src: url(b.ttf);}\n"},
+        {R"([{"name":"A","file":7},{"name":"B","file":"b.ttf"},{"name":"C","file":""}])",
+         "@font-face {font-family: B; src: url(b.ttf);}\n"},
+        {R"([{"name":"A","file":"x.ttf"},{"name":"B","file":"x.ttf"}])",
+         "@font-face {font-family: A; src: url(x.ttf);}\n@font-face {font-family: B; src: url(x.ttf);}\n"},
+    };
+    for (const Case& c : cases) {
+        TestSite site;
+        SetText(*site.site, "external-font", c.fonts);
+        const std::string rules = BuildStyleSheet(*site.page, PageForm::Export);
+        EXPECT_EQ(rules.substr(0, rules.find("body {")), c.expected) << c.fonts;
+    }
+}
+
+TEST(StyleSheet, OpacityFilterReadsDecimalsOnlyAndStaysWithin0To100) {
+    struct Case {
+        const char* opacity;
+        int percent;
+    } cases[] = {
+        {"0.5", 50},  {"0.333", 33}, {" .75", 75}, {"0x10", 0},  {"inf", 0},    {"-inf", 0}, {"nan", 0},
+        {"1e10", 100}, {"1e999", 100}, {"2", 100},  {"-0.5", 0}, {"+0.25", 25}, {"abc", 0},  {"1e-999", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OpacityFilter(c.opacity), "filter:Alpha(opacity=" + std::to_string(c.percent) + ");\n") << c.opacity;
+    EXPECT_EQ(OpacityFilter(""), "");
 }
 
 TEST(StyleSheet, ExportWritesOneMediaBlockPerEnabledViewport) {
