@@ -65,6 +65,7 @@ void OnActiveViewChanged(const EventRecord&) {
 }
 
 void OnRefreshProperties(const EventRecord& record) {
+    if (Hub().mainFrame) Hub().mainFrame->UpdateCommandStates();  // the selection may have changed
     const bool keepDialogs = record.second != 0;
     if (CPropertiesWnd* pane = Hub().propertyWindow) {
         pane->RefreshProperties(ObjectArg(record.first), keepDialogs);
@@ -170,6 +171,7 @@ void OnSetModified(const EventRecord&) {
         CTreeEdits(*view->Document()).SetModified();
         if (Hub().mainFrame) Hub().mainFrame->Documents()->UpdateTitle(view->Document());
     }
+    if (Hub().mainFrame) Hub().mainFrame->UpdateCommandStates();
 }
 
 template <bool (CTreeEdits::*Move)(CTsObject*)>
@@ -239,6 +241,7 @@ void InstallHubHandlers() {
     hub.SetHandler(ClearPanes, OnClearPanes);
     hub.SetHandler(RefreshDesignPage, [](const EventRecord&) {
         if (CTesseraView* view = CurrentView()) view->LoadPage(false);
+        if (Hub().mainFrame) Hub().mainFrame->UpdateCommandStates();
     });
     hub.SetHandler(InsertObject, OnInsertObject);
     hub.SetHandler(AppendObject, OnAppendObject);
@@ -265,6 +268,9 @@ void InstallHubHandlers() {
     hub.SetHandler(MoveObjectLeft, OnMove<&CTreeEdits::MoveObjectLeft>);
     hub.SetHandler(MoveObjectUp, OnMove<&CTreeEdits::MoveObjectUp>);
     hub.SetHandler(MoveObjectDown, OnMove<&CTreeEdits::MoveObjectDown>);
+    hub.SetHandler(ShowObjectContextMenu, [](const EventRecord&) {
+        if (Hub().mainFrame) Hub().mainFrame->ShowDesignContextMenu();
+    });
     hub.SetHandler(DisableAccelerators, [](const EventRecord&) {
         if (Hub().mainFrame) Hub().mainFrame->DisableAccelerators();
     });

@@ -14,6 +14,8 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <QCursor>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/design/SiteCommands.h"
@@ -26,6 +28,7 @@
 #include "app/shell/AboutBox.h"
 #include "app/shell/ActiveTabCloseButton.h"
 #include "app/shell/CommandPrompts.h"
+#include "app/shell/DesignCommands.h"
 #include "app/shell/DocumentListButton.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocManager.h"
@@ -62,8 +65,6 @@ const COMMAND kCommands[] = {
     {ID_FILE_SAVE_AS, "Save Site &As...", ""},
     {ID_LOAD_TEMPLATE, "&Load Template...", ""},
     {ID_APP_EXIT, "E&xit", ""},
-    {ID_EDIT_UNDO, "&Undo", "Ctrl+Z"},
-    {ID_EDIT_REDO, "&Redo", "Ctrl+Y"},
     {ID_MOVE_LEFT, "Move &Left", ""},
     {ID_MOVE_RIGHT, "Move &Right", ""},
     {ID_MOVE_UP, "Move &Up", ""},
@@ -94,8 +95,6 @@ const COMMAND kCommands[] = {
     {ID_APP_ABOUT, "&About Quillora...", ""},
     {ID_NEXT_PANE, "Next Pane", "F6"},
     {ID_PREV_PANE, "Previous Pane", "Shift+F6"},
-    {ID_INSERT_BLOCK, "Insert &Block", "Ctrl+I"},
-    {ID_INSERT_PAGE_WIDTH_BLOCK, "Insert Page &Width Block", ""},
 };
 
 // The version of the pane arrangement kept in the settings; a stored arrangement
@@ -103,7 +102,8 @@ const COMMAND kCommands[] = {
 constexpr int kLayoutVersion = 1;
 
 // The standard toolbar, in order (0 = separator), of the commands that exist.
-const int kStandardToolBar[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0,
+const int kStandardToolBar[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+                                ID_EDIT_UNDO, ID_EDIT_REDO, 0,
                                 ID_INSERT_BLOCK, 0, ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
 
 // A dashed frame with a plus: the tool that draws a new block.
@@ -125,6 +125,9 @@ QIcon StandardIcon(int id) {
     case ID_FILE_NEW: return style->standardIcon(QStyle::SP_FileIcon);
     case ID_FILE_OPEN: return style->standardIcon(QStyle::SP_DialogOpenButton);
     case ID_FILE_SAVE: return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case ID_EDIT_CUT: return QIcon::fromTheme("edit-cut");
+    case ID_EDIT_COPY: return QIcon::fromTheme("edit-copy");
+    case ID_EDIT_PASTE: return QIcon::fromTheme("edit-paste");
     case ID_EDIT_UNDO: return style->standardIcon(QStyle::SP_ArrowBack);
     case ID_EDIT_REDO: return style->standardIcon(QStyle::SP_ArrowForward);
     case ID_PREVIEW_SITE: return style->standardIcon(QStyle::SP_MediaPlay);
@@ -172,6 +175,18 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     Command(ID_SHOW_ADVANCED_PROPERTY)->setChecked(showAdvanced_);
     SetZoom(100);
     UpdateMenusForDocuments();
+    // The update rules hold outside menus too: toolbar buttons and shortcuts
+    // follow them while the program idles.
+    // Keys and clicks update them first, so a shortcut never runs on a stale state.
+    auto* updates = new QTimer(this);
+    connect(updates, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    updates->start(200);
+    qApp->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::MouseButtonPress) UpdateCommandStates();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 CMainFrame::~CMainFrame() {
@@ -201,6 +216,12 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
 void CMainFrame::CreateCommands() {
     for (const COMMAND& command : kCommands)
         AddCommand(command.id, command.text, QKeySequence(QString::fromLatin1(command.shortcut)));
+    for (const DESIGNCOMMAND& command : DesignCommands()) {
+        if (!command.id) continue;
+        const int id = command.id;
+        QAction* action = AddCommand(id, command.text, QKeySequence(QString::fromLatin1(command.shortcut)));
+        connect(action, &QAction::triggered, this, [this, id] { RunDesignCommand(id, ActiveView(), this); });
+    }
     Command(ID_SHOW_ADVANCED_PROPERTY)->setCheckable(true);
     Command(ID_VIEW_STATUS_BAR)->setCheckable(true);
     Command(ID_VIEW_STATUS_BAR)->setChecked(true);
@@ -238,12 +259,16 @@ void CMainFrame::CreateMenus() {
     edit->addAction(Command(ID_EDIT_UNDO));
     edit->addAction(Command(ID_EDIT_REDO));
     edit->addSeparator();
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_PASTE_AS_SHARED, ID_DELETE_OBJECT}) edit->addAction(Command(id));
+    edit->addSeparator();
+    for (int id : {ID_EDIT_OBJECT, ID_STOP_EDITING}) edit->addAction(Command(id));
+    edit->addSeparator();
+    for (int id : {ID_BRING_TO_TOP, ID_SEND_TO_BOTTOM, ID_ALIGN_CENTER, ID_SHOW_RELATED_SHARED})
+        edit->addAction(Command(id));
+    edit->addSeparator();
     QMenu* tree = edit->addMenu("Widget Tree Manage");
     for (int id : {ID_MOVE_LEFT, ID_MOVE_RIGHT, ID_MOVE_UP, ID_MOVE_DOWN}) tree->addAction(Command(id));
-    for (QMenu* menu : {edit, tree}) {
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-        connect(menu, &QMenu::aboutToHide, this, &CMainFrame::EnableCheckedCommands);
-    }
+    for (QMenu* menu : {edit, tree}) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
 
     QMenu* site = menuBar()->addMenu("&Site");
     for (int id : {ID_PREVIEW_SITE, ID_SHOW_SITE_PROPERTY, ID_SHOW_SITE_VIEW}) site->addAction(Command(id));
@@ -257,7 +282,6 @@ void CMainFrame::CreateMenus() {
     page->addSeparator();
     for (int id : {ID_CUT_PAGE, ID_COPY_PAGE, ID_PASTE_PAGE}) page->addAction(Command(id));
     connect(page, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-    connect(page, &QMenu::aboutToHide, this, &CMainFrame::EnableCheckedCommands);
     insertMenu_ = menuBar()->addMenu("&Insert");
     insertMenu_->setObjectName("Insert");
     insertMenu_->addAction(Command(ID_INSERT_BLOCK));
@@ -359,8 +383,6 @@ void CMainFrame::ConnectCommands() {
     on(ID_FILE_SAVE_AS, [this] { documents_->OnFileSaveAs(); });
     on(ID_LOAD_TEMPLATE, [this] { documents_->OnLoadTemplate(); });
     on(ID_APP_EXIT, [this] { close(); });
-    on(ID_EDIT_UNDO, [this] { documents_->OnEditUndo(); });
-    on(ID_EDIT_REDO, [this] { documents_->OnEditRedo(); });
     on(ID_MOVE_LEFT, [this] { objectView_->OnMoveLeft(); });
     on(ID_MOVE_RIGHT, [this] { objectView_->OnMoveRight(); });
     on(ID_MOVE_UP, [this] { objectView_->OnMoveUp(); });
@@ -404,8 +426,6 @@ void CMainFrame::ConnectCommands() {
     on(ID_GO_FORUM, [this] { OpenHelpAddress(kForumAddress); });
     on(ID_CHECK_NEW_VERSION, [this] { CUpdateCheck::Start(this); });
     on(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    on(ID_INSERT_BLOCK, [] { ArmInsertInActiveView("Block"); });
-    on(ID_INSERT_PAGE_WIDTH_BLOCK, [] { ArmInsertInActiveView("PageWidthBlock"); });
     on(ID_WINDOW_NEW, [this] { documents_->OnWindowNew(); });
     on(ID_WINDOW_MANAGER, [this] {
         CWindowsDlg dialog(mdiArea_, documents_, this);
@@ -484,6 +504,12 @@ void CMainFrame::EnableDebugCommands() {
     });
 }
 
+void CMainFrame::ShowDesignContextMenu() {
+    QMenu menu(this);
+    FillDesignContextMenu(menu, ActiveView(), this);
+    menu.exec(QCursor::pos());
+}
+
 void CMainFrame::DisableAccelerators() {
     if (acceleratorsOff_) return;
     acceleratorsOff_ = true;
@@ -505,24 +531,15 @@ void CMainFrame::UpdateMenusForDocuments() {
     const bool open = !mdiArea_->subWindowList().isEmpty();
     for (QMenu* menu : siteMenus_) menu->menuAction()->setVisible(open);
     for (int id : {ID_ADD_PAGE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_PREVIEW_SITE, ID_EXPORT_SITE,
-                   ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP, ID_EDIT_UNDO, ID_EDIT_REDO, ID_INSERT_BLOCK,
-                   ID_INSERT_PAGE_WIDTH_BLOCK})
+                   ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP})
         Command(id)->setEnabled(open);
-    EnableCheckedCommands();
-}
-
-// Outside an open menu the commands whose handlers check their own rule stay
-// enabled, so their accelerators and toolbar buttons always reach them.
-void CMainFrame::EnableCheckedCommands() {
-    const bool open = !mdiArea_->subWindowList().isEmpty();
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_MOVE_LEFT, ID_MOVE_RIGHT, ID_MOVE_UP, ID_MOVE_DOWN})
-        Command(id)->setEnabled(open);
+    UpdateCommandStates();
 }
 
 void CMainFrame::UpdateCommandStates() {
     CTesseraView* view = ActiveView();
-    Command(ID_EDIT_UNDO)->setEnabled(view && view->Document()->history.CanUndo());
-    Command(ID_EDIT_REDO)->setEnabled(view && view->Document()->history.CanRedo());
+    for (const DESIGNCOMMAND& command : DesignCommands())
+        if (command.id) Command(command.id)->setEnabled(DesignCommandEnabled(command.id, view));
     objectView_->UpdateCommandStates();
     Command(ID_MOVE_LEFT)->setEnabled(objectView_->CanMoveLeft());
     Command(ID_MOVE_RIGHT)->setEnabled(objectView_->CanMoveRight());

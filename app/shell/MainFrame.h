@@ -62,6 +62,10 @@ public:
     // Switches the keyboard accelerators off while the page edits text, and back.
     void DisableAccelerators();
     void RestoreAccelerators();
+    // Enables each command by its update rule for the design view shown.
+    void UpdateCommandStates();
+    // The design view's context menu at the pointer.
+    void ShowDesignContextMenu();
     // Shows the site-dependent menus only while a site is open.
     void UpdateMenusForDocuments();
     void OnAppAbout();
@@ -77,6 +81,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -88,8 +93,6 @@ private:
     void CreateStatusBar();
     void CreatePanes();
     void ConnectCommands();
-    void UpdateCommandStates();
-    void EnableCheckedCommands();
     void CyclePane(int step);
     void OpenHelpAddress(const char* address);
 

@@ -71,7 +71,7 @@ CTesseraDoc::CTesseraDoc() {
 }
 
 CTesseraDoc::~CTesseraDoc() {
-    HandClipboardPagesOver(site);
+    HandClipboardsOver(site);
     if (g_activeDocument == this) g_activeDocument = nullptr;
     // The history goes first (member order): what only it held is destroyed while
     // the site still stands.
@@ -165,7 +165,7 @@ void CTesseraDoc::OnCloseDocument() {
     // another site stay as they are.
     const CTesseraDoc* shownInPanes = AppEventHub::Instance().lastDocument;
     if (!shownInPanes || shownInPanes == this) Raise(ClearPanes);
-    HandClipboardPagesOver(site);
+    HandClipboardsOver(site);
     shownPage = nullptr;
 }
 

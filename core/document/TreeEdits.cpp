@@ -43,9 +43,35 @@ CPageClipboard& PageClipboard() {
     return clipboard;
 }
 
-void HandClipboardPagesOver(const CTsObject& closingSite) {
+void CObjectClipboard::Hold(const std::vector<CTsObject*>& held, bool isShareable) {
+    for (CTsObject* object : held) object->AddRef();
+    Clear();
+    objects = held;
+    shareable = isShareable;
+}
+
+void CObjectClipboard::Clear() {
+    for (CTsObject* object : objects) object->Release();
+    objects.clear();
+}
+
+CObjectClipboard& ObjectClipboard() {
+    static CObjectClipboard clipboard;
+    return clipboard;
+}
+
+void HandClipboardsOver(const CTsObject& closingSite) {
     for (CTsObject* page : PageClipboard().pages)
         if (page->root == &closingSite) page->SetRoot(&ClipboardSite(), true);
+    for (CTsObject*& object : ObjectClipboard().objects) {
+        if (object->root != &closingSite) continue;
+        CTsObject* detached = object->Clone(false);
+        detached->parent = nullptr;
+        detached->SetRoot(&ClipboardSite(), true);
+        detached->AddRef();
+        object->Release();
+        object = detached;
+    }
 }
 
 void CTreeEdits::Record(CAction* action) { doc_.history.AddAction(action); }

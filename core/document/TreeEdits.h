@@ -16,9 +16,23 @@ struct CPageClipboard {
     void Clear();
 };
 CPageClipboard& PageClipboard();
-// A closing site hands the clipboard's pages that belong to it over to a site of
-// the clipboard's own, so they never point at a destroyed root.
-void HandClipboardPagesOver(const CTsObject& closingSite);
+// The objects of the last Copy or Cut, for the whole run. It keeps references to
+// the objects themselves (a paste copies their state at paste time) and holds
+// each one alive; `shareable` is true after Copy only.
+struct CObjectClipboard {
+    std::vector<CTsObject*> objects;
+    bool shareable = false;
+
+    void Hold(const std::vector<CTsObject*>& held, bool isShareable);
+    void Clear();
+    bool Empty() const { return objects.empty(); }
+};
+CObjectClipboard& ObjectClipboard();
+
+// A closing site hands the clipboards' pages and objects that belong to it over
+// to a site of the clipboards' own, so they never point at a destroyed root or
+// parent: a page moves, an object is replaced by a detached copy of its state.
+void HandClipboardsOver(const CTsObject& closingSite);
 
 // The model side of the hub events that edit a document's tree. Each operation
 // changes the tree, records what the history needs to undo it and marks the

@@ -207,5 +207,8 @@ private:
 CTsObject* LastRefusedObject();
 void SetLastRefusedObject(CTsObject* object);
 
+// The stacking order of an object: its "z-index" as a number, 100 without one.
+int ZIndexOf(const CTsObject& object);
+
 // Trimmed names compared without regard to letter case.
 bool SameName(const std::string& left, const std::string& right);

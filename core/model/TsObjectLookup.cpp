@@ -27,12 +27,13 @@ bool BearsName(const CTsObject& object, std::string_view trimmedName) {
     return EqualsNoCase(own, trimmedName);
 }
 
+}  // namespace
+
 int ZIndexOf(const CTsObject& object) {
     const CTsProperty* property = object.properties.Find("z-index");
     const std::string zIndex = property ? TrimWhiteSpace(property->GetValue().AsText()) : std::string();
     return zIndex.empty() ? 100 : ReadDecimalInt(zIndex);
 }
-}  // namespace
 
 bool SameName(const std::string& left, const std::string& right) {
     return EqualsNoCase(TrimmedView(left), TrimmedView(right));

@@ -1,0 +1,239 @@
+// The design view's editing commands on the real view: the update rules of the
+// Edit menu's actions, the clipboard, paste as shared, z-order, centre alignment
+// and the context menu.
+#include <QMenu>
+#include <QtTest>
+
+#include "app/design/TesseraView.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/DesignCommands.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/QuilloraApp.h"
+#include "core/document/AppEventHub.h"
+#include "core/document/TesseraDoc.h"
+#include "core/document/TreeEdits.h"
+#include "core/model/TsObject.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/RecordingPrompt.h"
+
+namespace {
+
+const QString kFixture = QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora");
+
+}  // namespace
+
+class EditCommandsTest : public QObject {
+    Q_OBJECT
+
+    QuilloraApp app;
+    CRecordingPrompt prompt;
+    CMainFrame* frame = nullptr;
+
+    CTesseraView* View() const { return frame->ActiveView(); }
+    CTesseraDoc* Document() const { return View()->Document(); }
+    CTsObject* Page() const { return View()->CurrentPage(); }
+    CTsObject* OtherPage() const {
+        for (CTsObject* page : Document()->site.children)
+            if (page != Page()) return page;
+        return nullptr;
+    }
+    CTsObject* Named(const char* name) const { return Document()->site.FindObjectByName(name); }
+    size_t UndoCount() const { return Document()->history.UndoList().size(); }
+    QString Value(const char* name, const char* property) const {
+        return QString::fromStdString(Named(name)->OwnValue(property));
+    }
+
+    bool LoadsAfter(const std::function<void()>& work) {
+        const int loads = View()->CompletedLoads();
+        work();
+        return WaitUntil([&] { return View()->CompletedLoads() > loads; });
+    }
+
+    // Runs a command as its menu item, toolbar button or shortcut would.
+    bool Trigger(int id) {
+        frame->UpdateCommandStates();
+        QAction* action = frame->Command(id);
+        if (!action->isEnabled()) return false;
+        action->trigger();
+        return true;
+    }
+
+    void Select(std::initializer_list<const char*> names) {
+        std::function<void(CTsObject&)> clear = [&](CTsObject& object) {
+            object.selected = false;
+            for (CTsObject* child : object.children) clear(*child);
+        };
+        clear(*Page());
+        for (const char* name : names) Named(name)->selected = true;
+    }
+
+    void Empty(CTsObject* page) {
+        while (!page->children.empty()) {
+            CTsObject* child = page->children.back();
+            page->RemoveChildAt(static_cast<int>(page->children.size()) - 1);
+            child->Release();
+        }
+    }
+
+    CTsObject* Add(const char* name, const char* left, const char* width) {
+        auto* object = new CTsObject(Page(), "Block");
+        Page()->AppendChild(object);
+        object->SetProperty("name", std::string(name));
+        for (const auto& [property, value] : {std::pair{"position", "absolute"}, {"left", left}, {"top", "20px"},
+                                              {"width", width}, {"height", "40px"}})
+            object->SetProperty(property, std::string(value));
+        return object;
+    }
+
+private slots:
+    void initTestCase() {
+        KeepTestsOnThisMachine();
+        app.prompt = &prompt;
+        QVERIFY(app.InitInstance({kFixture}));
+        frame = app.MainFrame();
+        QVERIFY(View());
+        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() >= 1; }));
+    }
+
+    void cleanupTestCase() { app.ExitInstance(0); }
+
+    // "A" 300 pixels wide and "B" beside it, nothing selected, no history.
+    void init() {
+        for (CTsObject* page : Document()->site.children) Empty(page);
+        Add("A", "10px", "300px");
+        Add("B", "400px", "100px");
+        Document()->history.Clear();
+        ObjectClipboard().Clear();
+        prompt.messages.clear();
+        AppEventHub::Instance().Dispatch(RefreshWidgetTree);
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QVERIFY(WaitUntil([&] {
+            const TSRECT& r = Named("A")->rect;
+            if (r.right - r.left == 300) return true;
+            View()->RefreshOverlays();
+            return false;
+        }, 10000));
+    }
+
+    void rulesGreyOutCommandsEverywhere() {
+        frame->UpdateCommandStates();
+        for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_PASTE_AS_SHARED,
+                       ID_DELETE_OBJECT, ID_BRING_TO_TOP, ID_STOP_EDITING})
+            QVERIFY2(!frame->Command(id)->isEnabled(), qPrintable(frame->Command(id)->text()));
+        // A disabled shortcut does nothing: Ctrl+V with an empty clipboard pastes nothing.
+        const size_t children = Page()->children.size();
+        QTest::keyClick(frame, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Page()->children.size(), children);
+        Select({"A"});
+        frame->UpdateCommandStates();
+        for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_DELETE_OBJECT, ID_BRING_TO_TOP, ID_ALIGN_CENTER})
+            QVERIFY2(frame->Command(id)->isEnabled(), qPrintable(frame->Command(id)->text()));
+    }
+
+    void copyEnablesPasteAsSharedAndCutDisablesIt() {
+        Select({"A"});
+        QVERIFY(Trigger(ID_EDIT_COPY));
+        QVERIFY(frame->Command(ID_EDIT_PASTE)->isEnabled());
+        QVERIFY(frame->Command(ID_PASTE_AS_SHARED)->isEnabled());
+        QVERIFY(LoadsAfter([&] { QVERIFY(Trigger(ID_EDIT_PASTE)); }));
+        QCOMPARE(Page()->children.size(), size_t(3));
+        QCOMPARE(UndoCount(), size_t(1));
+
+        Select({"B"});
+        QVERIFY(Trigger(ID_EDIT_CUT));
+        QVERIFY(!Named("B"));
+        QVERIFY(frame->Command(ID_EDIT_PASTE)->isEnabled());
+        QVERIFY(!frame->Command(ID_PASTE_AS_SHARED)->isEnabled());
+        QVERIFY(!Trigger(ID_PASTE_AS_SHARED));
+        // The cut object comes back as a paste.
+        QVERIFY(LoadsAfter([&] { QVERIFY(Trigger(ID_EDIT_PASTE)); }));
+        QVERIFY(Named("B"));
+    }
+
+    void pasteAsSharedRefusals() {
+        Select({"A"});
+        QVERIFY(Trigger(ID_EDIT_COPY));
+        const size_t children = Page()->children.size();
+        QVERIFY(Trigger(ID_PASTE_AS_SHARED));
+        QCOMPARE(Page()->children.size(), children);
+        QCOMPARE(prompt.messages, std::vector<std::string>{"Can't paste shared object to same page."});
+
+        CTsObject* other = OtherPage();
+        QVERIFY(other);
+        QVERIFY(LoadsAfter([&] { AppEventHub::Instance().Dispatch(ShowPage, reinterpret_cast<intptr_t>(other), 1); }));
+        QVERIFY(Trigger(ID_PASTE_AS_SHARED));
+        QCOMPARE(other->children.size(), size_t(1));
+        QVERIFY(Trigger(ID_PASTE_AS_SHARED));
+        QCOMPARE(other->children.size(), size_t(1));
+        QCOMPARE(prompt.messages.back(), std::string("Already has a shared copied object in this page, can't copy another."));
+        CTsObject* original = Named("A")->GetPage();
+        QVERIFY(LoadsAfter([&] { AppEventHub::Instance().Dispatch(ShowPage, reinterpret_cast<intptr_t>(original), 1); }));
+    }
+
+    void zOrder_data() {
+        QTest::addColumn<QString>("startA");
+        QTest::addColumn<QString>("startB");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("to top without z-index") << "" << "" << int(ID_BRING_TO_TOP) << "101";
+        QTest::newRow("to bottom without z-index") << "" << "" << int(ID_SEND_TO_BOTTOM) << "99";
+        QTest::newRow("to bottom when the lowest is 1") << "" << "1" << int(ID_SEND_TO_BOTTOM) << "0";
+        QTest::newRow("context menu's bring to top") << "" << "" << int(ID_CONTEXT_BRING_TO_TOP) << "101";
+    }
+    void zOrder() {
+        QFETCH(QString, startA);
+        QFETCH(QString, startB);
+        QFETCH(int, command);
+        QFETCH(QString, written);
+        if (!startA.isEmpty()) Named("A")->SetProperty("z-index", startA.toStdString());
+        if (!startB.isEmpty()) Named("B")->SetProperty("z-index", startB.toStdString());
+        Select({"A"});
+        if (command == ID_CONTEXT_BRING_TO_TOP) {
+            QMenu menu;
+            FillDesignContextMenu(menu, View(), frame);
+            QAction* item = menu.findChild<QAction*>(QString("ID_%1").arg(command));
+            QVERIFY(item && item->isEnabled());
+            QVERIFY(LoadsAfter([&] { item->trigger(); }));
+        } else {
+            QVERIFY(LoadsAfter([&] { QVERIFY(Trigger(command)); }));
+        }
+        QCOMPARE(Value("A", "z-index"), written);
+        QCOMPARE(UndoCount(), size_t(1));
+        // Undo brings the old value back.
+        QVERIFY(Trigger(ID_EDIT_UNDO));
+        QCOMPARE(Value("A", "z-index"), startA);
+    }
+
+    void bringToTopOnTheTopObjectRecordsNothing() {
+        Select({"A"});
+        QVERIFY(LoadsAfter([&] { QVERIFY(Trigger(ID_BRING_TO_TOP)); }));
+        QCOMPARE(UndoCount(), size_t(1));
+        Trigger(ID_BRING_TO_TOP);
+        QCOMPARE(Value("A", "z-index"), QString("101"));
+        QCOMPARE(UndoCount(), size_t(1));
+    }
+
+    void alignCentreFixesTheMeasuredWidth() {
+        Select({"A"});
+        QVERIFY(LoadsAfter([&] { QVERIFY(Trigger(ID_ALIGN_CENTER)); }));
+        QCOMPARE(Value("A", "width"), QString("300px"));
+        QCOMPARE(Value("A", "margin-left"), QString("auto"));
+        QCOMPARE(Value("A", "margin-right"), QString("auto"));
+        QCOMPARE(Value("A", "position"), QString("relative"));
+        QCOMPARE(UndoCount(), size_t(1));
+    }
+
+    void contextMenuOrder() {
+        QMenu menu;
+        FillDesignContextMenu(menu, View(), frame);
+        QStringList texts;
+        for (QAction* action : menu.actions()) texts << (action->isSeparator() ? "-" : action->text());
+        QCOMPARE(texts.join("|"), QString("Insert &Block|Insert Page &Width Block|-|&Edit|&Stop Editing|&Delete|-|&Undo|&Redo|-|"
+                                          "Cu&t|&Copy|&Paste|Paste as &Shared|-|&Bring to Top|Sen&d to Bottom|-|"
+                                          "Fixed width and Align center|Show Related Share Widget"));
+        QCOMPARE(menu.actions().at(10)->data().toInt(), int(ID_CONTEXT_CUT));
+    }
+};
+
+QTEST_MAIN(EditCommandsTest)
+#include "EditCommands_test.moc"
