@@ -437,7 +437,6 @@ private slots:
         CTsObject* moved = Named(object.toUtf8().constData());
         const size_t actions = Document()->history.UndoList().size();
         frame->ObjectView()->Tree()->setCurrentItem(frame->ObjectView()->ItemOf(moved));
-        frame->UpdateCommandStates();  // as the menu does before it opens
         frame->Command(command)->trigger();
         QCOMPARE(ChildNames(View()->CurrentPage()), pageChildren);
         QCOMPARE(QString::fromStdString(moved->parent->GetName()), parent);
