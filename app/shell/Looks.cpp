@@ -41,6 +41,12 @@ QPalette Tinted(const QColor& window, const QColor& base, const QColor& highligh
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::Text, text);
+    // Disabled menu items, buttons and fields show halfway between text and window,
+    // so a command whose rule is off looks greyed out.
+    const QColor greyed((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                        (text.blue() + window.blue()) / 2);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, greyed);
     return palette;
 }
 
