@@ -106,6 +106,9 @@ void CNavDataDlg::Rebuild() {
     tree_->clear();
     for (auto& item : items_) AddRow(*item, nullptr, -1);
     tree_->expandAll();
+    // Nothing is chosen until the user picks an item ("New" then adds at the top).
+    tree_->setCurrentItem(nullptr);
+    ShowSelected();
 }
 
 LINK* CNavDataDlg::LinkOf(QTreeWidgetItem* row) const {

@@ -241,8 +241,10 @@ private slots:
         QVERIFY(RowNamed(tree, "About")->isExpanded());
         QVERIFY(dialog.Button("<<")->isEnabled() && dialog.Button(">>")->isEnabled());
 
-        // New: at the top level without a selection, under the selected item in a tree.
-        tree->setCurrentItem(nullptr);
+        // New: at the top level without a selection (none when the dialog opens),
+        // under the selected item in a tree.
+        QCOMPARE(tree->currentItem(), static_cast<QTreeWidgetItem*>(nullptr));
+        QCOMPARE(dialog.Grid()->Map(), static_cast<CPropertyMap*>(nullptr));
         dialog.OnNew();
         QCOMPARE(tree->currentItem()->text(0), QString("link"));
         tree->setCurrentItem(nullptr);
