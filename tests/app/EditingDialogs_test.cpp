@@ -381,6 +381,35 @@ private slots:
         RemoveWidget(nav);
     }
 
+    void aDataItemsLinkIsEditedFromTheItemGrid() {
+        CTsObject* nav = AddWidget("_Navigation_NavBar");
+        nav->SetProperty("data", std::string("[{\"name\":\"Home\"}]"));
+        QString shownAfterEdit;
+        WhenShown<CNavDataDlg>([&](CNavDataDlg& dialog) {
+            Select(dialog, "Home");
+            CCallbackPropertyGridProperty* row = dialog.Grid()->FindRow("titlelink");
+            QVERIFY(row);
+            // The link editor opens over the data editor, on the item, with no object.
+            WhenShown<CEditLinkDlg>([](CEditLinkDlg& link) {
+                link.LinkKind()->setCurrentText("Page");
+                link.Page()->setCurrentText("about.htm");
+                link.TargetKind()->setCurrentText("New Window(_blank)");
+                link.accept();
+            });
+            dialog.Grid()->ReportButton(row);
+            QTest::qWait(50);  // the grid shows the new value once the editor's work has ended
+            shownAfterEdit = dialog.Grid()->FindRow("titlelink")->text(1);
+            dialog.Button("OK")->click();
+        });
+        Raise(EditNavData, nav->properties, "data");
+        const std::string link = "{\"link\":\"about.htm\", \"target\":\"_blank\"}";
+        QCOMPARE(shownAfterEdit, QString::fromStdString(link));
+        NavDataRead read = ReadNavData(nav->OwnValue("data"), nav->properties.Find("data")->DataFormat());
+        QCOMPARE(read.items.size(), size_t(1));
+        QCOMPARE(read.items[0]->properties.FindOwn("titlelink")->GetValue().AsText(), link);
+        RemoveWidget(nav);
+    }
+
     void siteMenuEditsViewportsAndExternalFonts() {
         CTsObject& site = Document()->site;
         const size_t before = ParseViewports(site.OwnValue("viewport")).size();
