@@ -106,9 +106,11 @@ const COMMAND kCommands[] = {
 constexpr int kLayoutVersion = 1;
 
 // The standard toolbar, in order (0 = separator), of the commands that exist.
-const int kStandardToolBar[] = {ID_FILE_NEW, ID_DEMO_SITES, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+const int kStandardToolBar[] = {ID_FILE_NEW, ID_DEMO_SITES, ID_FILE_OPEN, ID_FILE_SAVE, 0,
+                                ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
                                 ID_EDIT_UNDO, ID_EDIT_REDO, 0,
-                                ID_INSERT_BLOCK, ID_SHOW_WIDGETS_LIST, 0, ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
+                                ID_INSERT_BLOCK, ID_SHOW_WIDGETS_LIST, 0,
+                                ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
 
 // A dashed frame with a plus: the tool that draws a new block.
 QIcon InsertBlockIcon() {
