@@ -5,7 +5,7 @@
 
 #include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
-#include "core/design/PageScriptLists.h"
+#include "core/generation/PageLists.h"
 #include "core/document/TesseraDoc.h"
 #include "core/services/Paths.h"
 

@@ -1,16 +1,11 @@
-#include "core/design/PageScriptLists.h"
+#include "core/design/CustomFontList.h"
 
 #include <json/json.h>
 
+#include <vector>
+
 #include "core/generation/TextUtil.h"
 #include "core/model/TsObject.h"
-
-std::vector<std::string> PageFileNames(const CTsObject& site) {
-    std::vector<std::string> names;
-    for (const CTsObject* child : site.children)
-        if (child->IsPage()) names.push_back(child->GetName() + ".htm");
-    return names;
-}
 
 std::string CustomFontListText(const CTsObject& site) {
     const std::string text = site.OwnValue("external-font");
