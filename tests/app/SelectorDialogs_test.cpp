@@ -21,6 +21,7 @@
 #include "core/design/SurfaceEditor.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
+#include "core/library/ConfigLoader.h"
 #include "core/model/TsObject.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/RecordingPrompt.h"
@@ -57,6 +58,14 @@ private:
 
 // A page script's text result, as a string or as JSON text.
 QString Run(QWebEnginePage* page, const QString& script) { return InvokeScript(page, script); }
+
+// The program's poster again: posted events run on the interface thread.
+void InstallEventPosterForTests() {
+    AppEventHub::Instance().SetPoster([](EventRecord record) {
+        QMetaObject::invokeMethod(
+            qApp, [record = std::move(record)] { AppEventHub::Instance().Deliver(record); }, Qt::QueuedConnection);
+    });
+}
 
 const char* const kPagesListed = "document.querySelectorAll('a.list-group-item').length > 1 ? 'yes' : ''";
 const char* const kIconsListed = "document.querySelectorAll('#icons button').length > 100 ? 'yes' : ''";
@@ -292,6 +301,40 @@ private slots:
         QVERIFY(WaitUntil([&] { return View()->Editor().InsertArmed(); }));
         QCOMPARE(Q(View()->Editor().InsertType()), QString("_Basic_Button"));
         View()->Editor().ArmInsert(std::string());
+    }
+
+    // The catalogue's navigations: the two pseudo-addresses become hub events with
+    // the type name or the demo site's file (found through the template tree) and
+    // are cancelled; anything else proceeds.
+    void catalogueNavigationsBecomeEvents_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("proceeds");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QString>("text");
+        const QString limone = Q(ConfigLoader().Directory()) + "template/Restaurant/Limone/Limone.quillora";
+        QTest::newRow("insert") << "http://InsertWidget?_Basic_Button" << false << int(ArmInsertWidget) << "_Basic_Button";
+        QTest::newRow("load") << "http://LoadTemplate?_Restaurant_Limone" << false << int(LoadTemplate) << limone;
+        QTest::newRow("unknown demo site") << "http://LoadTemplate?_Restaurant_Nowhere" << false << -1 << "";
+        QTest::newRow("anchor") << "file:///x/widgets.htm#_Basic_Button" << true << -1 << "";
+        QTest::newRow("other query") << "https://example.com/?q=1" << true << -1 << "";
+    }
+    void catalogueNavigationsBecomeEvents() {
+        QFETCH(QString, url);
+        QFETCH(bool, proceeds);
+        QFETCH(int, event);
+        QFETCH(QString, text);
+        AppEventHub& hub = AppEventHub::Instance();
+        std::vector<EventRecord> posted;
+        hub.SetPoster([&](EventRecord record) { posted.push_back(std::move(record)); });
+        CWidgetListHandler handler;
+        const bool result = handler.OnBeforeBrowse(QUrl(url), true);
+        InstallEventPosterForTests();
+        QCOMPARE(result, proceeds);
+        QCOMPARE(posted.size(), size_t(event < 0 ? 0 : 1));
+        if (event >= 0) {
+            QCOMPARE(posted[0].event, event);
+            QCOMPARE(Q(posted[0].text), text);
+        }
     }
 
     // After start-up the demo sites show while the setting asks for them; closing
