@@ -6,6 +6,7 @@
 #include "app/design/EditorHandlers.h"
 #include "app/design/SurfaceHandlers.h"
 #include "app/design/TesseraView.h"
+#include "app/dialogs/PickIconHandler.h"
 #include "app/properties/PropertiesWnd.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
@@ -293,4 +294,5 @@ void InstallHubHandlers() {
     });
     InstallSurfaceHandlers();
     InstallEditorHandlers();
+    InstallPickIconHandler();
 }
