@@ -1,6 +1,7 @@
 #include "app/design/EditorHandlers.h"
 
 #include <QApplication>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,10 @@ void OnEditLink(const EventRecord& record) {
     dialog.SetValue(property->GetValue().AsText());
     bool accepted = false;
     {
+        // A reload while the flags are up would show the page in its editing form:
+        // requests posted meanwhile wait until the dialog has closed.
+        std::optional<AppEventHub::CHoldPosted> hold;
+        if (object) hold.emplace();
         CEditingScope editing(object, object ? view->CurrentPage() : nullptr);
         accepted = dialog.exec() == QDialog::Accepted;
     }

@@ -137,6 +137,15 @@ class EditingDialogsTest : public QObject {
         record.text = name;
         AppEventHub::Instance().Dispatch(record);
     }
+    // Waits until no page load has ended for a while; the loads completed then.
+    int Settle() {
+        int loads = -1;
+        while (loads != View()->CompletedLoads()) {
+            loads = View()->CompletedLoads();
+            QTest::qWait(300);
+        }
+        return loads;
+    }
     void Select(CNavDataDlg& dialog, const QString& label) {
         QTreeWidgetItem* row = RowNamed(dialog.Tree(), label);
         QVERIFY2(row, qPrintable(label));
@@ -578,9 +587,17 @@ private slots:
         button->selected = true;
         frame->UpdateCommandStates();
         QVERIFY(frame->Command(ID_DELETE_OBJECT)->isEnabled());
+        bool reloadedWhileOpen = false;
+        const int loads = Settle();
         WhenShown<CEditLinkDlg>([&](CEditLinkDlg& dialog) {
             editingWhileOpen = Page()->editing && Page()->FindEditing() == button;
             deleteWhileOpen = frame->Command(ID_DELETE_OBJECT)->isEnabled();
+            // A reload asked for meanwhile waits, so the page never loads in its
+            // editing form for the button.
+            AppEventHub::Instance().Post(RefreshDesignPage);
+            QTest::qWait(300);
+            reloadedWhileOpen = View()->CompletedLoads() != loads ||
+                                QFile::exists(QString::fromStdString(AppDataDirectory()) + "/editing.htm");
             for (int i = 0; i < dialog.Page()->count(); ++i) pagesOffered << dialog.Page()->itemText(i);
             dialog.LinkKind()->setCurrentText("Page");
             dialog.reject();
@@ -588,6 +605,8 @@ private slots:
         Raise(EditLink, button->properties, "link", 0, Arg(button));
         QVERIFY(editingWhileOpen);
         QVERIFY(!deleteWhileOpen);
+        QVERIFY(!reloadedWhileOpen);
+        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() > loads; }));
         QVERIFY(!Page()->editing && !button->editing);
         QVERIFY(frame->Command(ID_DELETE_OBJECT)->isEnabled());
         button->selected = false;
@@ -610,12 +629,8 @@ private slots:
         CTsObject* section = AddWidget("_Layout_Section");
         QVERIFY(section->properties.Find("anchor"));
         section->SetProperty("anchor", std::string("contact"));
-        // Let the loads still under way end, then load the page with the section.
-        int loads = -1;
-        while (loads != View()->CompletedLoads()) {
-            loads = View()->CompletedLoads();
-            QTest::qWait(300);
-        }
+        // Load the page with the section once the loads still under way have ended.
+        const int loads = Settle();
         AppEventHub::Instance().Dispatch(RefreshDesignPage);
         QVERIFY(WaitUntil([&] { return View()->CompletedLoads() > loads; }));
         CTsObject* button = AddWidget("_Basic_Button");
