@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QWebEngineView>
 
+#include "app/design/EditorHandlers.h"
 #include "app/design/SurfaceHandlers.h"
 #include "app/design/TesseraView.h"
 #include "app/dialogs/PickIconHandler.h"
@@ -292,5 +293,6 @@ void InstallHubHandlers() {
         if (CTesseraView* view = CurrentView()) view->ScrollToObject(ObjectArg(record.first));
     });
     InstallSurfaceHandlers();
+    InstallEditorHandlers();
     InstallPickIconHandler();
 }

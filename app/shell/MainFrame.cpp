@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/design/EditorHandlers.h"
 #include "app/design/SiteCommands.h"
 #include "app/dialogs/AdjustBarDlg.h"
 #include "app/dialogs/AdjustShadowDlg.h"
@@ -76,6 +77,8 @@ const COMMAND kCommands[] = {
     {ID_PREVIEW_SITE, "P&review Site", "F5"},
     {ID_SHOW_SITE_PROPERTY, "Show Site &Property", ""},
     {ID_SHOW_SITE_VIEW, "Show Site &View", ""},
+    {ID_SET_SITE_VIEWPORT, "Set Site Vie&wport...", ""},
+    {ID_ADD_EXTERNAL_FONT, "&Add External Font...", ""},
     {ID_SET_EXPORT_DIRECTORY, "&Set Export Directory...", ""},
     {ID_EXPORT_SITE, "&Export Site...", "F7"},
     {ID_GENERATE_SITEMAP, "&Generate Sitemap...", ""},
@@ -110,7 +113,7 @@ const int kStandardToolBar[] = {ID_FILE_NEW, ID_DEMO_SITES, ID_FILE_OPEN, ID_FIL
                                 ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
                                 ID_EDIT_UNDO, ID_EDIT_REDO, 0,
                                 ID_INSERT_BLOCK, ID_SHOW_WIDGETS_LIST, 0,
-                                ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
+                                ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY, ID_SET_SITE_VIEWPORT};
 
 // A dashed frame with a plus: the tool that draws a new block.
 QIcon InsertBlockIcon() {
@@ -139,6 +142,7 @@ QIcon StandardIcon(int id) {
     case ID_PREVIEW_SITE: return style->standardIcon(QStyle::SP_MediaPlay);
     case ID_EXPORT_SITE: return style->standardIcon(QStyle::SP_DriveNetIcon);
     case ID_SET_EXPORT_DIRECTORY: return style->standardIcon(QStyle::SP_DirIcon);
+    case ID_SET_SITE_VIEWPORT: return style->standardIcon(QStyle::SP_DesktopIcon);
     case ID_INSERT_BLOCK: return InsertBlockIcon();
     case ID_DEMO_SITES: return style->standardIcon(QStyle::SP_FileDialogContentsView);
     case ID_SHOW_WIDGETS_LIST: return style->standardIcon(QStyle::SP_FileDialogListView);
@@ -280,7 +284,8 @@ void CMainFrame::CreateMenus() {
     for (QMenu* menu : {edit, tree}) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
 
     QMenu* site = menuBar()->addMenu("&Site");
-    for (int id : {ID_PREVIEW_SITE, ID_SHOW_SITE_PROPERTY, ID_SHOW_SITE_VIEW}) site->addAction(Command(id));
+    for (int id : {ID_PREVIEW_SITE, ID_SHOW_SITE_PROPERTY, ID_SHOW_SITE_VIEW, ID_SET_SITE_VIEWPORT, ID_ADD_EXTERNAL_FONT})
+        site->addAction(Command(id));
     site->addSeparator();
     for (int id : {ID_SET_EXPORT_DIRECTORY, ID_EXPORT_SITE, ID_GENERATE_SITEMAP}) site->addAction(Command(id));
 
@@ -410,6 +415,8 @@ void CMainFrame::ConnectCommands() {
         if (CTesseraView* view = ActiveView()) AppEventHub::Instance().Dispatch(RefreshProperties, intptr_t(view->CurrentPage()));
     });
     on(ID_SHOW_SITE_VIEW, [this] { siteDock_->show(); siteDock_->raise(); });
+    on(ID_SET_SITE_VIEWPORT, [this] { EditSiteListCommand(ActiveView(), "viewport"); });
+    on(ID_ADD_EXTERNAL_FONT, [this] { EditSiteListCommand(ActiveView(), "external-font"); });
     on(ID_SHOW_PAGE_VIEW, [this] { pageDock_->show(); pageDock_->raise(); });
     auto withSiteTree = [this](void (CSiteView::*command)()) {
         return [this, command] {
@@ -545,7 +552,7 @@ void CMainFrame::UpdateMenusForDocuments() {
     const bool open = !mdiArea_->subWindowList().isEmpty();
     for (QMenu* menu : siteMenus_) menu->menuAction()->setVisible(open);
     for (int id : {ID_ADD_PAGE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_PREVIEW_SITE, ID_EXPORT_SITE,
-                   ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP})
+                   ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP, ID_SET_SITE_VIEWPORT, ID_ADD_EXTERNAL_FONT})
         Command(id)->setEnabled(open);
     UpdateCommandStates();
 }
