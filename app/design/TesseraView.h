@@ -56,6 +56,10 @@ public:
     QString DesignFileUrl() const;
     // Scrolls an object into view, centred where the page allows.
     void ScrollToObject(CTsObject* object);
+    // Ends the in-place edit of the current page, keeping the editor's content
+    // (one undo step) or discarding it; deletes the editing file and switches
+    // the accelerators back on. Nothing when no edit runs.
+    void EndEditing(bool keep);
     void ShowDevTools();
     // Hooks the browser's input widget: selection, drags, resizes, rubber bands,
     // drawing and arrow-key nudges on the design surface.
@@ -84,6 +88,7 @@ private:
     class CPageWork;
     void CreateBrowser();
     void LoadDocumentText(const QString& html);
+    void RemoveEditingFile();
     // Measures the current page's objects (after running the statements); the
     // overlay frames they give.
     std::vector<std::string> MeasuredFrames(const std::string& statements = {});
