@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/design/PagePrinter.h"
 #include "app/design/SiteCommands.h"
 #include "app/dialogs/AdjustBarDlg.h"
 #include "app/dialogs/AdjustShadowDlg.h"
@@ -65,6 +66,7 @@ const COMMAND kCommands[] = {
     {ID_FILE_SAVE, "&Save Site", "Ctrl+S"},
     {ID_FILE_SAVE_AS, "Save Site &As...", ""},
     {ID_LOAD_TEMPLATE, "&Load Template...", ""},
+    {ID_FILE_PRINT, "&Print Current Page...", "Ctrl+P"},
     {ID_APP_EXIT, "E&xit", ""},
     {ID_MOVE_LEFT, "Move &Left", ""},
     {ID_MOVE_RIGHT, "Move &Right", ""},
@@ -249,6 +251,7 @@ void CMainFrame::CreateMenus() {
     file->addAction(Command(ID_FILE_SAVE_AS));
     file->addSeparator();
     file->addAction(Command(ID_LOAD_TEMPLATE));
+    file->addAction(Command(ID_FILE_PRINT));
     file->addSeparator();
     recentMenu_ = file->addMenu("Recent Site");
     recentMenu_->setObjectName("RecentSite");
@@ -383,6 +386,7 @@ void CMainFrame::ConnectCommands() {
     on(ID_FILE_SAVE, [this] { documents_->OnFileSave(); });
     on(ID_FILE_SAVE_AS, [this] { documents_->OnFileSaveAs(); });
     on(ID_LOAD_TEMPLATE, [this] { documents_->OnLoadTemplate(); });
+    on(ID_FILE_PRINT, [this] { PrintCurrentPage(ActiveView(), this); });
     on(ID_APP_EXIT, [this] { close(); });
     on(ID_MOVE_LEFT, [this] { objectView_->OnMoveLeft(); });
     on(ID_MOVE_RIGHT, [this] { objectView_->OnMoveRight(); });
@@ -533,7 +537,7 @@ void CMainFrame::RestoreAccelerators() {
 void CMainFrame::UpdateMenusForDocuments() {
     const bool open = !mdiArea_->subWindowList().isEmpty();
     for (QMenu* menu : siteMenus_) menu->menuAction()->setVisible(open);
-    for (int id : {ID_ADD_PAGE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_PREVIEW_SITE, ID_EXPORT_SITE,
+    for (int id : {ID_ADD_PAGE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_FILE_PRINT, ID_PREVIEW_SITE, ID_EXPORT_SITE,
                    ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP})
         Command(id)->setEnabled(open);
     UpdateCommandStates();
