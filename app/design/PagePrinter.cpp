@@ -24,15 +24,22 @@ constexpr double kBandPoints = 24;  // room for one line of the band font and a 
 constexpr int kMaxImageDpi = 200;   // the engine's pages are rendered as pictures at most this fine
 constexpr const char* kPrintStyleId = "quillora-print";
 
-// A style for paper only: no overlay frames, and the page as tall as its
-// lowest element instead of the drawing room the design page gives it.
+// A style for paper only: no overlay frames, and the page only as tall as its
+// content instead of the drawing room the design page gives it. The content's
+// height is taken as the exported page takes it: the document's height while
+// the page itself has none, so objects held to the page's bottom edge do not
+// count and end up below the rest.
 QString PrintStyleScript(const QString& pageId) {
     return QString("(function(){var page=document.getElementById('%1');if(!page)return '';"
-                   "var top=page.getBoundingClientRect().top,bottom=1,all=page.getElementsByTagName('*');"
-                   "for(var i=0;i<all.length;i++){var b=all[i].getBoundingClientRect().bottom-top;if(b>bottom)bottom=b;}"
+                   "var overlay=document.getElementById('shadow_objects');"
+                   "var height=page.style.height,display=overlay?overlay.style.display:'';"
+                   "page.style.height='auto';if(overlay)overlay.style.display='none';"
+                   "var bottom=Math.max(document.body.scrollHeight,document.documentElement.scrollHeight)"
+                   "-page.offsetTop;"
+                   "page.style.height=height;if(overlay)overlay.style.display=display;"
                    "var style=document.createElement('style');style.id='%2';"
                    "style.textContent='@media print{#shadow_objects{display:none !important}"
-                   "#%1{height:'+Math.ceil(bottom)+'px !important}}';"
+                   "#%1{height:'+Math.max(1,bottom)+'px !important}}';"
                    "document.head.appendChild(style);return '';})()")
         .arg(pageId, kPrintStyleId);
 }

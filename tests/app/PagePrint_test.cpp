@@ -67,6 +67,11 @@ private slots:
         const int sheetPixels = int(content.height() * 96 / 72);
         CTsObject* top = Add("Top", 0);
         Add("Tail", sheetPixels * 5 / 2);
+        // Held to the page's bottom edge: printed below "Tail", not at the end of
+        // the design page's drawing room (which would take several more sheets).
+        CTsObject* foot = Add("Foot", 0);
+        foot->SetProperty("top", std::string());
+        foot->SetProperty("bottom", std::string("0px"));
         QVERIFY(ReloadUntilMeasured(top, 200));
 
         const QString path = scratch.filePath("page.pdf");
