@@ -260,10 +260,16 @@ void CTesseraView::ScrollToObject(CTsObject* object) {
 }
 
 void CTesseraView::EndEditing(bool keep) {
-    const auto readContent = [this](const std::string& script) { return RunScript(Q(script)).toStdString(); };
-    if (!EndInPlaceEdit(currentPage_, keep, readContent)) return;
+    if (!EndInPlaceEdit(currentPage_, keep, [this](const std::string& name) { return EditorContent(name); })) return;
     RemoveEditingFile();
     AppEventHub::Instance().Dispatch(RestoreAccelerators);
+}
+
+std::optional<std::string> CTesseraView::EditorContent(const std::string& name) {
+    // The evaluation cannot tell an empty editor from a missing one: asked first.
+    const QString editor = QString("CKEDITOR.instances['%1']").arg(Q(name));
+    if (RunScript(QString("String(typeof CKEDITOR != 'undefined' && !!%1)").arg(editor)) != "true") return std::nullopt;
+    return RunScript(Q(EditorContentScript(name))).toStdString();
 }
 
 void CTesseraView::RemoveEditingFile() {

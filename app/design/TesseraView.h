@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ public:
     // (one undo step) or discarding it; deletes the editing file and switches
     // the accelerators back on. Nothing when no edit runs.
     void EndEditing(bool keep);
+    bool EditingFileLoaded() const { return editingFileLoaded_; }
     void ShowDevTools();
     // Hooks the browser's input widget: selection, drags, resizes, rubber bands,
     // drawing and arrow-key nudges on the design surface.
@@ -89,6 +91,9 @@ private:
     void CreateBrowser();
     void LoadDocumentText(const QString& html);
     void RemoveEditingFile();
+    // The content of the page's in-place editor of the object named; none
+    // without such an editor.
+    std::optional<std::string> EditorContent(const std::string& name);
     // Measures the current page's objects (after running the statements); the
     // overlay frames they give.
     std::vector<std::string> MeasuredFrames(const std::string& statements = {});

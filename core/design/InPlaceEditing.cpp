@@ -31,13 +31,13 @@ void BeginInPlaceEdit(CTsObject* page, CTsObject* object) {
     Hub().Post(EventRecord{EditNavData, Arg(&object->properties), 0, 0, object->defaultEditProperty});
 }
 
-CTsObject* EndInPlaceEdit(CTsObject* page, bool keep, const std::function<std::string(const std::string&)>& readContent) {
+CTsObject* EndInPlaceEdit(CTsObject* page, bool keep, const EditorReader& readContent) {
     CTsObject* edited = page ? page->FindEditing() : nullptr;
     if (!edited) return nullptr;
-    if (keep) {
+    const std::optional<std::string> content = keep && readContent ? readContent(edited->GetName()) : std::nullopt;
+    if (content) {
         Hub().Dispatch(RecordPropertyChange, Arg(edited));
-        // The write marks the document modified.
-        edited->SetInnerHTML(readContent ? readContent(EditorContentScript(edited->GetName())) : std::string());
+        edited->SetInnerHTML(*content);  // marks the document modified
     }
     edited->editing = false;
     page->editing = false;

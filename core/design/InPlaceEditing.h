@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 class CTsObject;
@@ -17,9 +18,12 @@ std::string EditorContentScript(const std::string& name);
 // naming a default edit property has its data editor asked for (posted).
 void BeginInPlaceEdit(CTsObject* page, CTsObject* object);
 
+// Reads the content of the editor of the object named: none when the page has
+// no such editor (it never loaded), so the old text is kept.
+using EditorReader = std::function<std::optional<std::string>(const std::string& name)>;
+
 // Ends the edit on `page`, keeping the editor's content (read through
-// `readContent` with EditorContentScript) as the object's "innerHTML" in one
-// undo step, or discarding it. The flags are cleared and the page reload and the
-// property refresh are posted. Returns the object whose edit ended, or null
-// when nothing was edited.
-CTsObject* EndInPlaceEdit(CTsObject* page, bool keep, const std::function<std::string(const std::string&)>& readContent);
+// `readContent`) as the object's "innerHTML" in one undo step, or discarding
+// it. The flags are cleared and the page reload and the property refresh are
+// posted. Returns the object whose edit ended, or null when nothing was edited.
+CTsObject* EndInPlaceEdit(CTsObject* page, bool keep, const EditorReader& readContent);

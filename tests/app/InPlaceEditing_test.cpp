@@ -1,6 +1,7 @@
 // In-place text editing on the real editing page: the text widget edited in the
 // page's rich-text editor, ended by its Submit and Cancel buttons or by Stop
 // Editing, with keys going to the editor while it runs.
+#include <QDir>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -148,6 +149,52 @@ private slots:
         QVERIFY(!View()->Editor().InsertArmed());
         QVERIFY(EndsAfter([&] { QVERIFY(Trigger(ID_STOP_EDITING)); }));
         QCOMPARE(frame->Command(ID_INSERT_BLOCK)->shortcut(), QKeySequence("Ctrl+I"));
+    }
+
+    // Showing another page in the middle of an edit keeps what was typed and
+    // leaves no page in editing mode behind.
+    void leavingThePageEndsTheEditKeepingTheText() {
+        QVERIFY(BeginEditing());
+        QVERIFY(TypeIntoEditor("<p>typed before leaving</p>"));
+        CTsObject* edited = Page();
+        CTsObject* other = nullptr;
+        for (CTsObject* page : Document()->site.children)
+            if (page != edited) other = page;
+        QVERIFY(other);
+        QVERIFY(LoadsAfter([&] { AppEventHub::Instance().Dispatch(ShowPage, reinterpret_cast<intptr_t>(other)); }));
+        QCOMPARE(Page(), other);
+        QVERIFY(!PageInEditingMode(edited));
+        QCOMPARE(InnerHtml().trimmed(), QString("<p>typed before leaving</p>"));
+        QVERIFY(!QFile::exists(EditingFile()));
+        QCOMPARE(frame->Command(ID_INSERT_BLOCK)->shortcut(), QKeySequence("Ctrl+I"));
+        QVERIFY(LoadsAfter([&] { AppEventHub::Instance().Dispatch(ShowPage, reinterpret_cast<intptr_t>(edited)); }));
+    }
+
+    // The editor's known failure message makes the editing page start afresh.
+    void theEditorsFailureReloadsTheEditingPage() {
+        QVERIFY(BeginEditing());
+        Script("window.beforeReload = 'yes'; ''");
+        QVERIFY(LoadsAfter([&] {
+            Script("console.log(\"Uncaught TypeError: Object #<Object> has no method 'getParent'\"); ''");
+        }));
+        QCOMPARE(Script("String(window.beforeReload)"), QString("undefined"));
+        QCOMPARE(View()->Handler()->url().toString(), View()->EditingFileUrl());
+        QVERIFY(Editing());
+    }
+
+    // When the editing page cannot be written the edit still ends, and keeping
+    // it does not empty the text the editor never showed.
+    void anUnwritableEditingPageIsReportedAndKeepsTheText() {
+        QVERIFY(QDir().mkpath(EditingFile()));  // a folder where the file should go
+        SelectNamed({"Words"});
+        QVERIFY(Trigger(ID_EDIT_OBJECT));
+        QVERIFY(WaitUntil([&] { return !prompt.messages.empty(); }, 5000));  // the reload is posted
+        QCOMPARE(prompt.messages, std::vector<std::string>{"Can't access temporary editing page."});
+        QVERIFY(Editing());
+        QVERIFY(EndsAfter([&] { QVERIFY(Trigger(ID_STOP_EDITING)); }));
+        QCOMPARE(InnerHtml(), kOldText);
+        QCOMPARE(UndoCount(), size_t(0));
+        QVERIFY(QDir().rmdir(EditingFile()));
     }
 
     // A widget edited through a data list asks for its data editor instead.

@@ -80,7 +80,8 @@ TEST_F(InPlaceEditingTest, NothingHappensWithoutAnEditableObjectOrPage) {
     EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(dispatched.empty());
     EXPECT_TRUE(prompt.messages.empty());
-    EXPECT_EQ(EndInPlaceEdit(site.page, true, [](const std::string&) { return std::string("x"); }), nullptr);
+    EXPECT_EQ(EndInPlaceEdit(site.page, true, [](const std::string&) { return std::optional<std::string>("x"); }),
+              nullptr);
     EXPECT_TRUE(dispatched.empty());
 }
 
@@ -88,13 +89,14 @@ TEST_F(InPlaceEditingTest, KeepingStoresTheEditorContentInOneUndoStep) {
     BeginInPlaceEdit(site.page, text);
     dispatched.clear();
     posted.clear();
-    std::string script;
-    EXPECT_EQ(EndInPlaceEdit(site.page, true, [&](const std::string& asked) {
-                  script = asked;
-                  return std::string("<p>new</p>");
+    std::string asked;
+    EXPECT_EQ(EndInPlaceEdit(site.page, true, [&](const std::string& name) {
+                  asked = name;
+                  return std::optional<std::string>("<p>new</p>");
               }),
               text);
-    EXPECT_EQ(script, "CKEDITOR.instances['Text'].getData()");
+    EXPECT_EQ(asked, "Text");
+    EXPECT_EQ(EditorContentScript("Text"), "CKEDITOR.instances['Text'].getData()");
     EXPECT_EQ(text->OwnValue("innerHTML"), "<p>new</p>");
     EXPECT_EQ(Dispatched(RecordPropertyChange), 1);
     EXPECT_EQ(Dispatched(SetModified), 1);
@@ -110,10 +112,23 @@ TEST_F(InPlaceEditingTest, DiscardingChangesNothingAndRecordsNothing) {
     bool read = false;
     EXPECT_EQ(EndInPlaceEdit(site.page, false, [&](const std::string&) {
                   read = true;
-                  return std::string("<p>new</p>");
+                  return std::optional<std::string>("<p>new</p>");
               }),
               text);
     EXPECT_FALSE(read);
+    EXPECT_EQ(text->OwnValue("innerHTML"), "<p>old</p>");
+    EXPECT_TRUE(dispatched.empty());
+    EXPECT_FALSE(site.page->FindEditing());
+    EXPECT_EQ(PostedEvents(), (std::vector<int>{RefreshDesignPage, RefreshProperties}));
+}
+
+// The editing page never loaded (it could not be written): keeping an edit
+// whose editor is not there must not empty the text.
+TEST_F(InPlaceEditingTest, KeepingWithoutAnEditorLeavesTheTextAlone) {
+    BeginInPlaceEdit(site.page, text);
+    dispatched.clear();
+    posted.clear();
+    EXPECT_EQ(EndInPlaceEdit(site.page, true, [](const std::string&) { return std::optional<std::string>(); }), text);
     EXPECT_EQ(text->OwnValue("innerHTML"), "<p>old</p>");
     EXPECT_TRUE(dispatched.empty());
     EXPECT_FALSE(site.page->FindEditing());
