@@ -20,7 +20,8 @@
 namespace {
 
 constexpr double kBandFontPoints = 9;
-constexpr double kBandPoints = 24;  // room for one line of the band font and a gap to the page
+constexpr double kHeaderPoints = 24;  // room for one line of the band font and a gap to the page
+constexpr double kFooterPoints = 24;
 constexpr int kMaxImageDpi = 200;   // the engine's pages are rendered as pictures at most this fine
 constexpr const char* kPrintStyleId = "quillora-print";
 
@@ -57,6 +58,9 @@ QPageLayout ContentLayout(QSizeF size) {
                        wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
+// "Page N of M": the footer of printed page `page` (from 1) of `count`.
+QString PrintFooterText(int page, int count) { return QString("Page %1 of %2").arg(page).arg(count); }
+
 struct PRINTHEADER {
     QString title;
     QString address;
@@ -90,23 +94,22 @@ private:
 
     void PaintSheet(QPainter& painter, QPdfDocument& document, int page, int count) {
         const QRectF sheet(QPointF(0, 0), printer_.pageLayout().paintRectPixels(printer_.resolution()).size());
-        const PRINTBANDS bands = PrintBands();
         const QSizeF points = document.pagePointSize(page);
         const int dpi = std::min(printer_.resolution(), kMaxImageDpi);
         const QImage picture = document.render(page, (points * dpi / 72.0).toSize());
-        painter.drawImage(QRectF(QPointF(0, Pixels(bands.header)), points * printer_.resolution() / 72.0), picture);
+        painter.drawImage(QRectF(QPointF(0, Pixels(kHeaderPoints)), points * printer_.resolution() / 72.0), picture);
 
         QFont font = painter.font();
         font.setPointSizeF(kBandFontPoints);
         painter.setFont(font);
         painter.setPen(Qt::black);
         const QFontMetricsF metrics(font, &printer_);
-        const QRectF header(sheet.left(), sheet.top(), sheet.width(), Pixels(bands.header));
+        const QRectF header(sheet.left(), sheet.top(), sheet.width(), Pixels(kHeaderPoints));
         const double half = sheet.width() / 2 - metrics.averageCharWidth();
         painter.drawText(header, Qt::AlignLeft | Qt::AlignTop, metrics.elidedText(header_.title, Qt::ElideRight, half));
         painter.drawText(header, Qt::AlignRight | Qt::AlignTop,
                          metrics.elidedText(header_.address, Qt::ElideMiddle, half));
-        const QRectF footer(sheet.left(), sheet.bottom() - Pixels(bands.footer), sheet.width(), Pixels(bands.footer));
+        const QRectF footer(sheet.left(), sheet.bottom() - Pixels(kFooterPoints), sheet.width(), Pixels(kFooterPoints));
         painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom, PrintFooterText(page + 1, count));
     }
 
@@ -116,14 +119,9 @@ private:
 
 }  // namespace
 
-QString PrintFooterText(int page, int count) { return QString("Page %1 of %2").arg(page).arg(count); }
-
-PRINTBANDS PrintBands() { return {kBandPoints, kBandPoints}; }
-
 QSizeF PrintContentSize(const QPrinter& printer) {
     const QSizeF paint = printer.pageLayout().paintRect(QPageLayout::Point).size();
-    const PRINTBANDS bands = PrintBands();
-    return QSizeF(paint.width(), std::max(1.0, paint.height() - bands.header - bands.footer));
+    return QSizeF(paint.width(), std::max(1.0, paint.height() - kHeaderPoints - kFooterPoints));
 }
 
 void PrintCurrentPage(CTesseraView* view, QWidget* parent) {

@@ -1,7 +1,5 @@
 #pragma once
-#include <QMarginsF>
 #include <QSizeF>
-#include <QString>
 #include <functional>
 #include <memory>
 
@@ -9,18 +7,9 @@ class CTesseraView;
 class QPrinter;
 class QWidget;
 
-// "Page N of M": the footer of printed page `page` (from 1) of `count`.
-QString PrintFooterText(int page, int count);
-
-// The room on each printed sheet, in points: the band above the page for its
-// title and address, the band below for its page number, and what is left
-// between them for the page itself.
-struct PRINTBANDS {
-    double header = 0;
-    double footer = 0;
-};
-PRINTBANDS PrintBands();
-// The size, in points, of the page content on one sheet of `printer`.
+// The size, in points, of the page content on one sheet of `printer`: its
+// printable area less a band above for the page title and address and a band
+// below for the page number.
 QSizeF PrintContentSize(const QPrinter& printer);
 
 // The Print command: refused while the page is edited in place ("Can't print

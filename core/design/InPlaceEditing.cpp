@@ -1,5 +1,6 @@
 #include "core/design/InPlaceEditing.h"
 
+#include "core/design/EditCommands.h"
 #include "core/document/AppEventHub.h"
 #include "core/model/TsObject.h"
 #include "core/services/Prompt.h"
@@ -16,7 +17,7 @@ std::string EditorContentScript(const std::string& name) { return "CKEDITOR.inst
 
 void BeginInPlaceEdit(CTsObject* page, CTsObject* object) {
     if (!page || !object) return;
-    if (page->FindEditing()) {
+    if (PageInEditingMode(page)) {
         ShowMessage("already in edit mode.");
         return;
     }
