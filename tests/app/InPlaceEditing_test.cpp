@@ -151,6 +151,20 @@ private slots:
         QCOMPARE(frame->Command(ID_INSERT_BLOCK)->shortcut(), QKeySequence("Ctrl+I"));
     }
 
+    // The link dialog opens whether or not the page-script extension is there;
+    // its page chooser comes only with the extension.
+    void theLinkDialogOpensWithItsExtrasOnlyWhenTheProgramOffersThem() {
+        QVERIFY(BeginEditing());
+        OnEditor("e.focus(); e.execCommand('link');");
+        QVERIFY(WaitUntil([&] {
+            return Script("String(!!CKEDITOR.dialog.getCurrent() && CKEDITOR.dialog.getCurrent().getName())") == "link";
+        }, 10000));
+        const QString extension = Script("String(typeof tessera != 'undefined' && !!tessera.get_cur_page_list)");
+        const QString chooser = Script("String(!!CKEDITOR.dialog.getCurrent().getContentElement('info', 'quilloraPage'))");
+        QCOMPARE(chooser, extension);
+        Script("CKEDITOR.dialog.getCurrent().hide(); ''");
+    }
+
     // Showing another page in the middle of an edit keeps what was typed and
     // leaves no page in editing mode behind.
     void leavingThePageEndsTheEditKeepingTheText() {
