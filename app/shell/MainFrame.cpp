@@ -24,6 +24,7 @@
 #include "app/dialogs/AdjustBarDlg.h"
 #include "app/dialogs/AdjustShadowDlg.h"
 #include "app/dialogs/AdjustTwoNumberDlg.h"
+#include "app/dialogs/WidgetListDlg.h"
 #include "app/properties/PropertiesWnd.h"
 #include "app/design/TesseraView.h"
 #include "app/services/UpdateCheck.h"
@@ -66,7 +67,9 @@ const COMMAND kCommands[] = {
     {ID_FILE_SAVE, "&Save Site", "Ctrl+S"},
     {ID_FILE_SAVE_AS, "Save Site &As...", ""},
     {ID_LOAD_TEMPLATE, "&Load Template...", ""},
+    {ID_DEMO_SITES, "&Demo Sites...", ""},
     {ID_FILE_PRINT, "&Print Current Page...", "Ctrl+P"},
+    {ID_SHOW_WIDGETS_LIST, "&Show Widgets List...", ""},
     {ID_APP_EXIT, "E&xit", ""},
     {ID_MOVE_LEFT, "Move &Left", ""},
     {ID_MOVE_RIGHT, "Move &Right", ""},
@@ -105,9 +108,11 @@ const COMMAND kCommands[] = {
 constexpr int kLayoutVersion = 1;
 
 // The standard toolbar, in order (0 = separator), of the commands that exist.
-const int kStandardToolBar[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+const int kStandardToolBar[] = {ID_FILE_NEW, ID_DEMO_SITES, ID_FILE_OPEN, ID_FILE_SAVE, 0,
+                                ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
                                 ID_EDIT_UNDO, ID_EDIT_REDO, 0,
-                                ID_INSERT_BLOCK, 0, ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
+                                ID_INSERT_BLOCK, ID_SHOW_WIDGETS_LIST, 0,
+                                ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
 
 // A dashed frame with a plus: the tool that draws a new block.
 QIcon InsertBlockIcon() {
@@ -137,6 +142,8 @@ QIcon StandardIcon(int id) {
     case ID_EXPORT_SITE: return style->standardIcon(QStyle::SP_DriveNetIcon);
     case ID_SET_EXPORT_DIRECTORY: return style->standardIcon(QStyle::SP_DirIcon);
     case ID_INSERT_BLOCK: return InsertBlockIcon();
+    case ID_DEMO_SITES: return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    case ID_SHOW_WIDGETS_LIST: return style->standardIcon(QStyle::SP_FileDialogListView);
     default: return {};
     }
 }
@@ -251,6 +258,7 @@ void CMainFrame::CreateMenus() {
     file->addAction(Command(ID_FILE_SAVE_AS));
     file->addSeparator();
     file->addAction(Command(ID_LOAD_TEMPLATE));
+    file->addAction(Command(ID_DEMO_SITES));
     file->addAction(Command(ID_FILE_PRINT));
     file->addSeparator();
     recentMenu_ = file->addMenu("Recent Site");
@@ -288,6 +296,7 @@ void CMainFrame::CreateMenus() {
     connect(page, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     insertMenu_ = menuBar()->addMenu("&Insert");
     insertMenu_->setObjectName("Insert");
+    insertMenu_->addAction(Command(ID_SHOW_WIDGETS_LIST));
     insertMenu_->addAction(Command(ID_INSERT_BLOCK));
     insertMenu_->addAction(Command(ID_INSERT_PAGE_WIDTH_BLOCK));
     insertMenu_->addSeparator();  // the widget library follows when the menu first shows
@@ -386,7 +395,9 @@ void CMainFrame::ConnectCommands() {
     on(ID_FILE_SAVE, [this] { documents_->OnFileSave(); });
     on(ID_FILE_SAVE_AS, [this] { documents_->OnFileSaveAs(); });
     on(ID_LOAD_TEMPLATE, [this] { documents_->OnLoadTemplate(); });
+    on(ID_DEMO_SITES, [this] { ShowDemoSites(this); });
     on(ID_FILE_PRINT, [this] { PrintCurrentPage(ActiveView(), this); });
+    on(ID_SHOW_WIDGETS_LIST, [this] { ShowWidgetsList(this); });
     on(ID_APP_EXIT, [this] { close(); });
     on(ID_MOVE_LEFT, [this] { objectView_->OnMoveLeft(); });
     on(ID_MOVE_RIGHT, [this] { objectView_->OnMoveRight(); });
