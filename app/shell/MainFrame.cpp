@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "app/design/EditorHandlers.h"
+#include "app/design/PagePrinter.h"
 #include "app/design/SiteCommands.h"
 #include "app/dialogs/AdjustBarDlg.h"
 #include "app/dialogs/AdjustShadowDlg.h"
@@ -68,6 +69,7 @@ const COMMAND kCommands[] = {
     {ID_FILE_SAVE_AS, "Save Site &As...", ""},
     {ID_LOAD_TEMPLATE, "&Load Template...", ""},
     {ID_DEMO_SITES, "&Demo Sites...", ""},
+    {ID_FILE_PRINT, "&Print Current Page...", "Ctrl+P"},
     {ID_SHOW_WIDGETS_LIST, "&Show Widgets List...", ""},
     {ID_APP_EXIT, "E&xit", ""},
     {ID_MOVE_LEFT, "Move &Left", ""},
@@ -261,6 +263,7 @@ void CMainFrame::CreateMenus() {
     file->addSeparator();
     file->addAction(Command(ID_LOAD_TEMPLATE));
     file->addAction(Command(ID_DEMO_SITES));
+    file->addAction(Command(ID_FILE_PRINT));
     file->addSeparator();
     recentMenu_ = file->addMenu("Recent Site");
     recentMenu_->setObjectName("RecentSite");
@@ -398,6 +401,7 @@ void CMainFrame::ConnectCommands() {
     on(ID_FILE_SAVE_AS, [this] { documents_->OnFileSaveAs(); });
     on(ID_LOAD_TEMPLATE, [this] { documents_->OnLoadTemplate(); });
     on(ID_DEMO_SITES, [this] { ShowDemoSites(this); });
+    on(ID_FILE_PRINT, [this] { PrintCurrentPage(ActiveView(), this); });
     on(ID_SHOW_WIDGETS_LIST, [this] { ShowWidgetsList(this); });
     on(ID_APP_EXIT, [this] { close(); });
     on(ID_MOVE_LEFT, [this] { objectView_->OnMoveLeft(); });
@@ -551,8 +555,9 @@ void CMainFrame::RestoreAccelerators() {
 void CMainFrame::UpdateMenusForDocuments() {
     const bool open = !mdiArea_->subWindowList().isEmpty();
     for (QMenu* menu : siteMenus_) menu->menuAction()->setVisible(open);
-    for (int id : {ID_ADD_PAGE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_PREVIEW_SITE, ID_EXPORT_SITE,
-                   ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP, ID_SET_SITE_VIEWPORT, ID_ADD_EXTERNAL_FONT})
+    for (int id : {ID_ADD_PAGE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_FILE_PRINT, ID_PREVIEW_SITE,
+                   ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP, ID_SET_SITE_VIEWPORT,
+                   ID_ADD_EXTERNAL_FONT})
         Command(id)->setEnabled(open);
     UpdateCommandStates();
 }
