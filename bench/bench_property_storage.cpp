@@ -6,10 +6,12 @@
 //
 //   PlainMap     every property its own map entry (what a copied map costs)
 //   SharedMap    one map shared with the definition, copied whole on first write
-//   Defaults     the property map in use: shared defaults plus a map of what was
-//                written (entries keep their address while others are added)
-//   FlatWritten  shared defaults plus a sorted vector of what was written, keyed
-//                by the default's position (entries move when others are added)
+//   WrittenMap   shared defaults plus a map of what was written
+//   FlatWritten  shared defaults plus a vector of what was written, sorted by the
+//                default's position, entries in place (they move when others are
+//                added, so no address handed out stays valid)
+//   InUse        the property map in use: shared defaults plus that vector holding
+//                each written entry by pointer, so entries keep their address
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -123,9 +125,35 @@ void BM_SharedMap(benchmark::State& state) {
     });
 }
 
-// ---- Defaults --------------------------------------------------------------------------
+// ---- WrittenMap ------------------------------------------------------------------------
 
-void BM_Defaults(benchmark::State& state) {
+struct WrittenMapObject {
+    std::shared_ptr<const CPropertyDefaults> defaults;
+    PlainMap written;
+    std::vector<WrittenMapObject> lists;
+    CTsProperty& Write(const std::string& name) {
+        auto found = written.find(name);
+        if (found == written.end()) found = written.emplace(*defaults->Find(name)).first;
+        return found->second;
+    }
+};
+
+void BM_WrittenMap(benchmark::State& state) {
+    Run<WrittenMapObject>(state, [](int i, const TypeTables& tables) {
+        WrittenMapObject object{tables.base, {}, {}};
+        object.Write("name").SetValue(ValueOf(i, "name"));
+        for (const char* name : kBase) object.Write(name).SetValue(ValueOf(i, name));
+        for (int v = 0; v < kViewports; ++v) {
+            object.lists.push_back({tables.perViewport, {}, {}});
+            for (const char* name : kPerViewport) object.lists.back().Write(name).SetValue(ValueOf(i + v, name));
+        }
+        return object;
+    });
+}
+
+// ---- InUse -----------------------------------------------------------------------------
+
+void BM_InUse(benchmark::State& state) {
     Run<CPropertyMap>(state, [](int i, const TypeTables& tables) {
         CPropertyMap object;
         object.AdoptDefaults(tables.base);
@@ -170,8 +198,9 @@ void BM_FlatWritten(benchmark::State& state) {
 
 BENCHMARK(BM_PlainMap)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharedMap)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Defaults)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrittenMap)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlatWritten)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InUse)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,53 +1,59 @@
 #include "core/model/PropertyMap.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/model/ModelHooks.h"
 #include "core/model/NameIndex.h"
 
 // ---- View ----------------------------------------------------------------------------
+// Names of the table and the extras never coincide, so the merge takes the smaller
+// name of the two; a table name shows its written entry when it has one.
+
+bool CPropertyMap::View::const_iterator::FromShared() const {
+    if (shared_ == sharedEnd_) return false;
+    return extra_ == extraEnd_ || map_->defaults_->Entries()[shared_].first < extra_->first;
+}
+
+CPropertyMap::EntryRef CPropertyMap::View::const_iterator::operator*() const {
+    if (!FromShared()) return EntryRef{extra_->first, extra_->second};
+    const CPropertyDefaults::Entry& shared = map_->defaults_->Entries()[shared_];
+    const auto& written = map_->written_;
+    if (written_ < written.size() && written[written_].position == shared_)
+        return EntryRef{shared.first, *written[written_].property};
+    return EntryRef{shared.first, shared.second};
+}
 
 CPropertyMap::View::const_iterator& CPropertyMap::View::const_iterator::operator++() {
-    if (FromOwn()) {
-        // A written entry stands for the default of the same name.
-        if (shared_ != sharedEnd_ && shared_->first == own_->first) ++shared_;
-        ++own_;
-    } else {
+    if (FromShared()) {
+        const auto& written = map_->written_;
+        if (written_ < written.size() && written[written_].position == shared_) ++written_;
         ++shared_;
+    } else {
+        ++extra_;
     }
     return *this;
 }
 
 CPropertyMap::View::const_iterator CPropertyMap::View::begin() const {
     const_iterator it;
-    it.own_ = map_.written_.begin();
-    it.ownEnd_ = map_.written_.end();
-    if (map_.defaults_) {
-        it.shared_ = map_.defaults_->Entries().data();
-        it.sharedEnd_ = it.shared_ + map_.defaults_->Size();
-    }
+    it.map_ = &map_;
+    it.sharedEnd_ = map_.defaults_ ? map_.defaults_->Size() : 0;
+    it.extra_ = map_.extras_.begin();
+    it.extraEnd_ = map_.extras_.end();
     return it;
 }
 
 CPropertyMap::View::const_iterator CPropertyMap::View::end() const {
     const_iterator it = begin();
-    it.own_ = it.ownEnd_;
     it.shared_ = it.sharedEnd_;
+    it.written_ = map_.written_.size();
+    it.extra_ = it.extraEnd_;
     return it;
 }
 
 size_t CPropertyMap::View::size() const {
-    size_t count = map_.written_.size();
-    if (!map_.defaults_) return count;
-    count += map_.defaults_->Size();
-    for (const auto& entry : map_.written_) {
-        if (map_.defaults_->Find(entry.first)) --count;
-    }
-    return count;
-}
-
-bool CPropertyMap::View::empty() const {
-    return map_.written_.empty() && (!map_.defaults_ || map_.defaults_->Size() == 0);
+    return map_.extras_.size() + (map_.defaults_ ? map_.defaults_->Size() : 0);
 }
 
 const CTsProperty& CPropertyMap::View::at(const std::string& name) const {
@@ -58,15 +64,25 @@ const CTsProperty& CPropertyMap::View::at(const std::string& name) const {
 
 // ---- copies ----------------------------------------------------------------------------
 
+std::vector<CPropertyMap::Written> CPropertyMap::CopyOf(const std::vector<Written>& written) {
+    std::vector<Written> copy;
+    copy.reserve(written.size());
+    for (const Written& entry : written)
+        copy.push_back({entry.position, std::make_unique<CTsProperty>(*entry.property)});
+    return copy;
+}
+
 CPropertyMap::CPropertyMap(const CPropertyMap& other)
     : defaults_(other.defaults_),
-      written_(other.written_),
+      written_(CopyOf(other.written_)),
+      extras_(other.extras_),
       viewportLists_(other.viewportLists_),
       redirect_(other.redirect_) {}
 
 CPropertyMap::CPropertyMap(CPropertyMap&& other) noexcept
     : defaults_(std::move(other.defaults_)),
       written_(std::move(other.written_)),
+      extras_(std::move(other.extras_)),
       viewportLists_(std::move(other.viewportLists_)),
       redirect_(other.redirect_) {
     other.TouchAll();
@@ -76,7 +92,8 @@ CPropertyMap& CPropertyMap::operator=(const CPropertyMap& other) {
     if (this == &other) return *this;
     TouchAll();
     defaults_ = other.defaults_;
-    written_ = other.written_;
+    written_ = CopyOf(other.written_);
+    extras_ = other.extras_;
     viewportLists_ = other.viewportLists_;
     redirect_ = other.redirect_;
     return *this;
@@ -88,6 +105,7 @@ CPropertyMap& CPropertyMap::operator=(CPropertyMap&& other) noexcept {
     other.TouchAll();
     defaults_ = std::move(other.defaults_);
     written_ = std::move(other.written_);
+    extras_ = std::move(other.extras_);
     viewportLists_ = std::move(other.viewportLists_);
     redirect_ = other.redirect_;
     return *this;
@@ -136,7 +154,7 @@ bool CPropertyMap::Lookup(const std::string& name, CTsProperty& out) const {
 CTsProperty& CPropertyMap::At(const std::string& name) {
     TouchName(name);
     if (CTsProperty* property = Find(name)) return *property;
-    return written_[name];
+    return extras_[name];  // absent, so not a name of the table
 }
 
 void CPropertyMap::IterateEffective(const Visitor& visitor) {
@@ -145,7 +163,7 @@ void CPropertyMap::IterateEffective(const Visitor& visitor) {
     // The list in effect is the same for every name: find it once.
     auto* list = const_cast<CPropertyMap*>(ActiveList());
     if (list) list->Materialise();
-    for (auto& [name, own] : written_) {
+    for (auto& [name, own] : extras_) {
         CTsProperty* effective = list ? list->WritableOwn(name) : nullptr;
         visitor(name, effective ? *effective : own);
     }
@@ -161,11 +179,25 @@ void CPropertyMap::VisitEffective(const ConstVisitor& visitor) const {
 
 // ---- own entries ----------------------------------------------------------------------
 
+const CPropertyDefaults::Entry* CPropertyMap::Shared(const std::string& name, uint32_t& position) const {
+    const CPropertyDefaults::Entry* entry = defaults_ ? defaults_->Find(name) : nullptr;
+    if (entry) position = static_cast<uint32_t>(entry - defaults_->Entries().data());
+    return entry;
+}
+
+std::vector<CPropertyMap::Written>::const_iterator CPropertyMap::WrittenAt(uint32_t position) const {
+    return std::lower_bound(written_.begin(), written_.end(), position,
+                            [](const Written& entry, uint32_t key) { return entry.position < key; });
+}
+
 const CTsProperty* CPropertyMap::FindOwn(const std::string& name) const {
-    auto found = written_.find(name);
-    if (found != written_.end()) return &found->second;
-    const Entry* shared = defaults_ ? defaults_->Find(name) : nullptr;
-    return shared ? &shared->second : nullptr;
+    uint32_t position = 0;
+    if (const CPropertyDefaults::Entry* shared = Shared(name, position)) {
+        auto written = WrittenAt(position);
+        return written != written_.end() && written->position == position ? written->property.get() : &shared->second;
+    }
+    auto found = extras_.find(name);
+    return found == extras_.end() ? nullptr : &found->second;
 }
 
 CTsProperty* CPropertyMap::FindOwn(const std::string& name) {
@@ -174,80 +206,114 @@ CTsProperty* CPropertyMap::FindOwn(const std::string& name) {
 }
 
 CTsProperty* CPropertyMap::WritableOwn(const std::string& name) {
-    auto found = written_.find(name);
-    if (found != written_.end()) return &found->second;
-    const Entry* shared = defaults_ ? defaults_->Find(name) : nullptr;
-    if (!shared) return nullptr;
-    return &written_.emplace_hint(found, *shared)->second;
+    uint32_t position = 0;
+    if (const CPropertyDefaults::Entry* shared = Shared(name, position)) {
+        auto written = WrittenAt(position);
+        if (written == written_.end() || written->position != position)
+            written = written_.insert(written, {position, std::make_unique<CTsProperty>(shared->second)});
+        return written->property.get();
+    }
+    auto found = extras_.find(name);
+    return found == extras_.end() ? nullptr : &found->second;
 }
 
 CPropertyMap::Properties& CPropertyMap::Own() {
     TouchAll();
     Materialise();
-    return written_;
+    return extras_;
 }
 
 void CPropertyMap::Materialise() {
     if (!defaults_) return;
-    auto hint = written_.begin();
-    for (const Entry& entry : defaults_->Entries()) {
-        while (hint != written_.end() && hint->first < entry.first) ++hint;
-        if (hint != written_.end() && hint->first == entry.first) continue;
-        written_.emplace_hint(hint, entry);
+    const auto& entries = defaults_->Entries();
+    auto written = written_.begin();
+    for (size_t position = 0; position < entries.size(); ++position) {
+        if (written != written_.end() && written->position == position) {
+            extras_.emplace(entries[position].first, std::move(*written->property));
+            ++written;
+        } else {
+            extras_.emplace(entries[position]);
+        }
     }
+    written_.clear();
     defaults_.reset();
 }
 
 void CPropertyMap::SetOwn(const std::string& name, CTsProperty property) {
     TouchName(name);
-    written_.insert_or_assign(name, std::move(property));
+    uint32_t position = 0;
+    if (Shared(name, position)) {
+        auto written = WrittenAt(position);
+        if (written != written_.end() && written->position == position)
+            *written->property = std::move(property);
+        else
+            written_.insert(written, {position, std::make_unique<CTsProperty>(std::move(property))});
+        return;
+    }
+    extras_.insert_or_assign(name, std::move(property));
 }
 
 bool CPropertyMap::SetOwnValue(const std::string& name, const PropertyVariant& value) {
     TouchName(name);
-    if (written_.find(name) == written_.end()) {
-        const Entry* shared = defaults_ ? defaults_->Find(name) : nullptr;
-        if (!shared) return false;
-        const CTsProperty& property = shared->second;
-        const CPropertyDefinition& definition = property.Definition();
-        if (definition.IsInt() ? value.AsInt() == property.value.integer
-                               : !definition.IsString() || value.AsText() == property.value.text)
-            return true;
+    uint32_t position = 0;
+    const CPropertyDefaults::Entry* shared = Shared(name, position);
+    if (shared) {
+        auto written = WrittenAt(position);
+        if (written == written_.end() || written->position != position) {
+            const CTsProperty& property = shared->second;
+            const CPropertyDefinition& definition = property.Definition();
+            if (definition.IsInt() ? value.AsInt() == property.value.integer
+                                   : !definition.IsString() || value.AsText() == property.value.text)
+                return true;
+        }
     }
-    WritableOwn(name)->SetValue(value);
+    CTsProperty* property = WritableOwn(name);
+    if (!property) return false;
+    property->SetValue(value);
     return true;
 }
 
 void CPropertyMap::AdoptDefaults(std::shared_ptr<const CPropertyDefaults> defaults) {
     TouchAll();
     written_.clear();
+    extras_.clear();
     defaults_ = std::move(defaults);
 }
 
 std::shared_ptr<const CPropertyDefaults> CPropertyMap::MakeDefaults() const {
-    const View entries = Own();
-    return std::make_shared<const CPropertyDefaults>(std::vector<Entry>(entries.begin(), entries.end()));
+    std::vector<CPropertyDefaults::Entry> entries;
+    entries.reserve(Own().size());
+    for (const auto& [name, property] : Own()) entries.emplace_back(name, property);
+    return std::make_shared<const CPropertyDefaults>(std::move(entries));
 }
 
 CPropertyMap CPropertyMap::MultiViewportCopy() const {
     CPropertyMap copy;
+    bool shadowed = false;
     if (defaults_) {
         // A table that is itself a subset holds only such entries.
         copy.defaults_ = defaults_->MultiViewport() ? defaults_->MultiViewport() : defaults_;
+        for (const Written& entry : written_) {
+            const std::string& name = defaults_->Entries()[entry.position].first;
+            uint32_t position = 0;
+            const bool inSubset = copy.Shared(name, position) != nullptr;
+            if (!entry.property->IsMultiViewport())
+                shadowed = shadowed || inSubset;
+            else if (inSubset)  // positions rise with the names, as in the source
+                copy.written_.push_back({position, std::make_unique<CTsProperty>(*entry.property)});
+            else
+                copy.extras_.emplace(name, *entry.property);
+        }
     }
-    bool shadowed = false;
-    for (const auto& [name, property] : written_) {
-        if (property.IsMultiViewport())
-            copy.written_.emplace_hint(copy.written_.end(), name, property);
-        else
-            shadowed = shadowed || (copy.defaults_ && copy.defaults_->Find(name));
+    for (const auto& [name, property] : extras_) {
+        if (property.IsMultiViewport()) copy.extras_.emplace(name, property);
     }
     if (shadowed) {
         // A written entry whose definition no longer supports per-viewport values
         // hides a default that does: the copy must not hold that name at all.
         copy.Materialise();
-        for (const auto& [name, property] : written_) {
-            if (!property.IsMultiViewport()) copy.written_.erase(name);
+        for (const Written& entry : written_) {
+            if (!entry.property->IsMultiViewport()) copy.extras_.erase(defaults_->Entries()[entry.position].first);
         }
     }
     return copy;
@@ -261,9 +327,11 @@ void CPropertyMap::Assign(const CPropertyMap& source) {
     TouchAll();
     // Base values: the own entries, never redirected.
     std::shared_ptr<const CPropertyDefaults> defaults = source.defaults_;
-    Properties written = source.written_;
+    std::vector<Written> written = CopyOf(source.written_);
+    Properties extras = source.extras_;
     defaults_.swap(defaults);
     written_.swap(written);
+    extras_.swap(extras);
     redirect_ = true;
     viewportLists_.swap(lists);
 }

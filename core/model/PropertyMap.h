@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -32,21 +33,31 @@ public:
     using Visitor = std::function<void(const std::string& name, CTsProperty& property)>;
     using ConstVisitor = std::function<void(const std::string& name, const CTsProperty& property)>;
 
+    // An entry as the read-only view hands it out.
+    struct EntryRef {
+        const std::string& first;
+        const CTsProperty& second;
+    };
+
     // Every entry of a map in name order, read only: the written entries and the
     // defaults not written, merged.
     class View {
     public:
         class const_iterator {
         public:
+            struct Arrow {
+                EntryRef entry;
+                const EntryRef* operator->() const { return &entry; }
+            };
             using iterator_category = std::forward_iterator_tag;
-            using value_type = Entry;
+            using value_type = EntryRef;
             using difference_type = std::ptrdiff_t;
-            using pointer = const Entry*;
-            using reference = const Entry&;
+            using pointer = Arrow;
+            using reference = EntryRef;
 
             const_iterator() = default;
-            reference operator*() const { return FromOwn() ? *own_ : *shared_; }
-            pointer operator->() const { return &**this; }
+            EntryRef operator*() const;
+            Arrow operator->() const { return Arrow{**this}; }
             const_iterator& operator++();
             const_iterator operator++(int) {
                 const_iterator before = *this;
@@ -54,22 +65,24 @@ public:
                 return before;
             }
             bool operator==(const const_iterator& other) const {
-                return own_ == other.own_ && shared_ == other.shared_;
+                return shared_ == other.shared_ && extra_ == other.extra_;
             }
 
         private:
             friend class View;
-            bool FromOwn() const { return own_ != ownEnd_ && (shared_ == sharedEnd_ || own_->first <= shared_->first); }
-            Properties::const_iterator own_, ownEnd_;
-            const Entry* shared_ = nullptr;
-            const Entry* sharedEnd_ = nullptr;
+            bool FromShared() const;
+            const CPropertyMap* map_ = nullptr;
+            size_t shared_ = 0;     // position in the table of defaults
+            size_t sharedEnd_ = 0;  // its size (0 without one)
+            size_t written_ = 0;    // position in the written entries
+            Properties::const_iterator extra_, extraEnd_;
         };
         using iterator = const_iterator;
 
         const_iterator begin() const;
         const_iterator end() const;
         size_t size() const;
-        bool empty() const;
+        bool empty() const { return size() == 0; }
         size_t count(const std::string& name) const { return map_.FindOwn(name) ? 1 : 0; }
         // The entry of `name`; throws std::out_of_range when absent, like a map.
         const CTsProperty& at(const std::string& name) const;
@@ -104,7 +117,7 @@ public:
 
     // --- without redirection -----------------------------------------------------
     // Every own entry as a plain map, for changing in any way (the defaults are
-    // copied in first).
+    // copied in first, and entries handed out before may move).
     Properties& Own();
     View Own() const { return View(*this); }
     CTsProperty* FindOwn(const std::string& name);
@@ -126,7 +139,7 @@ public:
     CPropertyMap MultiViewportCopy() const;
     // How many entries the map stores itself rather than reads from its table
     // (every entry when it has none): what its storage costs.
-    size_t WrittenCount() const { return written_.size(); }
+    size_t WrittenCount() const { return written_.size() + extras_.size(); }
 
     // --- viewport lists --------------------------------------------------------------
     std::vector<CPropertyMap>& ViewportLists() { return viewportLists_; }
@@ -158,8 +171,21 @@ private:
     // table.
     void Materialise();
 
-    std::shared_ptr<const CPropertyDefaults> defaults_;  // null: every entry is own
-    Properties written_;                                 // own entries, over the defaults
+    // A written entry of a name of the table: its position there and the
+    // property, held by pointer so that it keeps its address.
+    struct Written {
+        uint32_t position;
+        std::unique_ptr<CTsProperty> property;
+    };
+    static std::vector<Written> CopyOf(const std::vector<Written>& written);
+    // The table's entry of `name` and its position; null when there is none.
+    const CPropertyDefaults::Entry* Shared(const std::string& name, uint32_t& position) const;
+    // The first written entry at or after `position`.
+    std::vector<Written>::const_iterator WrittenAt(uint32_t position) const;
+
+    std::shared_ptr<const CPropertyDefaults> defaults_;  // null: every entry is an extra
+    std::vector<Written> written_;                       // over the defaults, by position
+    Properties extras_;                                  // names the table lacks
     std::vector<CPropertyMap> viewportLists_;
     bool redirect_ = true;
     CTsObject* owner_ = nullptr;
