@@ -253,23 +253,31 @@ void CPropertyMap::SetOwn(const std::string& name, CTsProperty property) {
     extras_.insert_or_assign(name, std::move(property));
 }
 
+namespace {
+// Whether SetValue would leave the property as it is.
+bool LeavesAsItIs(const CTsProperty& property, const PropertyVariant& value) {
+    const CPropertyDefinition& definition = property.Definition();
+    if (definition.IsInt()) return value.AsInt() == property.value.integer;
+    return !definition.IsString() || value.AsText() == property.value.text;
+}
+}  // namespace
+
 bool CPropertyMap::SetOwnValue(const std::string& name, const PropertyVariant& value) {
     TouchName(name);
     uint32_t position = 0;
     const CPropertyDefaults::Entry* shared = Shared(name, position);
-    if (shared) {
-        auto written = WrittenAt(position);
-        if (written == written_.end() || written->position != position) {
-            const CTsProperty& property = shared->second;
-            const CPropertyDefinition& definition = property.Definition();
-            if (definition.IsInt() ? value.AsInt() == property.value.integer
-                                   : !definition.IsString() || value.AsText() == property.value.text)
-                return true;
-        }
+    if (!shared) {
+        auto found = extras_.find(name);
+        if (found == extras_.end()) return false;
+        found->second.SetValue(value);
+        return true;
     }
-    CTsProperty* property = WritableOwn(name);
-    if (!property) return false;
-    property->SetValue(value);
+    auto written = WrittenAt(position);
+    if (written == written_.end() || written->position != position) {
+        if (LeavesAsItIs(shared->second, value)) return true;
+        written = written_.insert(written, {position, std::make_unique<CTsProperty>(shared->second)});
+    }
+    written->property->SetValue(value);
     return true;
 }
 
