@@ -73,85 +73,76 @@ void Run(benchmark::State& state, Build build) {
     state.counters["bytes_per_object"] = static_cast<double>(bytes) / count;
 }
 
-// ---- PlainMap and SharedMap ------------------------------------------------------------
-
-using PlainMap = std::map<std::string, CTsProperty>;
-
-PlainMap CopyOf(const CPropertyDefaults& table) { return PlainMap(table.Entries().begin(), table.Entries().end()); }
-
-struct PlainObject {
-    PlainMap base;
-    std::vector<PlainMap> lists;
-};
-
-void BM_PlainMap(benchmark::State& state) {
-    Run<PlainObject>(state, [](int i, const TypeTables& tables) {
-        PlainObject object{CopyOf(*tables.base), {}};
-        object.base["name"].SetValue(ValueOf(i, "name"));
-        for (const char* name : kBase) object.base[name].SetValue(ValueOf(i, name));
-        for (int v = 0; v < kViewports; ++v) {
-            object.lists.push_back(CopyOf(*tables.perViewport));
-            for (const char* name : kPerViewport) object.lists.back()[name].SetValue(ValueOf(i + v, name));
-        }
-        return object;
-    });
+// Each model below holds one map, built from a table, with its viewport lists.
+template <typename Object>
+Object Positioned(int i, const TypeTables& tables) {
+    Object object(tables.base);
+    object.Write("name").SetValue(ValueOf(i, "name"));
+    for (const char* name : kBase) object.Write(name).SetValue(ValueOf(i, name));
+    for (int v = 0; v < kViewports; ++v) {
+        object.lists.emplace_back(tables.perViewport);
+        for (const char* name : kPerViewport) object.lists.back().Write(name).SetValue(ValueOf(i + v, name));
+    }
+    return object;
 }
 
+using PlainMap = std::map<std::string, CTsProperty>;
+using Table = std::shared_ptr<const CPropertyDefaults>;
+
+struct PlainObject {
+    explicit PlainObject(const Table& table) : map(table->Entries().begin(), table->Entries().end()) {}
+    CTsProperty& Write(const std::string& name) { return map[name]; }
+    PlainMap map;
+    std::vector<PlainObject> lists;
+};
+
 struct SharedMapObject {
-    std::shared_ptr<const PlainMap> shared;
-    std::unique_ptr<PlainMap> own;  // the copy made on the first write
-    std::vector<SharedMapObject> lists;
+    explicit SharedMapObject(const Table& table) {
+        static std::map<const CPropertyDefaults*, std::shared_ptr<const PlainMap>> maps;
+        auto& map = maps[table.get()];
+        if (!map) map = std::make_shared<const PlainMap>(table->Entries().begin(), table->Entries().end());
+        shared = map;
+    }
     CTsProperty& Write(const std::string& name) {
         if (!own) own = std::make_unique<PlainMap>(*shared);
         return (*own)[name];
     }
+    std::shared_ptr<const PlainMap> shared;
+    std::unique_ptr<PlainMap> own;  // the copy made on the first write
+    std::vector<SharedMapObject> lists;
 };
 
-void BM_SharedMap(benchmark::State& state) {
-    static std::vector<std::shared_ptr<const PlainMap>> maps;  // base and per-viewport map of each type
-    Run<SharedMapObject>(state, [](int i, const TypeTables& tables) {
-        if (maps.empty())
-            for (const TypeTables& t : Tables())
-                for (const auto& table : {t.base, t.perViewport}) maps.push_back(std::make_shared<const PlainMap>(CopyOf(*table)));
-        const size_t type = tables.base == Tables()[0].base ? 0 : 2;
-        SharedMapObject object{maps[type], nullptr, {}};
-        object.Write("name").SetValue(ValueOf(i, "name"));
-        for (const char* name : kBase) object.Write(name).SetValue(ValueOf(i, name));
-        for (int v = 0; v < kViewports; ++v) {
-            object.lists.push_back({maps[type + 1], nullptr, {}});
-            for (const char* name : kPerViewport) object.lists.back().Write(name).SetValue(ValueOf(i + v, name));
-        }
-        return object;
-    });
-}
-
-// ---- WrittenMap ------------------------------------------------------------------------
-
 struct WrittenMapObject {
-    std::shared_ptr<const CPropertyDefaults> defaults;
-    PlainMap written;
-    std::vector<WrittenMapObject> lists;
+    explicit WrittenMapObject(const Table& table) : defaults(table) {}
     CTsProperty& Write(const std::string& name) {
         auto found = written.find(name);
         if (found == written.end()) found = written.emplace(*defaults->Find(name)).first;
         return found->second;
     }
+    Table defaults;
+    PlainMap written;
+    std::vector<WrittenMapObject> lists;
 };
 
-void BM_WrittenMap(benchmark::State& state) {
-    Run<WrittenMapObject>(state, [](int i, const TypeTables& tables) {
-        WrittenMapObject object{tables.base, {}, {}};
-        object.Write("name").SetValue(ValueOf(i, "name"));
-        for (const char* name : kBase) object.Write(name).SetValue(ValueOf(i, name));
-        for (int v = 0; v < kViewports; ++v) {
-            object.lists.push_back({tables.perViewport, {}, {}});
-            for (const char* name : kPerViewport) object.lists.back().Write(name).SetValue(ValueOf(i + v, name));
-        }
-        return object;
-    });
-}
+struct FlatObject {
+    explicit FlatObject(const Table& table) : defaults(table) {}
+    CTsProperty& Write(const std::string& name) {
+        const auto* entry = defaults->Find(name);
+        const auto position = static_cast<uint32_t>(entry - defaults->Entries().data());
+        auto found = std::lower_bound(written.begin(), written.end(), position,
+                                      [](const auto& item, uint32_t key) { return item.first < key; });
+        if (found == written.end() || found->first != position) found = written.emplace(found, position, entry->second);
+        return found->second;
+    }
+    Table defaults;
+    std::vector<std::pair<uint32_t, CTsProperty>> written;  // by position in the defaults
+    std::vector<FlatObject> lists;
+};
 
-// ---- InUse -----------------------------------------------------------------------------
+void BM_PlainMap(benchmark::State& state) { Run<PlainObject>(state, Positioned<PlainObject>); }
+void BM_SharedMap(benchmark::State& state) { Run<SharedMapObject>(state, Positioned<SharedMapObject>); }
+void BM_WrittenMap(benchmark::State& state) { Run<WrittenMapObject>(state, Positioned<WrittenMapObject>); }
+void BM_FlatWritten(benchmark::State& state) { Run<FlatObject>(state, Positioned<FlatObject>); }
 
 void BM_InUse(benchmark::State& state) {
     Run<CPropertyMap>(state, [](int i, const TypeTables& tables) {
@@ -162,35 +153,6 @@ void BM_InUse(benchmark::State& state) {
         for (int v = 0; v < kViewports; ++v) {
             object.ViewportLists().push_back(object.MultiViewportCopy());
             for (const char* name : kPerViewport) object.ViewportLists().back().SetOwnValue(name, ValueOf(i + v, name));
-        }
-        return object;
-    });
-}
-
-// ---- FlatWritten -----------------------------------------------------------------------
-
-struct FlatObject {
-    std::shared_ptr<const CPropertyDefaults> defaults;
-    std::vector<std::pair<uint32_t, CTsProperty>> written;  // by position in the defaults
-    std::vector<FlatObject> lists;
-    CTsProperty& Write(const std::string& name) {
-        const auto* entry = defaults->Find(name);
-        const auto position = static_cast<uint32_t>(entry - defaults->Entries().data());
-        auto found = std::lower_bound(written.begin(), written.end(), position,
-                                      [](const auto& item, uint32_t key) { return item.first < key; });
-        if (found == written.end() || found->first != position) found = written.emplace(found, position, entry->second);
-        return found->second;
-    }
-};
-
-void BM_FlatWritten(benchmark::State& state) {
-    Run<FlatObject>(state, [](int i, const TypeTables& tables) {
-        FlatObject object{tables.base, {}, {}};
-        object.Write("name").SetValue(ValueOf(i, "name"));
-        for (const char* name : kBase) object.Write(name).SetValue(ValueOf(i, name));
-        for (int v = 0; v < kViewports; ++v) {
-            object.lists.push_back({tables.perViewport, {}, {}});
-            for (const char* name : kPerViewport) object.lists.back().Write(name).SetValue(ValueOf(i + v, name));
         }
         return object;
     });
