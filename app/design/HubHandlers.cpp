@@ -5,6 +5,7 @@
 
 #include "app/design/SurfaceHandlers.h"
 #include "app/design/TesseraView.h"
+#include "app/dialogs/PickIconHandler.h"
 #include "app/properties/PropertiesWnd.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
@@ -291,4 +292,5 @@ void InstallHubHandlers() {
         if (CTesseraView* view = CurrentView()) view->ScrollToObject(ObjectArg(record.first));
     });
     InstallSurfaceHandlers();
+    InstallPickIconHandler();
 }

@@ -23,6 +23,7 @@
 #include "app/dialogs/AdjustBarDlg.h"
 #include "app/dialogs/AdjustShadowDlg.h"
 #include "app/dialogs/AdjustTwoNumberDlg.h"
+#include "app/dialogs/WidgetListDlg.h"
 #include "app/properties/PropertiesWnd.h"
 #include "app/design/TesseraView.h"
 #include "app/services/UpdateCheck.h"
@@ -65,6 +66,8 @@ const COMMAND kCommands[] = {
     {ID_FILE_SAVE, "&Save Site", "Ctrl+S"},
     {ID_FILE_SAVE_AS, "Save Site &As...", ""},
     {ID_LOAD_TEMPLATE, "&Load Template...", ""},
+    {ID_DEMO_SITES, "&Demo Sites...", ""},
+    {ID_SHOW_WIDGETS_LIST, "&Show Widgets List...", ""},
     {ID_APP_EXIT, "E&xit", ""},
     {ID_MOVE_LEFT, "Move &Left", ""},
     {ID_MOVE_RIGHT, "Move &Right", ""},
@@ -103,9 +106,11 @@ const COMMAND kCommands[] = {
 constexpr int kLayoutVersion = 1;
 
 // The standard toolbar, in order (0 = separator), of the commands that exist.
-const int kStandardToolBar[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+const int kStandardToolBar[] = {ID_FILE_NEW, ID_DEMO_SITES, ID_FILE_OPEN, ID_FILE_SAVE, 0,
+                                ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
                                 ID_EDIT_UNDO, ID_EDIT_REDO, 0,
-                                ID_INSERT_BLOCK, 0, ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
+                                ID_INSERT_BLOCK, ID_SHOW_WIDGETS_LIST, 0,
+                                ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
 
 // A dashed frame with a plus: the tool that draws a new block.
 QIcon InsertBlockIcon() {
@@ -135,6 +140,8 @@ QIcon StandardIcon(int id) {
     case ID_EXPORT_SITE: return style->standardIcon(QStyle::SP_DriveNetIcon);
     case ID_SET_EXPORT_DIRECTORY: return style->standardIcon(QStyle::SP_DirIcon);
     case ID_INSERT_BLOCK: return InsertBlockIcon();
+    case ID_DEMO_SITES: return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    case ID_SHOW_WIDGETS_LIST: return style->standardIcon(QStyle::SP_FileDialogListView);
     default: return {};
     }
 }
@@ -249,6 +256,7 @@ void CMainFrame::CreateMenus() {
     file->addAction(Command(ID_FILE_SAVE_AS));
     file->addSeparator();
     file->addAction(Command(ID_LOAD_TEMPLATE));
+    file->addAction(Command(ID_DEMO_SITES));
     file->addSeparator();
     recentMenu_ = file->addMenu("Recent Site");
     recentMenu_->setObjectName("RecentSite");
@@ -285,6 +293,7 @@ void CMainFrame::CreateMenus() {
     connect(page, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     insertMenu_ = menuBar()->addMenu("&Insert");
     insertMenu_->setObjectName("Insert");
+    insertMenu_->addAction(Command(ID_SHOW_WIDGETS_LIST));
     insertMenu_->addAction(Command(ID_INSERT_BLOCK));
     insertMenu_->addAction(Command(ID_INSERT_PAGE_WIDTH_BLOCK));
     insertMenu_->addSeparator();  // the widget library follows when the menu first shows
@@ -383,6 +392,8 @@ void CMainFrame::ConnectCommands() {
     on(ID_FILE_SAVE, [this] { documents_->OnFileSave(); });
     on(ID_FILE_SAVE_AS, [this] { documents_->OnFileSaveAs(); });
     on(ID_LOAD_TEMPLATE, [this] { documents_->OnLoadTemplate(); });
+    on(ID_DEMO_SITES, [this] { ShowDemoSites(this); });
+    on(ID_SHOW_WIDGETS_LIST, [this] { ShowWidgetsList(this); });
     on(ID_APP_EXIT, [this] { close(); });
     on(ID_MOVE_LEFT, [this] { objectView_->OnMoveLeft(); });
     on(ID_MOVE_RIGHT, [this] { objectView_->OnMoveRight(); });

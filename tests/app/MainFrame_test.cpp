@@ -53,6 +53,9 @@ private slots:
         QFile::remove(ProfileIniPath());
     }
 
+    // Each start opens no demo-site list unless a test asks for one.
+    void init() { WriteShowDemoSiteAfterStarted(0); }
+
     void startsWithANewSiteAndQuits() {
         CRecordingPrompt prompt;
         QuilloraApp app;
