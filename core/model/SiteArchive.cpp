@@ -38,13 +38,14 @@ PropertyVariant StoredVariant(const std::string& type, const CPropertyValue& val
     return PropertyVariant(std::string());
 }
 
-void StoreProperty(const std::string& name, CTsProperty& property, CJsonArchive& archive) {
+void StoreProperty(const std::string& name, const CTsProperty& property, CJsonArchive& archive) {
     archive.Enter("property");
     std::string storedName = name;
     std::string type = property.Type();
     archive.TextMember("name", storedName);
     archive.TextMember("type", type);
-    Serialize(property.value, archive);
+    CPropertyValue value = property.value;
+    Serialize(value, archive);
     archive.Leave();
 }
 
@@ -56,9 +57,7 @@ void LoadProperty(CPropertyMap& map, CJsonArchive& archive) {
     archive.TextMember("type", type);
     Serialize(value, archive);
     archive.Leave();
-    if (CTsProperty* entry = map.FindOwn(name))
-        entry->SetValue(StoredVariant(type, value));
-    else
+    if (!map.SetOwnValue(name, StoredVariant(type, value)))
         ShowMessage("property " + name + " in ts file, but not in config list");
 }
 
@@ -66,7 +65,7 @@ void SerializePropertyList(CPropertyMap& map, CJsonArchive& archive) {
     archive.Enter("propertylist");
     if (archive.IsStoring()) {
         int index = 0;
-        for (auto& [name, property] : map.Own()) {
+        for (const auto& [name, property] : std::as_const(map).Own()) {
             if (!IsStoredProperty(name, property)) continue;
             archive.EnterIndex(index++);
             StoreProperty(name, property, archive);
