@@ -130,7 +130,12 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
     CPageWork work(*this);
     selectAfterLoad_ = selectAfterLoad;
     const std::string html = RenderPage(*currentPage_, PageForm::Design);
-    if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
+    // The blank start page has nothing scrolled, and a script sent to it while it
+    // settles may never answer: only a shown page is asked for its position.
+    if (savedScrollX_ == -1) {
+        if (ShowsPage()) ReadScroll(savedScrollX_, savedScrollY_);
+        else savedScrollX_ = savedScrollY_ = 0;
+    }
     if (PageInEditingMode(currentPage_)) {
         if (editingFileLoaded_) return;
         if (!WriteTextFile(EditingFilePath(), html)) ShowMessage("Can't access temporary editing page.");
@@ -214,6 +219,10 @@ void CTesseraView::ReadScroll(int& x, int& y) {
 QString CTesseraView::ScrollScript(int x, int y) const {
     if (!handler_) return {};
     return QString("document.body.scrollLeft=%1;document.body.scrollTop=%2;window.scrollTo(%1,%2);").arg(x).arg(y);
+}
+
+bool CTesseraView::ShowsPage() const {
+    return handler_ && !handler_->url().isEmpty() && handler_->url() != QUrl("about:blank");
 }
 
 QString CTesseraView::RunScript(const QString& script) { return Browser() ? InvokeScript(handler_, script) : QString(); }

@@ -39,6 +39,7 @@ public:
     // frames that changed: one drag step, in one evaluation.
     void RefreshOverlays(const std::string& statements = {});
     void ReadScroll(int& x, int& y);
+    bool ShowsPage() const;  // a generated or editing page, not the blank start page
     QString ScrollScript(int x, int y) const;
     // InvokeScript on the view's page; empty without a browser.
     QString RunScript(const QString& script);
