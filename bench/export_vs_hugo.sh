@@ -11,7 +11,9 @@
 # QUILLORA_CLI names the program to measure (default build/bin/quillora-cli);
 # QUILLORA_BASELINE_CLI, when set, names a second one measured in the same run
 # (before / after). RESAVE_SITE names the resaving program (default
-# build/bin/resave_site). Hugo and hyperfine are installed from Debian when missing.
+# build/bin/resave_site). FORMS picks the forms (default "compact full"): the full
+# form of a large site takes many times the memory of the compact one.
+# Hugo and hyperfine are installed from Debian when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +23,7 @@ runs=${3:-5}
 cli=${QUILLORA_CLI:-build/bin/quillora-cli}
 baseline=${QUILLORA_BASELINE_CLI:-}
 resave=${RESAVE_SITE:-build/bin/resave_site}
+forms=${FORMS:-compact full}
 
 missing=()
 command -v hugo >/dev/null 2>&1 || missing+=(hugo)
@@ -40,13 +43,17 @@ work=$(mktemp -d /tmp/quillora-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 echo "export_vs_hugo: $pages pages x $widgets widgets in $work"
 python3 bench/make_bench_site.py "$work" --pages "$pages" --widgets "$widgets"
-"$resave" "$work/library" "$work/site/site.quillora" "$work/site/full.quillora"
-echo "export_vs_hugo: site file compact $(du -m "$work/site/site.quillora" | cut -f1) MB," \
-     "full $(du -m "$work/site/full.quillora" | cut -f1) MB"
-
-# name, program, site file
-cases=("compact $cli site" "full $cli full")
-[ -n "$baseline" ] && cases+=("baseline-compact $baseline site" "baseline-full $baseline full")
+cases=()  # name, program, site file
+for form in $forms; do
+  file=site
+  if [ "$form" = full ]; then
+    file=full
+    "$resave" "$work/library" "$work/site/site.quillora" "$work/site/full.quillora"
+  fi
+  echo "export_vs_hugo: $form site file $(du -m "$work/site/$file.quillora" | cut -f1) MB"
+  cases+=("$form $cli $file")
+  [ -n "$baseline" ] && cases+=("baseline-$form $baseline $file")
+done
 commands=()
 for entry in "${cases[@]}"; do
   read -r name program file <<<"$entry"

@@ -5,18 +5,14 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "core/library/ConfigLoader.h"
 #include "core/library/DefinitionJson.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/SiteLoading.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
-#include "core/services/Log.h"
-#include "core/services/Prompt.h"
 
 namespace {
 

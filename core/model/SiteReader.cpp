@@ -1,10 +1,8 @@
 #include "core/model/SiteReader.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
-#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -239,17 +240,21 @@ bool CTolerantJsonParser::ReadToken(Token& token) {
 }
 
 bool CTolerantJsonParser::ReadString() {
-    // Up to the first quote that no backslash escapes.
-    char c = '\0';
-    while (current_ != end_) {
-        c = *current_++;
-        if (c == '\\') {
-            if (current_ != end_) ++current_;
-        } else if (c == '"') {
-            break;
+    // Up to the first quote that no backslash escapes: one after an even run of
+    // backslashes (each escapes the next character, whatever it is).
+    for (const char* from = current_; from != end_;) {
+        const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end_ - from)));
+        if (!quote) break;
+        const char* run = quote;
+        while (run != current_ && run[-1] == '\\') --run;
+        from = quote + 1;
+        if ((quote - run) % 2 == 0) {
+            current_ = from;
+            return true;
         }
     }
-    return c == '"';
+    current_ = end_;
+    return false;
 }
 
 bool CTolerantJsonParser::ReadComment() {
@@ -337,11 +342,13 @@ bool CTolerantJsonParser::DecodeString(const Token& token, std::string* out) {
     const char* current = token.start + 1;
     const char* const end = token.end - 1;
     if (out) out->reserve(static_cast<size_t>(end - current));
+    // The token holds no quote that a backslash does not escape.
     while (current != end) {
         const char* plain = current;
-        while (current != end && *current != '\\' && *current != '"') ++current;
+        const void* backslash = std::memchr(current, '\\', static_cast<size_t>(end - current));
+        current = backslash ? static_cast<const char*>(backslash) : end;
         if (out) out->append(plain, current);
-        if (current == end || *current == '"') break;
+        if (current == end) break;
         ++current;  // the backslash
         if (current == end) return false;
         const char escape = *current++;

@@ -57,7 +57,8 @@ std::string ZIndex(const std::string& value) {
 }
 
 TEST_F(SiteReaderTest, AcceptsAndRefusesWhatTheArchiveReaderDoes) {
-    const std::string deepOk = std::string(998, '[') + std::string(998, ']');
+    // The root object is level 1: a value may sit at level 1000, not deeper.
+    const std::string deepOk = std::string(998, '[') + "1" + std::string(998, ']');
     const std::string deepTooFar = std::string(999, '[') + "1" + std::string(999, ']');
     const struct {
         std::string text;
