@@ -74,10 +74,13 @@ python3 - "$work" "${cases[@]}" <<'PY'
 import json, sys
 work, names = sys.argv[1], [entry.split()[0] for entry in sys.argv[2:]]
 results = {r["command"]: r for r in json.load(open(work + "/times.json"))["results"]}
+def cpu(name):  # user and system time of the process and its threads, mean of the runs
+    return results[name]["user"] + results[name]["system"]
 hugo = results["hugo"]["median"]
-print("export_vs_hugo: median hugo %.3f s" % hugo)
+print("export_vs_hugo: median hugo %.3f s (cpu %.3f s)" % (hugo, cpu("hugo")))
 for name in names:
     median = results[name]["median"]
     peak = int(open("%s/peak-%s" % (work, name)).read().split()[-1]) / 1024
-    print("export_vs_hugo: median %-16s %7.3f s, ratio %5.2f, peak %6.0f MB" % (name, median, median / hugo, peak))
+    print("export_vs_hugo: median %-16s %7.3f s, ratio %5.2f (cpu %7.3f s, ratio %5.2f), peak %6.0f MB"
+          % (name, median, median / hugo, cpu(name), cpu(name) / cpu("hugo"), peak))
 PY

@@ -94,6 +94,7 @@ TEST_F(SiteReaderTest, AcceptsAndRefusesWhatTheArchiveReaderDoes) {
         {"{\"a\":\"open}", false},
         {"{\"a\":" + deepOk + "}", true},
         {"{\"a\":" + deepTooFar + "}", false},
+        {"{\"a\":" + std::string(100000, '[') + "}", false},
         {Named("\"\\u00e9\\ud83d\\ude00\\/\\b\\f\\n\\r\\t\\\\\\\"\""), true},
         {Named("\"a\\u0000b\""), true},
         {Named("5"), true},
