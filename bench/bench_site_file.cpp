@@ -15,6 +15,7 @@
 #include "core/document/TesseraDoc.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/SharedObjects.h"
+#include "core/model/TolerantJsonParser.h"
 #include "core/services/Prompt.h"
 #include "core/services/TextFile.h"
 #include "tests/support/SilentPrompt.h"
@@ -124,6 +125,34 @@ void BM_ParseFloor(benchmark::State& state) {
     std::filesystem::remove(SitePath());
 }
 
+// Reading the file and parsing it with the site reader's parser, building nothing:
+// what opening spends before it makes objects.
+class CNoEvents final : public IJsonEvents {
+public:
+    void Key(const std::string&) override {}
+    void StartObject() override {}
+    void EndObject() override {}
+    void StartArray() override {}
+    void EndArray() override {}
+    bool WantsText() const override { return false; }
+    void Text(std::string&&) override {}
+    void SkippedText() override {}
+    void Number(int) override {}
+    void Literal() override {}
+};
+
+void BM_ParseOnly(benchmark::State& state) {
+    SaveSiteFile();
+    for (auto _ : state) {
+        std::string text;
+        ReadTextFile(SitePath(), text);
+        CNoEvents events;
+        if (!CTolerantJsonParser().Parse(text, events)) state.SkipWithError("the parser refused the file");
+    }
+    PeakMemory(state);
+    std::filesystem::remove(SitePath());
+}
+
 // Writing the saved bytes, already in memory, with one write and one fsync.
 void BM_WriteFloor(benchmark::State& state) {
     SaveSiteFile();
@@ -144,6 +173,7 @@ void BM_WriteFloor(benchmark::State& state) {
 
 BENCHMARK(BM_SaveSite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenSite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "core/document/AppEventHub.h"
 #include "core/document/AtomicFile.h"
@@ -88,7 +89,7 @@ bool CTesseraDoc::OnNewDocument() {
             pending.clear();
             return false;
         }
-        const bool read = ReadSiteText(site, text);
+        const bool read = ReadSiteText(site, std::move(text));
         if (!read) ShowMessage(kOpenFailed);
         else templatePath = pending;
         pending.clear();
@@ -109,7 +110,7 @@ bool CTesseraDoc::OnOpenDocument(const std::string& filePath) {
         return false;
     }
     modified = true;
-    if (!ReadSiteText(site, text)) {
+    if (!ReadSiteText(site, std::move(text))) {
         ShowMessage(kOpenFailed);
         return false;
     }

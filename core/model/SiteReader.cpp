@@ -136,7 +136,7 @@ private:
     Target MemberTarget(const Target& object, const std::string& key) {
         switch (object.slot) {
             case Slot::Object:
-                return ObjectMember(object.item ? static_cast<StoredObject*>(object.item) : nullptr, key);
+                return ObjectMember(static_cast<StoredObject*>(object.item), key);
             case Slot::Map:
                 return MapMember(*static_cast<StoredMap*>(object.item), key);
             case Slot::PropertyElement: {
@@ -264,11 +264,12 @@ std::string StoredViewportText(const StoredObject& site) {
 
 }  // namespace
 
-bool ReadSiteText(CTsObject& site, const std::string& text) {
+bool ReadSiteText(CTsObject& site, std::string text) {
     // The file counts up to its first zero byte.
     const std::string_view counted(text.data(), strnlen(text.data(), text.size()));
     CStoredSiteCollector collector;
     if (!CTolerantJsonParser().Parse(counted, collector)) return false;
+    std::string().swap(text);
     if (!HasReasonableViewportCount(StoredViewportText(collector.site))) return false;
     CSiteBuilder builder;
     {

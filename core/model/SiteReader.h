@@ -8,5 +8,6 @@ class CTsObject;
 // (SerializeSite with a loading CJsonArchive) reads, with the same result and
 // the same messages: the text counts up to its first zero byte; text that is not
 // a JSON object, or whose site stores more than kMaxViewports viewports (logged),
-// leaves the site untouched and gives false.
-bool ReadSiteText(CTsObject& site, const std::string& text);
+// leaves the site untouched and gives false. The text is let go once parsed,
+// before the objects are made.
+bool ReadSiteText(CTsObject& site, std::string text);
