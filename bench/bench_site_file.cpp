@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "core/document/TesseraDoc.h"
 #include "core/model/ModelHooks.h"
@@ -31,7 +34,7 @@ const char* const kViewports =
     "\"enable\":\"yes\"},{\"name\":\"tablet\",\"page-width\":\"760px\",\"media-min-width\":\"481px\","
     "\"media-max-width\":\"979px\",\"enable\":\"yes\"}]";
 
-void Instantiate(CTsObject& object, const std::string& type) {
+void AddProperties(CTsObject& object, const std::string& type) {
     InstantiateNameOnly(object, type);
     for (const char* name : {"left", "top", "width", "height"}) AddPlainProperty(object, name, "String", "100px", "", true);
     for (int i = 0; i < 20; ++i) AddPlainProperty(object, "style-" + std::to_string(i), "String", "value " + std::to_string(i));
@@ -39,6 +42,18 @@ void Instantiate(CTsObject& object, const std::string& type) {
     AddPlainProperty(object, "innerHTML", "String", "<p>Some text of a block, long enough to be a paragraph.</p>");
     if (object.IsPage()) AddPlainProperty(object, "page-width", "String", "960px");
     if (object.IsSite()) AddPlainProperty(object, "viewport", "String", kViewports);
+}
+
+// Objects of one type share one table of their properties, as the library's
+// instantiation gives them.
+void Instantiate(CTsObject& object, const std::string& type) {
+    static std::map<std::string, std::shared_ptr<const CPropertyDefaults>> tables;
+    std::shared_ptr<const CPropertyDefaults>& table = tables[type];
+    if (!table) {
+        AddProperties(object, type);
+        table = std::as_const(object.properties).MakeDefaults();
+    }
+    object.properties.AdoptDefaults(table);
 }
 
 void BuildSite(CTsObject& site) {

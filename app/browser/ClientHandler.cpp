@@ -4,6 +4,7 @@
 #include <QWebEngineProfile>
 
 #include "app/browser/EngineSetup.h"
+#include "app/browser/PageScriptBridge.h"
 #include "core/services/Log.h"
 
 namespace {
@@ -64,6 +65,7 @@ std::string LoadErrorText(int errorCode, const std::string& failedUrl) {
 
 ClientHandler::ClientHandler(QObject* parent) : QWebEnginePage(parent) {
     RefuseDownloads(profile());
+    InstallPageScriptExtension(this);
     connect(this, &QWebEnginePage::loadingChanged, this, &ClientHandler::OnLoadingChanged);
 }
 
@@ -103,6 +105,15 @@ QWebEnginePage* ClientHandler::createWindow(WebWindowType) { return new PopupPro
 void ClientHandler::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
                                              const QString& source) {
     OnConsoleMessage(message, source, line);
+}
+
+bool ClientHandler::javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
+                                     QString* result) {
+    QString answer;
+    if (!AnswerNativeCall(message, answer))
+        return QWebEnginePage::javaScriptPrompt(securityOrigin, message, defaultValue, result);
+    if (result) *result = answer;
+    return true;
 }
 
 void ClientHandler::OnLoadingChanged(const QWebEngineLoadingInfo& info) {

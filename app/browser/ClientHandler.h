@@ -44,6 +44,10 @@ protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                   const QString& source) override;
+    // Native calls of the page's script extension are answered here; any other
+    // prompt shows as usual.
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
+                          QString* result) override;
 
 private:
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);

@@ -3,13 +3,17 @@
 #include <QDockWidget>
 #include <QWebEngineView>
 
+#include "app/design/EditorHandlers.h"
 #include "app/design/SurfaceHandlers.h"
 #include "app/design/TesseraView.h"
+#include "app/dialogs/PickIconHandler.h"
 #include "app/properties/PropertiesWnd.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ObjectView.h"
 #include "app/shell/SiteView.h"
+#include "core/design/EditCommands.h"
+#include "core/design/InPlaceEditing.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/document/TreeEdits.h"
@@ -191,9 +195,9 @@ void OnMoveObjectRight(const EventRecord& record) {
     });
 }
 
-bool PageInEditingMode() {
+bool CurrentPageInEditingMode() {
     CTesseraView* view = CurrentView();
-    return view && view->CurrentPage() && view->CurrentPage()->FindEditing();
+    return view && PageInEditingMode(view->CurrentPage());
 }
 
 void OnCutPage(const EventRecord& record) {
@@ -263,6 +267,12 @@ void InstallHubHandlers() {
     hub.SetHandler(DeletePage, OnDeletePage);
     hub.SetHandler(ShowPage, OnShowPage);
     hub.SetHandler(ClonePage, OnClonePage);
+    hub.SetHandler(EndEdit, [](const EventRecord& record) {
+        if (CTesseraView* view = CurrentView()) view->EndEditing(record.first != 0);
+    });
+    hub.SetHandler(EditObject, [](const EventRecord& record) {
+        if (CTesseraView* view = CurrentView()) BeginInPlaceEdit(view->CurrentPage(), ObjectArg(record.first));
+    });
     hub.SetHandler(SetModified, OnSetModified);
     hub.SetHandler(MoveObjectRight, OnMoveObjectRight);
     hub.SetHandler(MoveObjectLeft, OnMove<&CTreeEdits::MoveObjectLeft>);
@@ -278,7 +288,7 @@ void InstallHubHandlers() {
         if (Hub().mainFrame) Hub().mainFrame->RestoreAccelerators();
     });
     hub.SetHandler(SyncAccelerators, [](const EventRecord&) {
-        Raise(PageInEditingMode() ? DisableAccelerators : RestoreAccelerators);
+        Raise(CurrentPageInEditingMode() ? DisableAccelerators : RestoreAccelerators);
     });
     hub.SetHandler(CutPage, OnCutPage);
     hub.SetHandler(CopyPage, [](const EventRecord& record) {
@@ -291,4 +301,6 @@ void InstallHubHandlers() {
         if (CTesseraView* view = CurrentView()) view->ScrollToObject(ObjectArg(record.first));
     });
     InstallSurfaceHandlers();
+    InstallEditorHandlers();
+    InstallPickIconHandler();
 }

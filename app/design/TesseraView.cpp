@@ -1,6 +1,7 @@
 #include "app/design/TesseraView.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryFile>
 #include <QWebEngineView>
 
@@ -11,6 +12,8 @@
 #include "app/design/SurfaceHost.h"
 #include "app/design/SurfaceInputHook.h"
 #include "app/design/ViewClientHandler.h"
+#include "core/design/EditCommands.h"
+#include "core/design/InPlaceEditing.h"
 #include "core/design/SurfaceEditor.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
@@ -44,7 +47,8 @@ qsizetype PercentEncodedSize(const QByteArray& text) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-bool InEditingMode(const CTsObject* page) { return page && const_cast<CTsObject*>(page)->FindEditing(); }
+// The editing file: the design document of a page while its text is edited in place.
+std::string EditingFilePath() { return PathJoin(AppDataDirectory(), "editing.htm"); }
 
 int ReadInt(const QString& text) { return text.trimmed().toInt(); }
 
@@ -68,6 +72,7 @@ CTesseraView::~CTesseraView() {
     AppEventHub& hub = AppEventHub::Instance();
     if (hub.lastView == this) hub.lastView = nullptr;
     delete inputHook_;  // it works on the editor, which goes first
+    if (editingFileLoaded_) RemoveEditingFile();
     if (QWebEngineView* browser = Browser()) browser->setPage(nullptr);
 }
 
@@ -95,7 +100,7 @@ void CTesseraView::resizeEvent(QResizeEvent* event) {
 }
 
 QString CTesseraView::EditingFileUrl() const {
-    return Q(FileUrlFromPath(PathJoin(AppDataDirectory(), "editing.htm")));
+    return Q(FileUrlFromPath(EditingFilePath()));
 }
 
 QString CTesseraView::DesignFileUrl() const { return Q(FileUrlFromPath(PathJoin(AppDataDirectory(), "design.htm"))); }
@@ -126,10 +131,9 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
     selectAfterLoad_ = selectAfterLoad;
     const std::string html = RenderPage(*currentPage_, PageForm::Design);
     if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
-    if (InEditingMode(currentPage_)) {
+    if (PageInEditingMode(currentPage_)) {
         if (editingFileLoaded_) return;
-        const std::string path = PathJoin(AppDataDirectory(), "editing.htm");
-        if (!WriteTextFile(path, html)) ShowMessage("Can't access temporary editing page.");
+        if (!WriteTextFile(EditingFilePath(), html)) ShowMessage("Can't access temporary editing page.");
         else handler_->load(QUrl(EditingFileUrl()));
         editingFileLoaded_ = true;
         return;
@@ -220,6 +224,8 @@ void CTesseraView::ApplyZoom(int percent) {
 }
 
 void CTesseraView::SetCurrentPage(CTsObject* page) {
+    // Leaving a page in the middle of an edit keeps what was typed.
+    if (page != currentPage_) EndEditing(true);
     if (currentPage_) {
         if (!currentPage_->root || !currentPage_->root->IsSite()) ShowMessage("only site object can link two object");
         else if (document_->HasPage(currentPage_)) SyncShared(currentPage_->root->sharedGroups, *currentPage_);
@@ -251,6 +257,24 @@ void CTesseraView::ScrollToObject(CTsObject* object) {
     const int x = std::max(0, centreX - width() / 2);
     const int y = std::max(0, centreY - height() / 2);
     RunScript(ScrollScript(x, y));
+}
+
+void CTesseraView::EndEditing(bool keep) {
+    if (!EndInPlaceEdit(currentPage_, keep, [this](const std::string& name) { return EditorContent(name); })) return;
+    RemoveEditingFile();
+    AppEventHub::Instance().Dispatch(RestoreAccelerators);
+}
+
+std::optional<std::string> CTesseraView::EditorContent(const std::string& name) {
+    // The evaluation cannot tell an empty editor from a missing one: asked first.
+    const QString editor = QString("CKEDITOR.instances['%1']").arg(Q(name));
+    if (RunScript(QString("String(typeof CKEDITOR != 'undefined' && !!%1)").arg(editor)) != "true") return std::nullopt;
+    return RunScript(Q(EditorContentScript(name))).toStdString();
+}
+
+void CTesseraView::RemoveEditingFile() {
+    QFile::remove(Q(EditingFilePath()));
+    editingFileLoaded_ = false;
 }
 
 void CTesseraView::ShowDevTools() {

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     QString DesignFileUrl() const;
     // Scrolls an object into view, centred where the page allows.
     void ScrollToObject(CTsObject* object);
+    // Ends the in-place edit of the current page, keeping the editor's content
+    // (one undo step) or discarding it; deletes the editing file and switches
+    // the accelerators back on. Nothing when no edit runs.
+    void EndEditing(bool keep);
+    bool EditingFileLoaded() const { return editingFileLoaded_; }
     void ShowDevTools();
     // Hooks the browser's input widget: selection, drags, resizes, rubber bands,
     // drawing and arrow-key nudges on the design surface.
@@ -84,6 +90,10 @@ private:
     class CPageWork;
     void CreateBrowser();
     void LoadDocumentText(const QString& html);
+    void RemoveEditingFile();
+    // The content of the page's in-place editor of the object named; none
+    // without such an editor.
+    std::optional<std::string> EditorContent(const std::string& name);
     // Measures the current page's objects (after running the statements); the
     // overlay frames they give.
     std::vector<std::string> MeasuredFrames(const std::string& statements = {});

@@ -72,7 +72,8 @@ bool CViewClientHandler::OnBeforeResourceLoad(const QUrl& url) {
 }
 
 void CViewClientHandler::OnConsoleMessage(const QString& message, const QString& source, int line) {
-    if (message == kConsoleReloadMessage) load(QUrl(view_->EditingFileUrl()));
+    // The editor's known failure: the editing page starts afresh (only while one is shown).
+    if (message == kConsoleReloadMessage && view_->EditingFileLoaded()) load(QUrl(view_->EditingFileUrl()));
     ClientHandler::OnConsoleMessage(message, source, line);
 }
 

@@ -19,10 +19,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/design/EditorHandlers.h"
+#include "app/design/PagePrinter.h"
 #include "app/design/SiteCommands.h"
 #include "app/dialogs/AdjustBarDlg.h"
 #include "app/dialogs/AdjustShadowDlg.h"
 #include "app/dialogs/AdjustTwoNumberDlg.h"
+#include "app/dialogs/WidgetListDlg.h"
 #include "app/properties/PropertiesWnd.h"
 #include "app/design/TesseraView.h"
 #include "app/services/UpdateCheck.h"
@@ -65,6 +68,9 @@ const COMMAND kCommands[] = {
     {ID_FILE_SAVE, "&Save Site", "Ctrl+S"},
     {ID_FILE_SAVE_AS, "Save Site &As...", ""},
     {ID_LOAD_TEMPLATE, "&Load Template...", ""},
+    {ID_DEMO_SITES, "&Demo Sites...", ""},
+    {ID_FILE_PRINT, "&Print Current Page...", "Ctrl+P"},
+    {ID_SHOW_WIDGETS_LIST, "&Show Widgets List...", ""},
     {ID_APP_EXIT, "E&xit", ""},
     {ID_MOVE_LEFT, "Move &Left", ""},
     {ID_MOVE_RIGHT, "Move &Right", ""},
@@ -73,6 +79,8 @@ const COMMAND kCommands[] = {
     {ID_PREVIEW_SITE, "P&review Site", "F5"},
     {ID_SHOW_SITE_PROPERTY, "Show Site &Property", ""},
     {ID_SHOW_SITE_VIEW, "Show Site &View", ""},
+    {ID_SET_SITE_VIEWPORT, "Set Site Vie&wport...", ""},
+    {ID_ADD_EXTERNAL_FONT, "&Add External Font...", ""},
     {ID_SET_EXPORT_DIRECTORY, "&Set Export Directory...", ""},
     {ID_EXPORT_SITE, "&Export Site...", "F7"},
     {ID_GENERATE_SITEMAP, "&Generate Sitemap...", ""},
@@ -103,9 +111,11 @@ const COMMAND kCommands[] = {
 constexpr int kLayoutVersion = 1;
 
 // The standard toolbar, in order (0 = separator), of the commands that exist.
-const int kStandardToolBar[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+const int kStandardToolBar[] = {ID_FILE_NEW, ID_DEMO_SITES, ID_FILE_OPEN, ID_FILE_SAVE, 0,
+                                ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
                                 ID_EDIT_UNDO, ID_EDIT_REDO, 0,
-                                ID_INSERT_BLOCK, 0, ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY};
+                                ID_INSERT_BLOCK, ID_SHOW_WIDGETS_LIST, 0,
+                                ID_PREVIEW_SITE, ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY, ID_SET_SITE_VIEWPORT};
 
 // A dashed frame with a plus: the tool that draws a new block.
 QIcon InsertBlockIcon() {
@@ -134,7 +144,10 @@ QIcon StandardIcon(int id) {
     case ID_PREVIEW_SITE: return style->standardIcon(QStyle::SP_MediaPlay);
     case ID_EXPORT_SITE: return style->standardIcon(QStyle::SP_DriveNetIcon);
     case ID_SET_EXPORT_DIRECTORY: return style->standardIcon(QStyle::SP_DirIcon);
+    case ID_SET_SITE_VIEWPORT: return style->standardIcon(QStyle::SP_DesktopIcon);
     case ID_INSERT_BLOCK: return InsertBlockIcon();
+    case ID_DEMO_SITES: return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    case ID_SHOW_WIDGETS_LIST: return style->standardIcon(QStyle::SP_FileDialogListView);
     default: return {};
     }
 }
@@ -249,6 +262,8 @@ void CMainFrame::CreateMenus() {
     file->addAction(Command(ID_FILE_SAVE_AS));
     file->addSeparator();
     file->addAction(Command(ID_LOAD_TEMPLATE));
+    file->addAction(Command(ID_DEMO_SITES));
+    file->addAction(Command(ID_FILE_PRINT));
     file->addSeparator();
     recentMenu_ = file->addMenu("Recent Site");
     recentMenu_->setObjectName("RecentSite");
@@ -272,7 +287,8 @@ void CMainFrame::CreateMenus() {
     for (QMenu* menu : {edit, tree}) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
 
     QMenu* site = menuBar()->addMenu("&Site");
-    for (int id : {ID_PREVIEW_SITE, ID_SHOW_SITE_PROPERTY, ID_SHOW_SITE_VIEW}) site->addAction(Command(id));
+    for (int id : {ID_PREVIEW_SITE, ID_SHOW_SITE_PROPERTY, ID_SHOW_SITE_VIEW, ID_SET_SITE_VIEWPORT, ID_ADD_EXTERNAL_FONT})
+        site->addAction(Command(id));
     site->addSeparator();
     for (int id : {ID_SET_EXPORT_DIRECTORY, ID_EXPORT_SITE, ID_GENERATE_SITEMAP}) site->addAction(Command(id));
 
@@ -285,6 +301,7 @@ void CMainFrame::CreateMenus() {
     connect(page, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     insertMenu_ = menuBar()->addMenu("&Insert");
     insertMenu_->setObjectName("Insert");
+    insertMenu_->addAction(Command(ID_SHOW_WIDGETS_LIST));
     insertMenu_->addAction(Command(ID_INSERT_BLOCK));
     insertMenu_->addAction(Command(ID_INSERT_PAGE_WIDTH_BLOCK));
     insertMenu_->addSeparator();  // the widget library follows when the menu first shows
@@ -383,6 +400,9 @@ void CMainFrame::ConnectCommands() {
     on(ID_FILE_SAVE, [this] { documents_->OnFileSave(); });
     on(ID_FILE_SAVE_AS, [this] { documents_->OnFileSaveAs(); });
     on(ID_LOAD_TEMPLATE, [this] { documents_->OnLoadTemplate(); });
+    on(ID_DEMO_SITES, [this] { ShowDemoSites(this); });
+    on(ID_FILE_PRINT, [this] { PrintCurrentPage(ActiveView(), this); });
+    on(ID_SHOW_WIDGETS_LIST, [this] { ShowWidgetsList(this); });
     on(ID_APP_EXIT, [this] { close(); });
     on(ID_MOVE_LEFT, [this] { objectView_->OnMoveLeft(); });
     on(ID_MOVE_RIGHT, [this] { objectView_->OnMoveRight(); });
@@ -399,6 +419,8 @@ void CMainFrame::ConnectCommands() {
         if (CTesseraView* view = ActiveView()) AppEventHub::Instance().Dispatch(RefreshProperties, intptr_t(view->CurrentPage()));
     });
     on(ID_SHOW_SITE_VIEW, [this] { siteDock_->show(); siteDock_->raise(); });
+    on(ID_SET_SITE_VIEWPORT, [this] { EditSiteListCommand(ActiveView(), "viewport"); });
+    on(ID_ADD_EXTERNAL_FONT, [this] { EditSiteListCommand(ActiveView(), "external-font"); });
     on(ID_SHOW_PAGE_VIEW, [this] { pageDock_->show(); pageDock_->raise(); });
     auto withSiteTree = [this](void (CSiteView::*command)()) {
         return [this, command] {
@@ -533,8 +555,9 @@ void CMainFrame::RestoreAccelerators() {
 void CMainFrame::UpdateMenusForDocuments() {
     const bool open = !mdiArea_->subWindowList().isEmpty();
     for (QMenu* menu : siteMenus_) menu->menuAction()->setVisible(open);
-    for (int id : {ID_ADD_PAGE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_PREVIEW_SITE, ID_EXPORT_SITE,
-                   ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP})
+    for (int id : {ID_ADD_PAGE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_FILE_PRINT, ID_PREVIEW_SITE,
+                   ID_EXPORT_SITE, ID_SET_EXPORT_DIRECTORY, ID_GENERATE_SITEMAP, ID_SET_SITE_VIEWPORT,
+                   ID_ADD_EXTERNAL_FONT})
         Command(id)->setEnabled(open);
     UpdateCommandStates();
 }

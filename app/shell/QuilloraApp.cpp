@@ -8,7 +8,9 @@
 #include <clocale>
 
 #include "app/browser/EngineSetup.h"
+#include "app/design/ClientExtensionHandler.h"
 #include "app/design/HubHandlers.h"
+#include "app/dialogs/WidgetListDlg.h"
 #include "app/services/Tracking.h"
 #include "app/services/UpdateCheck.h"
 #include "app/shell/AppIcon.h"
@@ -81,6 +83,7 @@ bool QuilloraApp::InitInstance(const QStringList& arguments) {
     if (debugMode_) mainFrame_->EnableDebugCommands();
     TrackEventAsync("program", "start", "1", 1);
     InitBrowserEngine();
+    RegisterTesseraExtension();
     CUpdateCheck::Start(mainFrame_.get());
     ConfigLoader().Load();
     const QString siteFile = SiteFileFromCommandLine(arguments);
@@ -89,6 +92,8 @@ bool QuilloraApp::InitInstance(const QStringList& arguments) {
     if (!opened) return false;
     mainFrame_->RestoreWindowLayout();
     mainFrame_->show();
+    // The demo sites open once the main loop runs, over the window just shown.
+    QMetaObject::invokeMethod(mainFrame_.get(), [frame = mainFrame_.get()] { ShowStartupList(frame); }, Qt::QueuedConnection);
     engineInitialized_ = true;
     return true;
 }

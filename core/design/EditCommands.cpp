@@ -60,7 +60,9 @@ CTsObject* PasteCopyOf(const CTsObject& source, CTsObject& page) {
 
 }  // namespace
 
-bool PageInEditingMode(const CTsObject* page) { return page && const_cast<CTsObject*>(page)->FindEditing(); }
+bool PageInEditingMode(const CTsObject* page) {
+    return page && (page->editing || const_cast<CTsObject*>(page)->FindEditing());
+}
 
 bool CanEditSelection(const CTsObject* page) {
     return page && !PageInEditingMode(page) && page->HasSelected();

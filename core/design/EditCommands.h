@@ -7,7 +7,8 @@ class CTsObject;
 // paste, z-order and centre alignment. Undo steps, refreshes and deletions go
 // through the event hub; the object clipboard lives beside the page clipboard.
 
-// The page is shown and an object of it is edited in place.
+// The page is shown and in editing mode: an object of it is edited in place,
+// or a dialog holds the page in that mode.
 bool PageInEditingMode(const CTsObject* page);
 // There is a page, it is not in editing mode and something on it is selected.
 bool CanEditSelection(const CTsObject* page);

@@ -1,5 +1,7 @@
 #include "core/design/PropertyEdits.h"
 
+#include <utility>
+
 #include "core/document/AppEventHub.h"
 #include "core/model/TsObject.h"
 #include "core/model/ValueSyntax.h"
@@ -39,7 +41,7 @@ bool CommitPropertyValue(const std::vector<CTsObject*>& selection, const std::st
     if (value.IsText() && value.AsText() == "-") return true;
     if (name == "name" && value.IsText() && value.AsText().find(',') != std::string::npos) return true;
     for (CTsObject* object : selection) {
-        CTsProperty* property = object->properties.Find(name);
+        const CTsProperty* property = std::as_const(object->properties).Find(name);
         if (!property) continue;
         const PropertyVariant current = property->GetValue();
         if (current == value) continue;

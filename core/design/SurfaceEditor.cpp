@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/design/DrawnObject.h"
+#include "core/design/EditCommands.h"
 #include "core/document/AppEventHub.h"
 #include "core/model/PropertyVariant.h"
 #include "core/services/Prompt.h"
@@ -12,8 +13,6 @@ namespace {
 AppEventHub& Hub() { return AppEventHub::Instance(); }
 
 intptr_t Arg(CTsObject* object) { return reinterpret_cast<intptr_t>(object); }
-
-bool InEditingMode(CTsObject* page) { return page && page->FindEditing(); }
 
 bool IsArrow(SurfaceKey key) { return key != SurfaceKey::Other; }
 
@@ -36,7 +35,7 @@ bool CSurfaceEditor::OverScrollBar(TSPOINT client) {
 void CSurfaceEditor::SetControlDown(bool control) { controlDown_ = control; }
 
 bool CSurfaceEditor::ArmInsert(const std::string& type) {
-    if (InEditingMode(host_.CurrentPage())) {
+    if (PageInEditingMode(host_.CurrentPage())) {
         ShowMessage("Can't insert widget while editing, please quit editing first.");
         return false;
     }
@@ -90,7 +89,7 @@ void CSurfaceEditor::OnLeftDown(TSPOINT client) {
         page->hasDragRect = true;
         return;
     }
-    if (InEditingMode(page)) return;
+    if (PageInEditingMode(page)) return;
     const TSPOINT point = PagePoint(client);
     // The object under the pointer may have gone since (an undo, another page).
     if (handleObject_ && (!CTsObject::IsLive(handleObject_) || handleObject_->GetPage() != page)) ForgetHandle();
@@ -120,7 +119,7 @@ void CSurfaceEditor::OnLeftDown(TSPOINT client) {
 void CSurfaceEditor::OnMove(TSPOINT client) {
     CTsObject* page = host_.CurrentPage();
     if (page) host_.ShowPosition(client.x - page->rect.left, client.y);
-    if (InEditingMode(page)) {
+    if (PageInEditingMode(page)) {
         mode_ = Idle;
         ForgetHandle();
         return;
@@ -170,7 +169,7 @@ void CSurfaceEditor::TrackHandle(CTsObject& page, TSPOINT client) {
 
 void CSurfaceEditor::OnLeftUp(TSPOINT client) {
     CTsObject* page = host_.CurrentPage();
-    if (!page || InEditingMode(page)) return;
+    if (!page || PageInEditingMode(page)) return;
     const TSPOINT point = PagePoint(client);
     if (buttonDown_) {
         if (point == start_) {
@@ -212,7 +211,7 @@ void CSurfaceEditor::DrawObject(CTsObject& page) {
 
 void CSurfaceEditor::OnDoubleClick(TSPOINT client) {
     CTsObject* page = host_.CurrentPage();
-    if (!page || InEditingMode(page)) return;
+    if (!page || PageInEditingMode(page)) return;
     if (SelectByClick(*page, PagePoint(client)).menuShown) return;
     if (CTsObject* selected = page->FindSelected()) Hub().Dispatch(EditObject, Arg(selected));
 }
@@ -221,7 +220,7 @@ void CSurfaceEditor::OnRightDown() { Hub().Post(FocusDesignView); }
 
 void CSurfaceEditor::OnRightUp(TSPOINT client) {
     CTsObject* page = host_.CurrentPage();
-    if (InEditingMode(page)) {
+    if (PageInEditingMode(page)) {
         int scrollX = 0, scrollY = 0;
         host_.ReadScroll(scrollX, scrollY);
         CTsObject* selected = page->FindSelected();
@@ -235,7 +234,7 @@ bool CSurfaceEditor::OnKeyDown(SurfaceKey key, bool control, bool shift) {
     SetControlDown(control);
     if (!IsArrow(key) || mode_ != Idle) return false;
     CTsObject* page = host_.CurrentPage();
-    if (!page || InEditingMode(page) || !page->HasSelected()) return false;
+    if (!page || PageInEditingMode(page) || !page->HasSelected()) return false;
     DropDeadRecords();
     if (records_.empty()) {
         // The keys act on the selection, whatever handle the pointer rests on.
@@ -260,7 +259,7 @@ bool CSurfaceEditor::OnKeyUp(SurfaceKey key, bool control) {
     SetControlDown(control);
     if (!IsArrow(key) || mode_ != Idle) return false;
     CTsObject* page = host_.CurrentPage();
-    if (!page || InEditingMode(page) || !page->HasSelected()) return false;
+    if (!page || PageInEditingMode(page) || !page->HasSelected()) return false;
     records_.clear();
     Hub().Post(RefreshProperties);
     return true;

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <json/json.h>
 
@@ -315,17 +317,21 @@ std::string RelocateDataText(const std::string& text, const CPropertyMap& format
 }
 
 void RelocateObject(CTsObject& object, const std::string& directory, CopyList& copies) {
-    for (auto& [name, property] : object.properties.Own()) {
+    // Read first, written after: only the values that hold a file become the
+    // object's own entries.
+    std::vector<std::pair<std::string, std::string>> relocated;
+    for (const auto& [name, property] : std::as_const(object.properties).Own()) {
         const std::string& text = property.value.text;
         if (text.empty()) continue;
         const std::string& subtype = property.Subtype();
         if (IsDataSubtype(subtype))
-            property.SetValue(PropertyVariant(RelocateDataText(text, property.DataFormat(), directory, copies)));
+            relocated.emplace_back(name, RelocateDataText(text, property.DataFormat(), directory, copies));
         else if (IsFileSubtype(subtype) && StartsWithNoCase(text, "file:"))
-            property.SetValue(PropertyVariant(RegisterCopy(text, directory, copies)));
+            relocated.emplace_back(name, RegisterCopy(text, directory, copies));
         else if (name == "innerHTML")
-            property.SetValue(PropertyVariant(RewriteFileUrls(text, directory, copies)));
+            relocated.emplace_back(name, RewriteFileUrls(text, directory, copies));
     }
+    for (auto& [name, text] : relocated) object.properties.FindOwn(name)->SetValue(PropertyVariant(std::move(text)));
     for (CTsObject* child : object.children) RelocateObject(*child, directory, copies);
 }
 

@@ -29,7 +29,7 @@ void LinkRecords(CTsObject& owner, CTsObject& page, const Json::Value& records, 
 }
 
 void LinkOwner(CTsObject& owner, CTsObject& page) {
-    owner.properties.IterateEffective([&](const std::string&, CTsProperty& property) {
+    owner.properties.VisitEffective([&](const std::string&, const CTsProperty& property) {
         const std::string& text = property.value.text;
         if (text.empty()) return;
         const std::string& subtype = property.Subtype();

@@ -32,7 +32,7 @@ struct Declaration {
 class CDeclarer {
 public:
     explicit CDeclarer(CTsObject& object) : object_(object) {
-        object.properties.IterateEffective([this](const std::string& name, CTsProperty& property) {
+        object.properties.VisitEffective([this](const std::string& name, const CTsProperty& property) {
             const CPropertyDefinition& definition = property.Definition();
             if ((definition.IsInt() && property.value.integer > 0) || (definition.IsString() && !property.value.text.empty()))
                 declared_.push_back(name);

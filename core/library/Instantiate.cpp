@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/library/ConfigLoader.h"
@@ -18,6 +19,8 @@ namespace {
 // What instantiation gives every object of one type; built once per type.
 struct INSTANTIATEDTYPE {
     CPropertyMap properties;
+    // The same properties as the table every object of the type refers to.
+    std::shared_ptr<const CPropertyDefaults> defaults;
     std::string baseKind;
     bool canInlineEdit = false;
     std::string defaultEditProperty;
@@ -102,7 +105,7 @@ void ApplyProperty(CTsObject& object, const Json::Value& element, const Json::Va
         ApplyDefinitionTo(object, dataFormat, root, *format, nullptr, chain);
         fields.dataFormat = std::move(format);
     }
-    if (const CTsProperty* existing = target.FindOwn(fields.name)) MergeInherited(fields, existing->Definition());
+    if (const CTsProperty* existing = std::as_const(target).FindOwn(fields.name)) MergeInherited(fields, existing->Definition());
     if (fields.displayName.empty()) fields.displayName = fields.name;
     const std::string name = fields.name;
     target.SetOwn(name, CTsProperty::FromDefinition(std::move(fields)));
@@ -148,9 +151,10 @@ const Json::Value* FindDefinition(const CConfigLoader& loader, const std::string
 std::shared_ptr<const INSTANTIATEDTYPE> BuildType(CTsObject& object, const Json::Value& definition,
                                                   const Json::Value& root) {
     auto built = std::make_shared<INSTANTIATEDTYPE>();
-    built->properties.SetOwn("name", object.properties.Own().at("name"));
+    built->properties.SetOwn("name", std::as_const(object.properties).Own().at("name"));
     BaseChain chain;
     ApplyDefinitionTo(object, definition, root, built->properties, &built->baseKind, chain);
+    built->defaults = built->properties.MakeDefaults();
     built->canInlineEdit = IsYes(definition, "CanInlineEdit");
     built->defaultEditProperty = StringMember("DefaultEditProperty", definition);
     built->noDiv = IsYes(definition, "NoDiv");
@@ -161,7 +165,7 @@ std::shared_ptr<const INSTANTIATEDTYPE> BuildType(CTsObject& object, const Json:
 }
 
 void Assume(CTsObject& object, const INSTANTIATEDTYPE& built) {
-    object.properties.Own() = built.properties.Own();
+    object.properties.AdoptDefaults(built.defaults);
     object.baseKind = built.baseKind;
     object.canInlineEdit = built.canInlineEdit;
     object.defaultEditProperty = built.defaultEditProperty;

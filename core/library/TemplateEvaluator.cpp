@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "core/generation/LinkMarkup.h"
@@ -54,7 +55,7 @@ bool VariableExists(const TemplateContext& context, const std::string& name) {
 // The variable's stored text (no link expansion) and the subtype behind it.
 std::string RawValue(const TemplateContext& context, const std::string& name, std::string* subtype = nullptr) {
     if (context.object) {
-        const CTsProperty* property = context.object->properties.Find(name);
+        const CTsProperty* property = std::as_const(context.object->properties).Find(name);
         if (!property) return std::string();
         if (subtype) *subtype = property->Subtype();
         return property->GetValue().AsText();
@@ -138,7 +139,7 @@ std::string EvaluateForeach(const CTemplateNode& node, CWidgetTemplate& widgetTe
         Json::Reader reader;
         if (!reader.parse(RawValue(context, data), parsedRecords, false)) return std::string();
         records = &parsedRecords;
-        const CTsProperty* property = context.object->properties.Find(data);
+        const CTsProperty* property = std::as_const(context.object->properties).Find(data);
         format = property ? &property->DataFormat() : nullptr;
     } else {
         records = &(*context.record)[data];

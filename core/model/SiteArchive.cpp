@@ -18,13 +18,14 @@ namespace {
 
 constexpr int kFileVersion = 1;
 
-void StoreProperty(const std::string& name, CTsProperty& property, CJsonArchive& archive) {
+void StoreProperty(const std::string& name, const CTsProperty& property, CJsonArchive& archive) {
     archive.Enter("property");
     std::string storedName = name;
     std::string type = property.Type();
     archive.TextMember("name", storedName);
     archive.TextMember("type", type);
-    Serialize(property.value, archive);
+    CPropertyValue value = property.value;
+    Serialize(value, archive);
     archive.Leave();
 }
 
@@ -43,7 +44,7 @@ void SerializePropertyList(CPropertyMap& map, CJsonArchive& archive) {
     archive.Enter("propertylist");
     if (archive.IsStoring()) {
         int index = 0;
-        for (auto& [name, property] : map.Own()) {
+        for (const auto& [name, property] : std::as_const(map).Own()) {
             if (!IsStoredProperty(name, property)) continue;
             archive.EnterIndex(index++);
             StoreProperty(name, property, archive);

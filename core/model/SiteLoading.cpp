@@ -34,18 +34,16 @@ bool HasReasonableViewportCount(const std::string& viewportText) {
 
 void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* type, int integer,
                         std::string&& text) {
-    CTsProperty* entry = map.FindOwn(name);
-    if (!entry) {
-        ShowMessage("property " + name + " in ts file, but not in config list");
-        return;
-    }
-    // A stored value is taken by the type it was stored with.
+    // A stored value is taken by the type it was stored with; one equal to the
+    // default leaves the entry shared with the definition's defaults.
+    PropertyVariant value;
     if (strcasecmp(type, "Int") == 0)
-        entry->SetValue(PropertyVariant(integer));
+        value = PropertyVariant(integer);
     else if (strcasecmp(type, "String") == 0)
-        entry->SetValue(PropertyVariant(std::move(text)));
+        value = PropertyVariant(std::move(text));
     else
-        entry->SetValue(PropertyVariant(std::string()));
+        value = PropertyVariant(std::string());
+    if (!map.SetOwnValue(name, value)) ShowMessage("property " + name + " in ts file, but not in config list");
 }
 
 void CheckViewportListCount(size_t stored, size_t own) {

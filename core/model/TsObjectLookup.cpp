@@ -19,12 +19,10 @@ const std::string& StoredName(const CTsObject& object) {
 // place when it carries blanks, as every read of a name does.
 bool BearsName(const CTsObject& object, std::string_view trimmedName) {
     const std::string& stored = StoredName(object);
-    std::string_view own = TrimmedView(stored);
-    if (own.size() != stored.size()) {
-        object.GetName();  // trims the stored text in place
-        own = TrimmedView(stored);
-    }
-    return EqualsNoCase(own, trimmedName);
+    const std::string_view own = TrimmedView(stored);
+    if (own.size() == stored.size()) return EqualsNoCase(own, trimmedName);
+    // Trims the stored text in place (in an entry of the object's own).
+    return EqualsNoCase(object.GetName(), trimmedName);
 }
 
 }  // namespace
@@ -40,14 +38,17 @@ bool SameName(const std::string& left, const std::string& right) {
 }
 
 std::string CTsObject::GetName() const {
-    // Read through the const map: trimming keeps the name as the index knows it.
-    CTsProperty* property = const_cast<CTsProperty*>(properties.Find("name"));
+    const CTsProperty* property = properties.Find("name");
     if (!property) return {};
-    std::string& text = property->value.text;
+    const std::string& text = property->value.text;
     const std::string_view trimmed = TrimmedView(text);
-    // Names lose their surrounding blanks the first time they are read.
-    if (trimmed.size() != text.size()) text = std::string(trimmed);
-    return text;
+    if (trimmed.size() == text.size()) return text;
+    // Names lose their surrounding blanks the first time they are read. The entry
+    // read may be a shared default: the write goes through the map, which makes the
+    // entry the object's own first.
+    std::string name(trimmed);
+    const_cast<CPropertyMap&>(properties).Find("name")->value.text = name;
+    return name;
 }
 
 std::string CTsObject::GetFileName() const {

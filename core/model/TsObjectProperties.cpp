@@ -1,5 +1,7 @@
 #include "core/model/TsObject.h"
 
+#include <utility>
+
 #include "core/document/AppEventHub.h"
 #include "core/model/Viewport.h"
 #include "core/model/ValueSyntax.h"
@@ -49,7 +51,7 @@ void CTsObject::SetProperty(const std::string& name, const PropertyVariant& valu
     const bool isViewport = EqualsNoCase(name, "viewport");
     if (isName && !AcceptRename(*this, value.AsText())) return;
     if (isViewport && IsSite()) {
-        const CTsProperty* current = properties.Find(name);
+        const CTsProperty* current = std::as_const(properties).Find(name);
         const PropertyVariant oldValue = current ? current->GetValue() : PropertyVariant();
         if (oldValue != value) ApplyViewportChange(oldValue.AsText(), *this, value.AsText());
     }

@@ -47,12 +47,9 @@ VIEWPORTARRAY ParseViewports(const std::string& text) {
 
 void AddViewportList(CPropertyMap& map, std::vector<CPropertyMap>& lists, bool isPage,
                      const VIEWPORT& record) {
-    CPropertyMap list;
-    for (const auto& [name, property] : std::as_const(map).Own()) {
-        if (property.IsMultiViewport()) list.SetOwn(name, property);
-    }
+    CPropertyMap list = map.MultiViewportCopy();
     // A page without a "page-width" property gets no untyped stand-in for it.
-    const CTsProperty* pageWidth = isPage ? map.FindOwn("page-width") : nullptr;
+    const CTsProperty* pageWidth = isPage ? std::as_const(map).FindOwn("page-width") : nullptr;
     if (pageWidth) {
         CTsProperty copy = *pageWidth;
         copy.SetValue(record.pageWidth);

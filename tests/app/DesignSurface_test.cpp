@@ -19,12 +19,9 @@
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
-#include "tests/app/AppTestSupport.h"
-#include "tests/support/RecordingPrompt.h"
+#include "tests/app/DesignViewFixture.h"
 
 namespace {
-
-const QString kFixture = QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora");
 
 using Properties = std::initializer_list<std::pair<const char*, const char*>>;
 
@@ -33,25 +30,10 @@ constexpr const char* kLengths[] = {"left", "top", "right", "bottom", "width", "
 
 }  // namespace
 
-class DesignSurfaceTest : public QObject {
+class DesignSurfaceTest : public QObject, public CDesignViewFixture {
     Q_OBJECT
 
-    QuilloraApp app;
-    CRecordingPrompt startPrompt;
-    CMainFrame* frame = nullptr;
-
-    CTesseraView* View() const { return frame->ActiveView(); }
-    CTesseraDoc* Document() const { return View()->Document(); }
-    CTsObject* Page() const { return View()->CurrentPage(); }
-    CTsObject* Named(const char* name) const { return Document()->site.FindObjectByName(name); }
     QWidget* Input() const { return View()->InputWidget(); }
-    size_t UndoCount() const { return Document()->history.UndoList().size(); }
-
-    bool LoadsAfter(const std::function<void()>& work) {
-        const int loads = View()->CompletedLoads();
-        work();
-        return WaitUntil([&] { return View()->CompletedLoads() > loads; });
-    }
 
     CTsObject* Add(CTsObject* parent, const char* type, const char* name, Properties properties) {
         auto* object = new CTsObject(parent, type);
@@ -66,11 +48,7 @@ class DesignSurfaceTest : public QObject {
     // overlapping blocks, a lone block and a page-width block.
     void BuildPage() {
         CTsObject* page = Page();
-        while (!page->children.empty()) {
-            CTsObject* child = page->children.back();
-            page->RemoveChildAt(static_cast<int>(page->children.size()) - 1);
-            child->Release();
-        }
+        Empty(page);
         CTsObject* holder = Add(page, "Block", "Holder",
                                 {{"position", "absolute"}, {"left", "0px"}, {"top", "0px"}, {"width", "400px"}, {"height", "300px"}});
         Add(holder, "Block", "Pct", {{"position", "absolute"}, {"left", "10%"}, {"top", "10px"}, {"width", "40px"}, {"height", "30px"}});
@@ -85,15 +63,7 @@ class DesignSurfaceTest : public QObject {
         Add(page, "Block", "Lone", {{"position", "absolute"}, {"left", "420px"}, {"top", "120px"}, {"width", "60px"}, {"height", "40px"}});
         Add(page, "PageWidthBlock", "Band", {{"position", "relative"}, {"top", "400px"}, {"width", "fullpagewidth"}, {"height", "40px"}});
         AppEventHub::Instance().Dispatch(RefreshWidgetTree);
-        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
-        // On a loaded machine the measurement right after a load can come back
-        // empty (the evaluation fails); the tests need the real rectangles.
-        QVERIFY(WaitUntil([&] {
-            const TSRECT& r = holder->rect;
-            if (r.right - r.left == 400) return true;
-            View()->RefreshOverlays();
-            return false;
-        }, 10000));
+        QVERIFY(ReloadUntilMeasured(holder, 400));
     }
 
     // The client point of a page point, at the view's zoom.
@@ -167,18 +137,11 @@ class DesignSurfaceTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        KeepTestsOnThisMachine();
-        app.prompt = &startPrompt;
-        QVERIFY(app.InitInstance({kFixture}));
-        frame = app.MainFrame();
-        QVERIFY(View());
-        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() >= 1 && Input(); }));
-    }
+    void initTestCase() { QVERIFY(Start(kDesignFixture, true)); }
 
     void cleanupTestCase() {
         CViewSurfaceHost::ChoiceOverride() = nullptr;
-        app.ExitInstance(0);
+        Stop();
     }
 
     void init() {
@@ -416,7 +379,7 @@ private slots:
 
     void armingIsRefusedWhileEditingInPlace() {
         Named("Lone")->editing = true;
-        CRecordingPrompt prompt;
+        ResetPrompt();
         frame->Command(ID_INSERT_BLOCK)->trigger();
         QVERIFY(!View()->Editor().InsertArmed());
         EventRecord arm;

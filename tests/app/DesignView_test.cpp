@@ -21,13 +21,11 @@
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
 #include "core/services/Paths.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/DesignViewFixture.h"
 #include "tests/support/LocalHttpServer.h"
-#include "tests/support/RecordingPrompt.h"
 
 namespace {
 
-const QString kFixture = QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora");
 const QString kDemoSite = QStringLiteral(QUILLORA_PROGRAM_DIR "/template/Restaurant/Limone/Limone.quillora");
 
 QStringList openedPaths;
@@ -58,23 +56,8 @@ QRect RectOf(const CTsObject* object) {
 
 }  // namespace
 
-class DesignViewTest : public QObject {
+class DesignViewTest : public QObject, public CDesignViewFixture {
     Q_OBJECT
-
-    QuilloraApp app;
-    CRecordingPrompt startPrompt;
-    CMainFrame* frame = nullptr;
-
-    CTesseraView* View() const { return frame->ActiveView(); }
-    CTesseraDoc* Document() const { return View()->Document(); }
-    CTsObject* Named(const char* name) const { return Document()->site.FindObjectByName(name); }
-
-    // Runs `work` and waits for the page load it causes.
-    bool LoadsAfter(const std::function<void()>& work) {
-        const int loads = View()->CompletedLoads();
-        work();
-        return WaitUntil([&] { return View()->CompletedLoads() > loads; });
-    }
 
     // Fills Hero with `kilobytes` of text that percent-encoding doubles and waits
     // for the page to show it.
@@ -96,7 +79,7 @@ class DesignViewTest : public QObject {
         static QTemporaryDir scratch;
         static int copies = 0;
         const QString path = scratch.filePath(QString("copy%1.quillora").arg(++copies));
-        QVERIFY(QFile::copy(kFixture, path));
+        QVERIFY(QFile::copy(kDesignFixture, path));
         QVERIFY(frame->Documents()->OpenDocumentFile(path));
         QVERIFY(WaitUntil([&] { return View() && View()->CompletedLoads() >= 1; }));
     }
@@ -104,16 +87,12 @@ class DesignViewTest : public QObject {
 private slots:
     void initTestCase() {
         openWithDefaultHandler = RecordOpened;
-        KeepTestsOnThisMachine();
-        app.prompt = &startPrompt;
-        QVERIFY(app.InitInstance({kFixture}));
-        for (const std::string& message : startPrompt.messages) qInfo("start-up message: %s", message.c_str());
-        frame = app.MainFrame();
-        QVERIFY(View());
-        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() >= 1; }));
+        const bool started = Start();
+        for (const std::string& message : prompt.messages) qInfo("start-up message: %s", message.c_str());
+        QVERIFY(started);
     }
 
-    void cleanupTestCase() { app.ExitInstance(0); }
+    void cleanupTestCase() { Stop(); }
 
     // Every case starts from the fixture as it is on disk, at 100 %.
     void init() {
@@ -392,7 +371,7 @@ private slots:
     void deletePageRefusals() {
         CSiteView* sites = frame->SiteView();
         QTreeWidget* tree = sites->Tree();
-        CRecordingPrompt prompt;
+        ResetPrompt();
         tree->setCurrentItem(nullptr);
         sites->OnDeletePage();
         tree->setCurrentItem(tree->topLevelItem(0));
@@ -469,7 +448,7 @@ private slots:
         QTemporaryDir target;
         const QString directory = target.filePath("out");
         Document()->site.SetProperty("export-directory", directory.toStdString());
-        CRecordingPrompt prompt;
+        ResetPrompt();
         openedPaths.clear();
         QTimer::singleShot(0, [] {
             auto* dialog = qobject_cast<CChooseDirDlg*>(QApplication::activeModalWidget());
@@ -497,7 +476,7 @@ private slots:
     }
 
     void sitemapNeedsADomain() {
-        CRecordingPrompt prompt;
+        ResetPrompt();
         frame->Command(ID_GENERATE_SITEMAP)->trigger();
         QCOMPARE(prompt.messages, (std::vector<std::string>{"Please set domain name first."}));
     }

@@ -4,75 +4,21 @@
 #include <QMenu>
 #include <QtTest>
 
-#include "app/design/TesseraView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DesignCommands.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/QuilloraApp.h"
-#include "core/document/AppEventHub.h"
-#include "core/document/TesseraDoc.h"
 #include "core/document/TreeEdits.h"
-#include "core/model/TsObject.h"
-#include "tests/app/AppTestSupport.h"
-#include "tests/support/RecordingPrompt.h"
+#include "tests/app/DesignViewFixture.h"
 
-namespace {
-
-const QString kFixture = QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora");
-
-}  // namespace
-
-class EditCommandsTest : public QObject {
+class EditCommandsTest : public QObject, public CDesignViewFixture {
     Q_OBJECT
 
-    QuilloraApp app;
-    CRecordingPrompt prompt;
-    CMainFrame* frame = nullptr;
-
-    CTesseraView* View() const { return frame->ActiveView(); }
-    CTesseraDoc* Document() const { return View()->Document(); }
-    CTsObject* Page() const { return View()->CurrentPage(); }
     CTsObject* OtherPage() const {
         for (CTsObject* page : Document()->site.children)
             if (page != Page()) return page;
         return nullptr;
     }
-    CTsObject* Named(const char* name) const { return Document()->site.FindObjectByName(name); }
-    size_t UndoCount() const { return Document()->history.UndoList().size(); }
     QString Value(const char* name, const char* property) const {
         return QString::fromStdString(Named(name)->OwnValue(property));
-    }
-
-    bool LoadsAfter(const std::function<void()>& work) {
-        const int loads = View()->CompletedLoads();
-        work();
-        return WaitUntil([&] { return View()->CompletedLoads() > loads; });
-    }
-
-    // Runs a command as its menu item, toolbar button or shortcut would.
-    bool Trigger(int id) {
-        frame->UpdateCommandStates();
-        QAction* action = frame->Command(id);
-        if (!action->isEnabled()) return false;
-        action->trigger();
-        return true;
-    }
-
-    void Select(std::initializer_list<const char*> names) {
-        std::function<void(CTsObject&)> clear = [&](CTsObject& object) {
-            object.selected = false;
-            for (CTsObject* child : object.children) clear(*child);
-        };
-        clear(*Page());
-        for (const char* name : names) Named(name)->selected = true;
-    }
-
-    void Empty(CTsObject* page) {
-        while (!page->children.empty()) {
-            CTsObject* child = page->children.back();
-            page->RemoveChildAt(static_cast<int>(page->children.size()) - 1);
-            child->Release();
-        }
     }
 
     CTsObject* Add(const char* name, const char* left, const char* width) {
@@ -86,16 +32,8 @@ class EditCommandsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        KeepTestsOnThisMachine();
-        app.prompt = &prompt;
-        QVERIFY(app.InitInstance({kFixture}));
-        frame = app.MainFrame();
-        QVERIFY(View());
-        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() >= 1; }));
-    }
-
-    void cleanupTestCase() { app.ExitInstance(0); }
+    void initTestCase() { QVERIFY(Start()); }
+    void cleanupTestCase() { Stop(); }
 
     // "A" 300 pixels wide and "B" beside it, nothing selected, no history.
     void init() {
@@ -106,13 +44,7 @@ private slots:
         ObjectClipboard().Clear();
         prompt.messages.clear();
         AppEventHub::Instance().Dispatch(RefreshWidgetTree);
-        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
-        QVERIFY(WaitUntil([&] {
-            const TSRECT& r = Named("A")->rect;
-            if (r.right - r.left == 300) return true;
-            View()->RefreshOverlays();
-            return false;
-        }, 10000));
+        QVERIFY(ReloadUntilMeasured(Named("A"), 300));
     }
 
     void rulesGreyOutCommandsEverywhere() {
@@ -124,14 +56,14 @@ private slots:
         const size_t children = Page()->children.size();
         QTest::keyClick(frame, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Page()->children.size(), children);
-        Select({"A"});
+        SelectNamed({"A"});
         frame->UpdateCommandStates();
         for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_DELETE_OBJECT, ID_BRING_TO_TOP, ID_ALIGN_CENTER})
             QVERIFY2(frame->Command(id)->isEnabled(), qPrintable(frame->Command(id)->text()));
     }
 
     void copyEnablesPasteAsSharedAndCutDisablesIt() {
-        Select({"A"});
+        SelectNamed({"A"});
         QVERIFY(Trigger(ID_EDIT_COPY));
         QVERIFY(frame->Command(ID_EDIT_PASTE)->isEnabled());
         QVERIFY(frame->Command(ID_PASTE_AS_SHARED)->isEnabled());
@@ -139,7 +71,7 @@ private slots:
         QCOMPARE(Page()->children.size(), size_t(3));
         QCOMPARE(UndoCount(), size_t(1));
 
-        Select({"B"});
+        SelectNamed({"B"});
         QVERIFY(Trigger(ID_EDIT_CUT));
         QVERIFY(!Named("B"));
         QVERIFY(frame->Command(ID_EDIT_PASTE)->isEnabled());
@@ -151,7 +83,7 @@ private slots:
     }
 
     void pasteAsSharedRefusals() {
-        Select({"A"});
+        SelectNamed({"A"});
         QVERIFY(Trigger(ID_EDIT_COPY));
         const size_t children = Page()->children.size();
         QVERIFY(Trigger(ID_PASTE_AS_SHARED));
@@ -187,7 +119,7 @@ private slots:
         QFETCH(QString, written);
         if (!startA.isEmpty()) Named("A")->SetProperty("z-index", startA.toStdString());
         if (!startB.isEmpty()) Named("B")->SetProperty("z-index", startB.toStdString());
-        Select({"A"});
+        SelectNamed({"A"});
         if (command == ID_CONTEXT_BRING_TO_TOP) {
             QMenu menu;
             FillDesignContextMenu(menu, View(), frame);
@@ -205,7 +137,7 @@ private slots:
     }
 
     void bringToTopOnTheTopObjectRecordsNothing() {
-        Select({"A"});
+        SelectNamed({"A"});
         QVERIFY(LoadsAfter([&] { QVERIFY(Trigger(ID_BRING_TO_TOP)); }));
         QCOMPARE(UndoCount(), size_t(1));
         Trigger(ID_BRING_TO_TOP);
@@ -214,7 +146,7 @@ private slots:
     }
 
     void alignCentreFixesTheMeasuredWidth() {
-        Select({"A"});
+        SelectNamed({"A"});
         QVERIFY(LoadsAfter([&] { QVERIFY(Trigger(ID_ALIGN_CENTER)); }));
         QCOMPARE(Value("A", "width"), QString("300px"));
         QCOMPARE(Value("A", "margin-left"), QString("auto"));

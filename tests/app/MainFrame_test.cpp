@@ -11,8 +11,11 @@
 #include <QToolButton>
 #include <QMenu>
 #include <QDockWidget>
+#include <QWebEngineView>
 
 #include "ProgramVersion.h"
+#include "app/design/TesseraView.h"
+#include "app/design/ViewClientHandler.h"
 #include "app/shell/AboutBox.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/CommandIds.h"
@@ -53,6 +56,9 @@ private slots:
         QFile::remove(ProfileIniPath());
     }
 
+    // Each start opens no demo-site list unless a test asks for one.
+    void init() { WriteShowDemoSiteAfterStarted(0); }
+
     void startsWithANewSiteAndQuits() {
         CRecordingPrompt prompt;
         QuilloraApp app;
@@ -81,6 +87,14 @@ private slots:
         QVERIFY(app.InitInstance({"/DEBUG"}));
         QVERIFY(app.DebugMode());
         for (int id : {ID_SHOW_DEVTOOLS, ID_DUMP_UNDO_REDO, ID_DUMP_SHARED_OBJECTS}) QVERIFY(app.MainFrame()->Command(id));
+        // The developer tools of the design view open in a window of their own.
+        CTesseraView* view = app.MainFrame()->ActiveView();
+        QVERIFY(view);
+        app.MainFrame()->Command(ID_SHOW_DEVTOOLS)->trigger();
+        QWebEngineView* tools = view->Handler()->DevToolsWindow();
+        QVERIFY(tools && tools->isVisible() && tools->isWindow());
+        QCOMPARE(tools->page()->inspectedPage(), static_cast<QWebEnginePage*>(view->Handler()));
+        tools->close();
         app.MainFrame()->close();
         app.ExitInstance(0);
     }

@@ -26,12 +26,9 @@
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
-#include "tests/app/AppTestSupport.h"
-#include "tests/support/RecordingPrompt.h"
+#include "tests/app/DesignViewFixture.h"
 
 namespace {
-
-const QString kFixture = QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora");
 
 intptr_t Arg(const void* pointer) { return reinterpret_cast<intptr_t>(pointer); }
 
@@ -71,24 +68,12 @@ public:
 
 }  // namespace
 
-class PropertyPaneTest : public QObject {
+class PropertyPaneTest : public QObject, public CDesignViewFixture {
     Q_OBJECT
 
-    QuilloraApp app;
-    CRecordingPrompt prompt;
-    CMainFrame* frame = nullptr;
-
-    CTesseraView* View() const { return frame->ActiveView(); }
-    CTesseraDoc* Document() const { return View()->Document(); }
-    CTsObject* Named(const char* name) const { return Document()->site.FindObjectByName(name); }
     CPropertiesWnd* Pane() const { return frame->PropertiesWnd(); }
     CPropertyGrid* Grid() const { return Pane()->Grid(); }
 
-    bool LoadsAfter(const std::function<void()>& work) {
-        const int loads = View()->CompletedLoads();
-        work();
-        return WaitUntil([&] { return View()->CompletedLoads() > loads; });
-    }
     // Waits until no page load has ended for a while, then loads the page once more
     // so its boxes are measured from a page that no other load replaces.
     bool Settle() {
@@ -118,15 +103,8 @@ class PropertyPaneTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        qputenv("QUILLORA_STATS_URL", "");
-        app.prompt = &prompt;
-        QVERIFY(app.InitInstance({kFixture}));
-        frame = app.MainFrame();
-        QVERIFY(View());
-        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() >= 1; }));
-    }
-    void cleanupTestCase() { app.ExitInstance(0); }
+    void initTestCase() { QVERIFY(Start()); }
+    void cleanupTestCase() { Stop(); }
 
     void selectionFillsTheGroupedGrid() {
         QVERIFY(frame->AdjustBar() && !frame->AdjustBar()->isVisible());

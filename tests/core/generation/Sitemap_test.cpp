@@ -35,15 +35,17 @@ TEST(PageLists, PageFileNamesAndAnchors) {
     AddObject(*site.site, "Page", "about", "");
     EXPECT_EQ(PageFileNames(*site.site), (std::vector<std::string>{"index.htm", "about.htm"}));
 
+    // One evaluation answers with a line per anchor, as a string (the only kind of
+    // value the design page hands back).
     class CAnchors : public IPageEvaluator {
     public:
         std::string Evaluate(const std::string& script) override {
-            if (script == "document.anchors.length") return "2";
-            if (script == "document.anchors[0].id") return "top";
-            if (script == "document.anchors[1].id") return "news";
-            return "";
+            scripts.push_back(script);
+            return "top\nnews\n";
         }
+        std::vector<std::string> scripts;
     } anchors;
     EXPECT_EQ(PageAnchors(&anchors), (std::vector<std::string>{"#top", "#news"}));
+    EXPECT_EQ(anchors.scripts.size(), 1u);
     EXPECT_TRUE(PageAnchors(nullptr).empty());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/core/model/ModelFixture.h"
 
 namespace {
@@ -157,6 +159,71 @@ TEST_F(RedirectTest, RedirectFlagOffReadsTheBase) {
     SetCurrentViewport(1);
     map.SetRedirect(false);
     EXPECT_EQ(map.At("color").value.text, "base");
+}
+
+// A map over a shared table of "alpha" (per viewport), "beta" and "gamma" (per
+// viewport), with "zeta" of its own.
+class SharedDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CPropertyMap table;
+        table.SetOwn("alpha", Make("String", "a", "true"));
+        table.SetOwn("beta", Make("Int", "2"));
+        table.SetOwn("gamma", Make("String", "g", "true"));
+        defaults = table.MakeDefaults();
+        map.AdoptDefaults(defaults);
+        map.SetOwn("zeta", Make("String", "z", "true"));
+    }
+    static std::string Listed(const CPropertyMap& listed) {
+        std::string text;
+        for (const auto& [name, property] : listed.Own()) text += name + "=" + property.GetValue().AsText() + " ";
+        return text;
+    }
+    std::shared_ptr<const CPropertyDefaults> defaults;
+    CPropertyMap map;
+};
+
+TEST_F(SharedDefaultsTest, OnlyWrittenEntriesAreStoredAndReadsMergeInNameOrder) {
+    EXPECT_EQ(Listed(map), "alpha=a beta=2 gamma=g zeta=z ");
+    EXPECT_EQ(map.WrittenCount(), 1u);
+    EXPECT_EQ(std::as_const(map).Own().size(), 4u);
+
+    // Reading, and reading back a stored value equal to the default, store nothing.
+    EXPECT_EQ(std::as_const(map).FindOwn("beta")->value.integer, 2);
+    EXPECT_TRUE(map.SetOwnValue("beta", PropertyVariant("2")));
+    EXPECT_TRUE(map.SetOwnValue("alpha", PropertyVariant("a")));
+    EXPECT_FALSE(map.SetOwnValue("missing", PropertyVariant("x")));
+    EXPECT_EQ(map.WrittenCount(), 1u);
+
+    CTsProperty* beta = map.FindOwn("beta");  // for writing: the map's own copy
+    beta->SetValue(7);
+    EXPECT_TRUE(map.SetOwnValue("gamma", PropertyVariant("G")));
+    map.At("omega");  // an untyped extra
+    EXPECT_EQ(beta, map.FindOwn("beta"));  // entries keep their address
+    EXPECT_EQ(Listed(map), "alpha=a beta=7 gamma=G omega= zeta=z ");
+    EXPECT_EQ(map.WrittenCount(), 4u);
+    // The table is untouched: a second map over it still reads the defaults.
+    CPropertyMap other;
+    other.AdoptDefaults(defaults);
+    EXPECT_EQ(Listed(other), "alpha=a beta=2 gamma=g ");
+
+    // Copies, and the plain map of the non-const entries, hold the same.
+    const CPropertyMap copy = map;
+    EXPECT_EQ(Listed(copy), Listed(map));
+    CPropertyMap plain = map;
+    EXPECT_EQ(plain.Own().size(), 5u);
+    EXPECT_EQ(plain.WrittenCount(), 5u);
+    EXPECT_EQ(Listed(plain), Listed(map));
+}
+
+TEST_F(SharedDefaultsTest, ViewportCopiesHoldThePerViewportEntriesInEffect) {
+    map.FindOwn("alpha")->SetValue("A");
+    EXPECT_EQ(Listed(map.MultiViewportCopy()), "alpha=A gamma=g zeta=z ");
+    // A written entry whose definition no longer supports per-viewport values
+    // hides the table's, which does.
+    map.FindOwn("gamma")->EditDefinition().supportMultiViewport = "";
+    map.FindOwn("zeta")->EditDefinition().supportMultiViewport = "";
+    EXPECT_EQ(Listed(map.MultiViewportCopy()), "alpha=A ");
 }
 
 class DeclareTest : public ModelFixture {};

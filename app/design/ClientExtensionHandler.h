@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "app/browser/PageScriptBridge.h"
+
+class QWidget;
+
+// The extension "v8/tessera": puts `tessera` into every page's script with six
+// functions that reach the program — picking a local image or animation file,
+// asking the user to pick one of the site's pages (a request answered later and
+// polled for), and listing the open site's pages and extra fonts. Only these six
+// native functions are answered; any other name is refused.
+class ClientExtensionHandler : public CPageScriptExtension {
+public:
+    // Shows an open-file dialog with a filter of the form "text|patterns|...||";
+    // returns the chosen path or empty text. Replaceable for tests.
+    using FilePicker = std::function<QString(QWidget* parent, const std::string& filter)>;
+    static FilePicker filePicker;
+
+    QString Source() const override;
+    bool Execute(const QString& name, const QJsonArray& arguments, QJsonValue& result, QString& error) override;
+};
+
+// Registers the extension for every page made from now on.
+void RegisterTesseraExtension();

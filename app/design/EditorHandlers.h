@@ -1,0 +1,11 @@
+#pragma once
+
+class CTesseraView;
+
+// Installs the hub handlers that open the editing dialogs on a property: the code
+// editor (EditCode), the data editor (EditNavData) and the link editor (EditLink).
+void InstallEditorHandlers();
+
+// Site > "Set Site Viewport..." ("viewport") and "Add External Font..."
+// ("external-font"): the data editor on that list of the view's site.
+void EditSiteListCommand(CTesseraView* view, const char* name);

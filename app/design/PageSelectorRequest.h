@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+// The one page-selector request that page script may have open. Script asks for
+// it and returns at once; the main window shows the selector later, from its own
+// event loop, and raises the request's signal when the dialog has closed. Script
+// polls for the result. Touched on the user-interface thread only.
+struct PAGESELECTORREQUEST {
+    bool signalled = false;  // the dialog has closed
+    QString start;           // the start argument, a copy of the script's text
+    QString result;          // the picked value; empty until picked
+};
+
+// What a poll answers while no request is open, and while the dialog still runs.
+inline constexpr const char* kNoPageSelector = "__NOPAGESELECTOR__";
+inline constexpr const char* kNotCompleteYet = "__NOTCOMPLETEYET__";
+
+// Makes a new request the pending one (a pending request is replaced) and, when
+// the main window exists, queues the call through which it serves it.
+void RequestPageSelector(const QString& start);
+// The marker or, once the request's signal is raised, its result (and the request
+// is closed, so the next poll answers "no request").
+QString PollPageSelectorResult();
+
+// The main window's side: shows the selector with the request's start argument;
+// on OK the picked value becomes the result; then the signal is raised.
+void ServePageSelectorRequest(QWidget* frame, const std::shared_ptr<PAGESELECTORREQUEST>& request);

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/model/TsProperty.h"
+
+// The properties every object of one type starts with, in name order, shared by
+// all those objects and never changed once built. A property map refers to such a
+// table and keeps entries of its own only for what was written or differs.
+class CPropertyDefaults {
+public:
+    using Entry = std::pair<const std::string, CTsProperty>;
+
+    // `entries` must be sorted by name, each name once.
+    explicit CPropertyDefaults(std::vector<Entry> entries);
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    size_t Size() const { return entries_.size(); }
+    // The entry of `name`, or null.
+    const Entry* Find(std::string_view name) const;
+
+    // The entries whose definition supports per-viewport values: what a new
+    // viewport list starts with. Built once with the table.
+    const std::shared_ptr<const CPropertyDefaults>& MultiViewport() const { return multiViewport_; }
+
+private:
+    struct SubsetTag {};
+    CPropertyDefaults(std::vector<Entry> entries, SubsetTag);
+
+    std::vector<Entry> entries_;
+    std::shared_ptr<const CPropertyDefaults> multiViewport_;  // null in a subset itself
+};

@@ -1,0 +1,114 @@
+// Printing the page shown: printed to a PDF file as the print dialog's "print to
+// file" does, then read back to see the pages, the header and the footer.
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/design/PagePrinter.h"
+#include "app/shell/CommandIds.h"
+#include "tests/app/DesignViewFixture.h"
+
+class PagePrintTest : public QObject, public CDesignViewFixture {
+    Q_OBJECT
+
+    QTemporaryDir scratch;
+
+    CTsObject* Add(const char* name, int top) {
+        auto* object = new CTsObject(Page(), "Block");
+        Page()->AppendChild(object);
+        object->SetProperty("name", std::string(name));
+        for (const auto& [property, value] : {std::pair{"position", "absolute"}, {"left", "10px"}, {"width", "200px"},
+                                              {"height", "40px"}})
+            object->SetProperty(property, std::string(value));
+        object->SetProperty("top", std::to_string(top) + "px");
+        return object;
+    }
+
+    std::shared_ptr<QPrinter> PdfPrinter(const QString& path) {
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setPageOrientation(QPageLayout::Portrait);
+        printer->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        return printer;
+    }
+
+    // Prints the page into `path` and waits until it is written; false when printing failed.
+    bool PrintTo(const QString& path) {
+        bool finished = false, printed = false;
+        PrintPage(View(), PdfPrinter(path), [&](bool ok) {
+            finished = true;
+            printed = ok;
+        });
+        return WaitUntil([&] { return finished; }, 30000) && printed;
+    }
+
+    // Where `text` stands on the page, in points; empty when it is not there.
+    static QRectF TextBounds(QPdfDocument& document, int page, const QString& text) {
+        const int at = document.getAllText(page).text().indexOf(text);
+        if (at < 0) return {};
+        return document.getSelectionAtIndex(page, at, int(text.size())).boundingRectangle();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(Start()); }
+    void cleanupTestCase() { Stop(); }
+
+    // A page two and a half sheets tall, narrow enough that nothing is shrunk.
+    void threePagesCarryTheirHeaderAndFooter() {
+        for (CTsObject* page : Document()->site.children) Empty(page);
+        Page()->SetProperty("page-width", std::string("600px"));
+        Page()->SetProperty("min-width", std::string("600px"));
+        Page()->SetProperty("title", std::string("Printed Page"));
+        const QSizeF content = PrintContentSize(*PdfPrinter(scratch.filePath("probe.pdf")));
+        const int sheetPixels = int(content.height() * 96 / 72);
+        CTsObject* top = Add("Top", 0);
+        Add("Tail", sheetPixels * 5 / 2);
+        // Held to the page's bottom edge: printed below "Tail", not at the end of
+        // the design page's drawing room (which would take several more sheets).
+        CTsObject* foot = Add("Foot", 0);
+        foot->SetProperty("top", std::string());
+        foot->SetProperty("bottom", std::string("0px"));
+        QVERIFY(ReloadUntilMeasured(top, 200));
+
+        const QString path = scratch.filePath("page.pdf");
+        QVERIFY(PrintTo(path));
+        QPdfDocument document;
+        document.load(path);
+        QCOMPARE(document.status(), QPdfDocument::Status::Ready);
+        QCOMPARE(document.pageCount(), 3);
+
+        const QSizeF sheet = document.pagePointSize(1);
+        const QRectF footer = TextBounds(document, 1, "Page 2 of 3");
+        QVERIFY2(!footer.isEmpty(), qPrintable(document.getAllText(1).text()));
+        QVERIFY(footer.top() > sheet.height() * 0.9);
+        QVERIFY(qAbs(footer.center().x() - sheet.width() / 2) < 10);
+
+        const QRectF title = TextBounds(document, 1, "Printed Page");
+        QVERIFY2(!title.isEmpty(), qPrintable(document.getAllText(1).text()));
+        QVERIFY(title.bottom() < sheet.height() * 0.1);
+        QVERIFY(title.left() < sheet.width() / 4);
+        const QString address = View()->Handler()->url().toString();
+        const QRectF right = TextBounds(document, 1, address);
+        QVERIFY2(!right.isEmpty(), qPrintable(address));
+        QVERIFY(right.right() > sheet.width() * 3 / 4);
+        QVERIFY(!TextBounds(document, 0, "Page 1 of 3").isEmpty());
+        QVERIFY(!TextBounds(document, 2, "Page 3 of 3").isEmpty());
+    }
+
+    void printingIsRefusedWhileEditing() {
+        Page()->editing = true;
+        ResetPrompt();
+        PrintCurrentPage(View(), frame);
+        QCOMPARE(prompt.messages, std::vector<std::string>{"Can't print while editing."});
+        Page()->editing = false;
+        QVERIFY(frame->Command(ID_FILE_PRINT)->isEnabled());
+        QCOMPARE(frame->Command(ID_FILE_PRINT)->shortcut(), QKeySequence("Ctrl+P"));
+    }
+};
+
+QTEST_MAIN(PagePrintTest)
+#include "PagePrint_test.moc"
