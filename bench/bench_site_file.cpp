@@ -1,7 +1,11 @@
 // Saving and re-opening a synthetic site: 100 pages of 50 objects each, two
 // viewports, one shared group per page. Every object carries 30 properties, four
-// of them per viewport, like a widget of the library.
+// of them per viewport, like a widget of the library. Beside them, the floors
+// each one approaches: parsing the same file with simdjson and nothing more, and
+// writing the same bytes with one write and one fsync.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <simdjson.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,7 +18,9 @@
 #include "core/document/TesseraDoc.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/SharedObjects.h"
+#include "core/model/TolerantJsonParser.h"
 #include "core/services/Prompt.h"
+#include "core/services/TextFile.h"
 #include "tests/support/SilentPrompt.h"
 #include "tests/support/PlainProperty.h"
 
@@ -108,8 +114,83 @@ void BM_OpenSite(benchmark::State& state) {
     std::filesystem::remove(SitePath());
 }
 
+// The site file as saving writes it, left on disk for the floors.
+void SaveSiteFile() {
+    Prepare();
+    CTesseraDoc doc;
+    BuildSite(doc.site);
+    doc.OnSaveDocument(SitePath());
+}
+
+// Reading the file and parsing it with simdjson's document parser.
+void BM_ParseFloor(benchmark::State& state) {
+    SaveSiteFile();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::padded_string text;
+        if (simdjson::padded_string::load(SitePath()).get(text) != simdjson::SUCCESS) {
+            state.SkipWithError("cannot read the site file");
+            break;
+        }
+        simdjson::dom::element root;
+        if (parser.parse(text).get(root) != simdjson::SUCCESS) state.SkipWithError("simdjson refused the file");
+        benchmark::DoNotOptimize(root);
+    }
+    PeakMemory(state);
+    std::filesystem::remove(SitePath());
+}
+
+// Reading the file and parsing it with the site reader's parser, building nothing:
+// what opening spends before it makes objects.
+class CNoEvents final : public IJsonEvents {
+public:
+    void Key(const std::string&) override {}
+    void StartObject() override {}
+    void EndObject() override {}
+    void StartArray() override {}
+    void EndArray() override {}
+    bool WantsText() const override { return false; }
+    void Text(std::string&&) override {}
+    void SkippedText() override {}
+    void Number(int) override {}
+    void Literal() override {}
+};
+
+void BM_ParseOnly(benchmark::State& state) {
+    SaveSiteFile();
+    for (auto _ : state) {
+        std::string text;
+        ReadTextFile(SitePath(), text);
+        CNoEvents events;
+        if (!CTolerantJsonParser().Parse(text, events)) state.SkipWithError("the parser refused the file");
+    }
+    PeakMemory(state);
+    std::filesystem::remove(SitePath());
+}
+
+// Writing the saved bytes, already in memory, with one write and one fsync.
+void BM_WriteFloor(benchmark::State& state) {
+    SaveSiteFile();
+    std::string bytes;
+    ReadTextFile(SitePath(), bytes);
+    const std::string copy = SitePath() + ".floor";
+    for (auto _ : state) {
+        const int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool written = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                             fsync(fd) == 0;
+        if (fd >= 0) close(fd);
+        if (!written) state.SkipWithError("cannot write the copy");
+    }
+    PeakMemory(state);
+    std::filesystem::remove(copy);
+    std::filesystem::remove(SitePath());
+}
+
 BENCHMARK(BM_SaveSite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenSite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "core/model/ModelHooks.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/SiteArchive.h"
+#include "core/model/SiteReader.h"
 #include "core/model/SiteWriter.h"
 #include "core/model/StyledJson.h"
 #include "core/model/TsObject.h"
@@ -43,10 +44,8 @@ void CheckLayout(const std::string& text) {
     if (StyledJsonText(value) != Json::StyledWriter().write(value)) __builtin_trap();
 }
 
-void ReadInto(CTsObject& site, const std::string& text) {
-    CJsonArchive archive(text);
-    SerializeSite(site, archive);
-}
+// The reader that opening a file uses.
+void ReadInto(CTsObject& site, const std::string& text) { ReadSiteText(site, text); }
 
 }  // namespace
 

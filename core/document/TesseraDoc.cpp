@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "core/document/AppEventHub.h"
 #include "core/document/AtomicFile.h"
@@ -12,6 +13,7 @@
 #include "core/model/ModelHooks.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/SiteArchive.h"
+#include "core/model/SiteReader.h"
 #include "core/model/SiteWriter.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
@@ -87,8 +89,7 @@ bool CTesseraDoc::OnNewDocument() {
             pending.clear();
             return false;
         }
-        CJsonArchive archive(text);
-        const bool read = Serialize(archive);
+        const bool read = ReadSiteText(site, std::move(text));
         if (!read) ShowMessage(kOpenFailed);
         else templatePath = pending;
         pending.clear();
@@ -109,8 +110,7 @@ bool CTesseraDoc::OnOpenDocument(const std::string& filePath) {
         return false;
     }
     modified = true;
-    CJsonArchive archive(text);
-    if (!Serialize(archive)) {
+    if (!ReadSiteText(site, std::move(text))) {
         ShowMessage(kOpenFailed);
         return false;
     }

@@ -5,38 +5,18 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "core/library/ConfigLoader.h"
 #include "core/library/DefinitionJson.h"
 #include "core/model/ModelHooks.h"
-#include "core/model/NameIndex.h"
+#include "core/model/SiteLoading.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
-#include "core/services/Log.h"
-#include "core/services/Prompt.h"
 
 namespace {
 
 constexpr int kFileVersion = 1;
-
-bool IsBuiltInType(const std::string& type) {
-    return type == "Site" || type == "Page" || type == "Container" || type == "Block" || type == "PageWidthBlock";
-}
-
-void CheckChildType(const std::string& type) {
-    if (IsBuiltInType(type) || ConfigLoader().HasWidget(type)) return;
-    ShowMessage(type + " is not a valid widget.");
-}
-
-// A stored value taken by the type it was stored with.
-PropertyVariant StoredVariant(const std::string& type, const CPropertyValue& value) {
-    if (strcasecmp(type.c_str(), "Int") == 0) return PropertyVariant(value.integer);
-    if (strcasecmp(type.c_str(), "String") == 0) return PropertyVariant(value.text);
-    return PropertyVariant(std::string());
-}
 
 void StoreProperty(const std::string& name, const CTsProperty& property, CJsonArchive& archive) {
     archive.Enter("property");
@@ -57,8 +37,7 @@ void LoadProperty(CPropertyMap& map, CJsonArchive& archive) {
     archive.TextMember("type", type);
     Serialize(value, archive);
     archive.Leave();
-    if (!map.SetOwnValue(name, StoredVariant(type, value)))
-        ShowMessage("property " + name + " in ts file, but not in config list");
+    LoadStoredProperty(map, name, type.c_str(), value.integer, std::move(value.text));
 }
 
 void SerializePropertyList(CPropertyMap& map, CJsonArchive& archive) {
@@ -87,7 +66,7 @@ void SerializeViewportLists(CPropertyMap& map, CJsonArchive& archive) {
     std::vector<CPropertyMap>& lists = map.ViewportLists();
     int count = static_cast<int>(lists.size());
     if (archive.IsLoading()) {
-        if (archive.Size() != count) ShowMessage("viewport list is different from saved file.");
+        CheckViewportListCount(static_cast<size_t>(archive.Size()), lists.size());
         count = std::min(count, archive.Size());
     }
     for (int i = 0; i < count; ++i) {
@@ -106,56 +85,17 @@ void StoreChildren(CTsObject& object, CJsonArchive& archive, int version) {
     }
 }
 
-// Children are made under a stand-in site that carries the real site's viewports
-// but no other object: it gives them their definition's properties and viewport
-// lists without checking each default name against the whole tree read so far,
-// which the file's names replace anyway.
-class CStandInSite {
-public:
-    explicit CStandInSite(const CTsObject& site) {
-        const CTsProperty* viewports = site.properties.FindOwn("viewport");
-        CTsProperty* own = site_.properties.FindOwn("viewport");
-        if (own) own->SetValue(PropertyVariant(viewports ? viewports->value.text : std::string()));
-    }
-    CTsObject& Parent() { return site_; }
-
-private:
-    CTsObject site_;
-};
-
-// Objects read without a stored name, to be named once the whole site is read.
-using UnnamedList = std::vector<CTsObject*>;
-
 void SerializeObject(CTsObject& object, CJsonArchive& archive, int version, UnnamedList* unnamed);
-
-// The name a child was made with is kept aside: the stored one replaces it, and
-// without one it comes back, to be checked against the whole site after reading.
-CTsProperty* TakeMadeName(CTsObject& child, std::string& madeName) {
-    CTsProperty* name = child.properties.FindOwn("name");
-    if (name) madeName = std::exchange(name->value.text, std::string());
-    return name;
-}
 
 void LoadChildren(CTsObject& object, CJsonArchive& archive, int version, UnnamedList* unnamed) {
     const int count = archive.Size();
     if (count == 0) return;
-    CStandInSite standIn(*object.root);
+    CStoredChildMaker maker(*object.root);
     for (int i = 0; i < count; ++i) {
         archive.EnterIndex(i);
-        const std::string type = archive.PeekText("object", "type");
-        CheckChildType(type);
-        auto* child = new CTsObject(&standIn.Parent(), type);
-        // Attached as it stands: the names of the file are kept.
-        child->parent = &object;
-        child->root = object.root;
-        std::string madeName;
-        CTsProperty* name = TakeMadeName(*child, madeName);
+        CTsObject* child = maker.Start(object, archive.PeekText("object", "type"));
         SerializeObject(*child, archive, version, unnamed);
-        if (child->GetName().empty()) {
-            if (name) name->value.text = madeName;
-            if (unnamed) unnamed->push_back(child);
-        }
-        object.children.push_back(child);
+        maker.Finish(object, child, unnamed);
         archive.Leave();
     }
 }
@@ -174,46 +114,14 @@ void StoreGroups(CSharedObjectList& groups, CJsonArchive& archive) {
     }
 }
 
-// The first object bearing each name, in pre-order: what a group member's name
-// resolves to when several objects bear it. Built on the first such name only.
-class CFirstBearers {
-public:
-    explicit CFirstBearers(CTsObject& site) : site_(site) {}
-    CTsObject* Find(const std::string& name) {
-        const std::string key = CNameIndex::Key(name);
-        const auto* bearers = CNameIndex::Of(site_).Bearers(key);
-        if (!bearers) return nullptr;
-        if (bearers->size() == 1) return bearers->front() == &site_ ? nullptr : bearers->front();
-        if (first_.empty()) Collect(site_);
-        auto found = first_.find(key);
-        return found == first_.end() ? nullptr : found->second;
-    }
-
-private:
-    void Collect(CTsObject& object) {
-        for (CTsObject* child : object.children) {
-            first_.emplace(CNameIndex::Key(child->GetName()), child);
-            Collect(*child);
-        }
-    }
-    CTsObject& site_;
-    std::unordered_map<std::string, CTsObject*> first_;
-};
-
 void LoadGroups(CTsObject& site, CJsonArchive& archive) {
     const int count = archive.Size();
-    CFirstBearers bearers(site);
+    CStoredGroupLoader loader(site);
     for (int g = 0; g < count; ++g) {
         archive.EnterIndex(g);
-        COneSharedObjectList group;
-        const int members = archive.Size();
-        for (int j = 0; j < members; ++j) {
-            std::string name;
-            archive.TextElement(j, name);
-            if (name.empty()) continue;
-            if (CTsObject* member = bearers.Find(name)) group.push_back(member);
-        }
-        if (group.size() > 1) site.sharedGroups.push_back(std::move(group));
+        std::vector<std::string> names(static_cast<size_t>(archive.Size()));
+        for (size_t j = 0; j < names.size(); ++j) archive.TextElement(static_cast<int>(j), names[j]);
+        loader.AddGroup(names);
         archive.Leave();
     }
 }
@@ -230,22 +138,6 @@ std::string StoredViewportText(const CJsonArchive& archive) {
     return std::string();
 }
 
-// Every object keeps one list per viewport, so the count multiplies the memory a
-// site takes: a file with more viewports than any real site is refused.
-bool HasReasonableViewportCount(const CJsonArchive& archive) {
-    const size_t count = ParseViewports(StoredViewportText(archive)).size();
-    if (count <= kMaxViewports) return true;
-    WriteLog("The site file has %zu viewports, more than the %zu a site may have: it is not read.\n", count,
-             kMaxViewports);
-    return false;
-}
-
-// Objects stored without a name keep the one they were made with, made unique in
-// the site as for a new object.
-void NameUnnamedObjects(const UnnamedList& unnamed) {
-    for (CTsObject* object : unnamed) object->DetectNameCoincide(false);
-}
-
 }  // namespace
 
 bool IsUnstoredProperty(const std::string& name) {
@@ -259,7 +151,7 @@ bool IsStoredProperty(const std::string& name, const CTsProperty& property) {
 
 bool SerializeSite(CTsObject& site, CJsonArchive& archive) {
     if (!archive.parsed) return false;
-    if (archive.IsLoading() && !HasReasonableViewportCount(archive)) return false;
+    if (archive.IsLoading() && !HasReasonableViewportCount(StoredViewportText(archive))) return false;
     UnnamedList unnamed;
     {
         // The stored names replace the ones objects are made with.
@@ -292,10 +184,7 @@ void SerializeObject(CTsObject& object, CJsonArchive& archive, int version, Unna
         LoadChildren(object, archive, version, unnamed);
     archive.Leave();
     if (object.IsSite()) {
-        if (archive.IsLoading()) {
-            object.root = &object;
-            object.SetRoot(&object, true);
-        }
+        if (archive.IsLoading()) BecomeRoot(object);
         SerializeSharedGroups(object, archive);
     }
     archive.Leave();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/model/SiteReader.h"
 #include "core/model/SiteWriter.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
@@ -11,7 +12,9 @@
 
 namespace {
 
-class SiteArchiveTest : public CSiteFixture {
+// Every reading test runs with the archive reader (false) and the direct reader
+// that opening a file uses (true).
+class SiteArchiveTest : public CSiteFixture, public ::testing::WithParamInterface<bool> {
 protected:
     // The archive's text; the direct writer that saving uses must give the same.
     std::string Store(CTsObject& site) {
@@ -24,10 +27,14 @@ protected:
     // Reads a text into a fresh site owned by the test.
     CTsObject& Load(const std::string& text) {
         loaded_ = std::make_unique<CTsObject>();
+        EXPECT_TRUE(Read(*loaded_, text));
+        return *loaded_;
+    }
+    static bool Read(CTsObject& site, const std::string& text) {
+        if (GetParam()) return ReadSiteText(site, text);
         CJsonArchive archive(text);
         EXPECT_TRUE(archive.parsed);
-        SerializeSite(*loaded_, archive);
-        return *loaded_;
+        return SerializeSite(site, archive);
     }
     static CTsObject* Child(CTsObject& parent, const std::string& type) {
         auto* child = new CTsObject(&parent, type);
@@ -51,7 +58,7 @@ std::string Outline(const CTsObject& object) {
     return text + ")";
 }
 
-TEST_F(SiteArchiveTest, ARoundTripKeepsTreeValuesViewportListsAndGroupsButNotTheBoxProperties) {
+TEST_P(SiteArchiveTest, ARoundTripKeepsTreeValuesViewportListsAndGroupsButNotTheBoxProperties) {
     siteViewports = kTwoViewports;
     CTsObject site;
     CTsObject* index = site.children[static_cast<size_t>(site.CreatePage())];
@@ -102,7 +109,7 @@ TEST_F(SiteArchiveTest, ARoundTripKeepsTreeValuesViewportListsAndGroupsButNotThe
     EXPECT_EQ(Store(read), text);
 }
 
-TEST_F(SiteArchiveTest, WritesTheLayoutOfTheSiteFile) {
+TEST_P(SiteArchiveTest, WritesTheLayoutOfTheSiteFile) {
     CTsObject site;
     CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
     Child(*page, "Block");
@@ -118,7 +125,7 @@ TEST_F(SiteArchiveTest, WritesTheLayoutOfTheSiteFile) {
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 }
 
-TEST_F(SiteArchiveTest, ATextWrittenInManyPiecesIsTheArchivesText) {
+TEST_P(SiteArchiveTest, ATextWrittenInManyPiecesIsTheArchivesText) {
     // Several megabytes: the writer hands them over in pieces, and an indent or
     // a line feed must come out the same where one piece ends and the next starts.
     siteViewports = kTwoViewports;
@@ -147,7 +154,7 @@ TEST_F(SiteArchiveTest, ATextWrittenInManyPiecesIsTheArchivesText) {
     EXPECT_EQ(pieces, 2u);
 }
 
-TEST_F(SiteArchiveTest, TheVersionNumberIsIgnored) {
+TEST_P(SiteArchiveTest, TheVersionNumberIsIgnored) {
     CTsObject site;
     site.CreatePage();
     std::string text = Store(site);
@@ -158,7 +165,7 @@ TEST_F(SiteArchiveTest, TheVersionNumberIsIgnored) {
     EXPECT_EQ(Outline(Load(text)), outline);
 }
 
-TEST_F(SiteArchiveTest, ReportsExtraPropertiesUnknownWidgetsAndListCountsAndReadsOn) {
+TEST_P(SiteArchiveTest, ReportsExtraPropertiesUnknownWidgetsAndListCountsAndReadsOn) {
     siteViewports = kTwoViewports;
     CTsObject site;
     CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
@@ -184,7 +191,7 @@ TEST_F(SiteArchiveTest, ReportsExtraPropertiesUnknownWidgetsAndListCountsAndRead
     EXPECT_EQ(read.children[0]->children[0]->GetName(), gone->GetName());
 }
 
-TEST_F(SiteArchiveTest, AnExtraPropertyIsReportedOncePerListHoldingIt) {
+TEST_P(SiteArchiveTest, AnExtraPropertyIsReportedOncePerListHoldingIt) {
     siteViewports = kTwoViewports;
     CTsObject site;
     CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
@@ -196,7 +203,7 @@ TEST_F(SiteArchiveTest, AnExtraPropertyIsReportedOncePerListHoldingIt) {
     EXPECT_EQ(prompt.messages, std::vector<std::string>(3, "property shadow in ts file, but not in config list"));
 }
 
-TEST_F(SiteArchiveTest, StoredValuesFollowTheCurrentTypeOfTheirPropertyAndOddShapesReadAsEmpty) {
+TEST_P(SiteArchiveTest, StoredValuesFollowTheCurrentTypeOfTheirPropertyAndOddShapesReadAsEmpty) {
     auto property = [](const std::string& name, const std::string& type, const std::string& value) {
         return "{\"property\":{\"name\":\"" + name + "\",\"type\":\"" + type + "\",\"value\":" + value + "}}";
     };
@@ -220,7 +227,7 @@ TEST_F(SiteArchiveTest, StoredValuesFollowTheCurrentTypeOfTheirPropertyAndOddSha
     EXPECT_TRUE(read.sharedGroups.empty());
 }
 
-TEST_F(SiteArchiveTest, AMemberKeptOnlyByTheHistoryIsWrittenAsNullAndDroppedOnReading) {
+TEST_P(SiteArchiveTest, AMemberKeptOnlyByTheHistoryIsWrittenAsNullAndDroppedOnReading) {
     CTsObject site;
     CTsObject* a = site.children[static_cast<size_t>(site.CreatePage())];
     CTsObject* b = site.children[static_cast<size_t>(site.CreatePage())];
@@ -235,7 +242,7 @@ TEST_F(SiteArchiveTest, AMemberKeptOnlyByTheHistoryIsWrittenAsNullAndDroppedOnRe
     removed->Release();
 }
 
-TEST_F(SiteArchiveTest, GroupNamesResolveToTheFirstObjectDepthFirstAndUnknownNamesAreSkipped) {
+TEST_P(SiteArchiveTest, GroupNamesResolveToTheFirstObjectDepthFirstAndUnknownNamesAreSkipped) {
     CTsObject site;
     CTsObject* a = site.children[static_cast<size_t>(site.CreatePage())];
     CTsObject* b = site.children[static_cast<size_t>(site.CreatePage())];
@@ -257,7 +264,7 @@ TEST_F(SiteArchiveTest, GroupNamesResolveToTheFirstObjectDepthFirstAndUnknownNam
     EXPECT_EQ(read.children[0]->children[1]->GetName(), deepName);                   // names kept as read
 }
 
-TEST_F(SiteArchiveTest, ObjectsStoredWithoutANameAreGivenUniqueOnes) {
+TEST_P(SiteArchiveTest, ObjectsStoredWithoutANameAreGivenUniqueOnes) {
     CTsObject site;
     CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
     for (int i = 0; i < 3; ++i) Child(*page, "Block");
@@ -271,19 +278,21 @@ TEST_F(SiteArchiveTest, ObjectsStoredWithoutANameAreGivenUniqueOnes) {
     EXPECT_EQ(Outline(Load(text)), expected);
 }
 
-TEST_F(SiteArchiveTest, ASiteWithMoreViewportsThanAnyRealOneIsNotRead) {
+TEST_P(SiteArchiveTest, ASiteWithMoreViewportsThanAnyRealOneIsNotRead) {
     for (const size_t count : {kMaxViewports, kMaxViewports + 1}) {
         siteViewports = "[{}";
         for (size_t i = 1; i < count; ++i) siteViewports += ",{}";
         siteViewports += "]";
         CTsObject site;
         site.CreatePage();
-        CJsonArchive archive(Store(site));
         CTsObject read;
         const bool accepted = count <= kMaxViewports;
-        EXPECT_EQ(SerializeSite(read, archive), accepted) << count;
+        EXPECT_EQ(Read(read, Store(site)), accepted) << count;
         EXPECT_EQ(read.children.size(), accepted ? 1u : 0u) << count;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, SiteArchiveTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Direct" : "Archive"; });
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "core/model/SiteLoading.h"
+
+#include <strings.h>
+
+#include <utility>
+
+#include "core/library/ConfigLoader.h"
+#include "core/model/NameIndex.h"
+#include "core/model/PropertyMap.h"
+#include "core/model/Viewport.h"
+#include "core/services/Log.h"
+#include "core/services/Prompt.h"
+
+namespace {
+
+bool IsBuiltInType(const std::string& type) {
+    return type == "Site" || type == "Page" || type == "Container" || type == "Block" || type == "PageWidthBlock";
+}
+
+void CheckChildType(const std::string& type) {
+    if (IsBuiltInType(type) || ConfigLoader().HasWidget(type)) return;
+    ShowMessage(type + " is not a valid widget.");
+}
+
+}  // namespace
+
+bool HasReasonableViewportCount(const std::string& viewportText) {
+    const size_t count = ParseViewports(viewportText).size();
+    if (count <= kMaxViewports) return true;
+    WriteLog("The site file has %zu viewports, more than the %zu a site may have: it is not read.\n", count,
+             kMaxViewports);
+    return false;
+}
+
+void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* type, int integer,
+                        std::string&& text) {
+    // A stored value is taken by the type it was stored with; one equal to the
+    // default leaves the entry shared with the definition's defaults.
+    PropertyVariant value;
+    if (strcasecmp(type, "Int") == 0)
+        value = PropertyVariant(integer);
+    else if (strcasecmp(type, "String") == 0)
+        value = PropertyVariant(std::move(text));
+    else
+        value = PropertyVariant(std::string());
+    if (!map.SetOwnValue(name, value)) ShowMessage("property " + name + " in ts file, but not in config list");
+}
+
+void CheckViewportListCount(size_t stored, size_t own) {
+    if (stored != own) ShowMessage("viewport list is different from saved file.");
+}
+
+CStoredChildMaker::CStoredChildMaker(const CTsObject& site) {
+    const CTsProperty* viewports = site.properties.FindOwn("viewport");
+    CTsProperty* own = site_.properties.FindOwn("viewport");
+    if (own) own->SetValue(PropertyVariant(viewports ? viewports->value.text : std::string()));
+}
+
+CTsObject* CStoredChildMaker::Start(CTsObject& parent, const std::string& type) {
+    CheckChildType(type);
+    auto* child = new CTsObject(&site_, type);
+    // Attached as it stands: the names of the file are kept.
+    child->parent = &parent;
+    child->root = parent.root;
+    madeName_.clear();
+    nameProperty_ = child->properties.FindOwn("name");
+    if (nameProperty_) madeName_ = std::exchange(nameProperty_->value.text, std::string());
+    return child;
+}
+
+void CStoredChildMaker::Finish(CTsObject& parent, CTsObject* child, UnnamedList* unnamed) {
+    if (child->GetName().empty()) {
+        if (nameProperty_) nameProperty_->value.text = madeName_;
+        if (unnamed) unnamed->push_back(child);
+    }
+    parent.children.push_back(child);
+}
+
+void BecomeRoot(CTsObject& site) {
+    site.root = &site;
+    site.SetRoot(&site, true);
+}
+
+void CStoredGroupLoader::AddGroup(const std::vector<std::string>& names) {
+    COneSharedObjectList group;
+    for (const std::string& name : names) {
+        if (name.empty()) continue;
+        if (CTsObject* member = Find(name)) group.push_back(member);
+    }
+    if (group.size() > 1) site_.sharedGroups.push_back(std::move(group));
+}
+
+// Built on the first name that several objects bear.
+CTsObject* CStoredGroupLoader::Find(const std::string& name) {
+    const std::string key = CNameIndex::Key(name);
+    const auto* bearers = CNameIndex::Of(site_).Bearers(key);
+    if (!bearers) return nullptr;
+    if (bearers->size() == 1) return bearers->front() == &site_ ? nullptr : bearers->front();
+    if (first_.empty()) Collect(site_);
+    auto found = first_.find(key);
+    return found == first_.end() ? nullptr : found->second;
+}
+
+void CStoredGroupLoader::Collect(CTsObject& object) {
+    for (CTsObject* child : object.children) {
+        first_.emplace(CNameIndex::Key(child->GetName()), child);
+        Collect(*child);
+    }
+}
+
+void NameUnnamedObjects(const UnnamedList& unnamed) {
+    for (CTsObject* object : unnamed) object->DetectNameCoincide(false);
+}

@@ -1,0 +1,282 @@
+#include "core/model/SiteReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/model/ModelHooks.h"
+#include "core/model/SiteLoading.h"
+#include "core/model/TolerantJsonParser.h"
+#include "core/model/TsObject.h"
+
+namespace {
+
+// What the file stores of an object, gathered while its text is parsed. A file
+// stores an object's children before its type and the site's viewports after all
+// its pages, so an object can only be made once its text has been read; this
+// keeps only the values the reader takes, never the text's own structure.
+struct StoredProperty {
+    std::string name;
+    std::string type;
+    std::string text;
+    int integer = 0;
+};
+
+struct StoredMap {
+    std::vector<StoredProperty> properties;
+    std::vector<StoredMap> viewportLists;
+};
+
+struct StoredObject {
+    StoredMap map;
+    std::string type;
+    std::vector<StoredObject> children;
+    std::vector<std::vector<std::string>> groups;
+};
+
+// What the value about to be parsed fills. Members of the wrong JSON type, and
+// members the reader does not know, leave their target empty, as does a missing
+// member; a repeated member replaces the earlier one.
+enum class Slot {
+    Ignored,
+    Text,             // std::string
+    WholeNumber,      // int
+    Object,           // StoredObject: its members
+    Map,              // StoredMap: its members
+    PropertyList,     // StoredMap: an array of StoredProperty
+    ViewportLists,    // StoredMap: an array of StoredMap
+    PropertyElement,  // StoredProperty: {"property": ...}
+    Property,         // StoredProperty: name, type, value
+    Value,            // StoredProperty: int, str
+    Children,         // StoredObject: an array of children
+    ChildElement,     // StoredObject: {"object": ...}
+    Groups,           // StoredObject: an array of groups
+    Group,            // std::vector<std::string>: member names
+};
+
+struct Target {
+    Slot slot = Slot::Ignored;
+    void* item = nullptr;
+};
+
+class CStoredSiteCollector final : public IJsonEvents {
+public:
+    StoredObject site;
+
+    void Key(const std::string& key) override { pending_ = MemberTarget(frames_.back(), key); }
+    void StartObject() override { Open(IsObject); }
+    void EndObject() override { frames_.pop_back(); }
+    void StartArray() override { Open(IsArray); }
+    void EndArray() override { frames_.pop_back(); }
+    bool WantsText() const override { return Peek().slot == Slot::Text; }
+    void Text(std::string&& text) override { *static_cast<std::string*>(Take().item) = std::move(text); }
+    void SkippedText() override { Take(); }
+    void Number(int wholeNumber) override {
+        const Target target = Take();
+        if (target.slot == Slot::WholeNumber) *static_cast<int*>(target.item) = wholeNumber;
+    }
+    void Literal() override { Take(); }
+
+private:
+    // The target of the value that comes next: set by a member's key, or made as
+    // a new element when the value is inside an array.
+    Target Peek() const {
+        if (!frames_.empty() && IsArray(frames_.back().slot)) return ElementSlotPreview(frames_.back());
+        return pending_;
+    }
+    Target Take() {
+        const Target& container = frames_.back();
+        return IsArray(container.slot) ? NewElement(container) : pending_;
+    }
+    // A container of the kind its target expects is read into it; any other is
+    // read as ignored, all the way down.
+    void Open(bool (*fits)(Slot)) {
+        if (frames_.empty()) {
+            frames_.push_back(Target{Slot::Object, nullptr});  // the root object
+            return;
+        }
+        const Target target = Take();
+        frames_.push_back(fits(target.slot) ? target : Target{});
+    }
+
+    static bool IsObject(Slot slot) {
+        return slot == Slot::Object || slot == Slot::Map || slot == Slot::PropertyElement || slot == Slot::Property ||
+               slot == Slot::Value || slot == Slot::ChildElement;
+    }
+    // Ignored containers count as arrays: whatever they hold is ignored as well.
+    static bool IsArray(Slot slot) {
+        return slot == Slot::PropertyList || slot == Slot::ViewportLists || slot == Slot::Children ||
+               slot == Slot::Groups || slot == Slot::Group || slot == Slot::Ignored;
+    }
+
+    // An ignored container holds only ignored values, whether object or array.
+    static Target ElementSlotPreview(const Target& array) {
+        return Target{array.slot == Slot::Group ? Slot::Text : Slot::Ignored, nullptr};
+    }
+
+    static Target NewElement(const Target& array) {
+        switch (array.slot) {
+            case Slot::PropertyList:
+                return {Slot::PropertyElement, &static_cast<StoredMap*>(array.item)->properties.emplace_back()};
+            case Slot::ViewportLists:
+                return {Slot::Map, &static_cast<StoredMap*>(array.item)->viewportLists.emplace_back()};
+            case Slot::Children:
+                return {Slot::ChildElement, &static_cast<StoredObject*>(array.item)->children.emplace_back()};
+            case Slot::Groups:
+                return {Slot::Group, &static_cast<StoredObject*>(array.item)->groups.emplace_back()};
+            case Slot::Group:
+                return {Slot::Text, &static_cast<std::vector<std::string>*>(array.item)->emplace_back()};
+            default:
+                return {};
+        }
+    }
+
+    Target MemberTarget(const Target& object, const std::string& key) {
+        switch (object.slot) {
+            case Slot::Object:
+                return ObjectMember(static_cast<StoredObject*>(object.item), key);
+            case Slot::Map:
+                return MapMember(*static_cast<StoredMap*>(object.item), key);
+            case Slot::PropertyElement: {
+                auto* property = static_cast<StoredProperty*>(object.item);
+                if (key != "property") return {};
+                *property = StoredProperty();
+                return {Slot::Property, property};
+            }
+            case Slot::Property:
+                return PropertyMember(*static_cast<StoredProperty*>(object.item), key);
+            case Slot::Value: {
+                auto* property = static_cast<StoredProperty*>(object.item);
+                if (key == "int") {
+                    property->integer = 0;
+                    return {Slot::WholeNumber, &property->integer};
+                }
+                if (key == "str") return Cleared(property->text);
+                return {};
+            }
+            case Slot::ChildElement: {
+                auto* child = static_cast<StoredObject*>(object.item);
+                if (key != "object") return {};
+                *child = StoredObject();
+                return {Slot::Object, child};
+            }
+            default:
+                return {};
+        }
+    }
+
+    // The root's members: only "object", the site. Other objects: their own.
+    Target ObjectMember(StoredObject* object, const std::string& key) {
+        if (!object) {
+            if (key != "object") return {};
+            site = StoredObject();
+            return {Slot::Object, &site};
+        }
+        if (key == "type") return Cleared(object->type);
+        if (key == "children") {
+            object->children.clear();
+            return {Slot::Children, object};
+        }
+        if (key == "sharedobject") {
+            object->groups.clear();
+            return {Slot::Groups, object};
+        }
+        return MapMember(object->map, key);
+    }
+
+    static Target MapMember(StoredMap& map, const std::string& key) {
+        if (key == "propertylist") {
+            map.properties.clear();
+            return {Slot::PropertyList, &map};
+        }
+        if (key == "viewportpropertylist") {
+            map.viewportLists.clear();
+            return {Slot::ViewportLists, &map};
+        }
+        return {};
+    }
+
+    static Target PropertyMember(StoredProperty& property, const std::string& key) {
+        if (key == "name") return Cleared(property.name);
+        if (key == "type") return Cleared(property.type);
+        if (key == "value") {
+            property.integer = 0;
+            property.text.clear();
+            return {Slot::Value, &property};
+        }
+        return {};
+    }
+
+    static Target Cleared(std::string& text) {
+        text.clear();
+        return {Slot::Text, &text};
+    }
+
+    std::vector<Target> frames_;
+    Target pending_;
+};
+
+// Makes the objects from what was gathered, in the order and with the calls the
+// archive reader makes.
+class CSiteBuilder {
+public:
+    void Build(CTsObject& object, StoredObject& stored) {
+        LoadMap(object.properties, stored.map);
+        if (!stored.type.empty()) object.type = stored.type;
+        if (!stored.children.empty()) {
+            CStoredChildMaker maker(*object.root);
+            for (StoredObject& storedChild : stored.children) {
+                CTsObject* child = maker.Start(object, storedChild.type);
+                Build(*child, storedChild);
+                maker.Finish(object, child, &unnamed);
+                storedChild = StoredObject();  // what is built is let go at once
+            }
+        }
+        if (object.IsSite()) {
+            BecomeRoot(object);
+            CStoredGroupLoader loader(object);
+            for (const auto& names : stored.groups) loader.AddGroup(names);
+        }
+    }
+
+    UnnamedList unnamed;
+
+private:
+    static void LoadMap(CPropertyMap& map, StoredMap& stored) {
+        map.SetRedirect(false);
+        for (StoredProperty& property : stored.properties)
+            LoadStoredProperty(map, property.name, property.type.c_str(), property.integer, std::move(property.text));
+        std::vector<CPropertyMap>& lists = map.ViewportLists();
+        CheckViewportListCount(stored.viewportLists.size(), lists.size());
+        const size_t count = std::min(lists.size(), stored.viewportLists.size());
+        for (size_t i = 0; i < count; ++i) LoadMap(lists[i], stored.viewportLists[i]);
+        map.SetRedirect(true);
+    }
+};
+
+std::string StoredViewportText(const StoredObject& site) {
+    for (const StoredProperty& property : site.map.properties)
+        if (property.name == "viewport") return property.text;
+    return std::string();
+}
+
+}  // namespace
+
+bool ReadSiteText(CTsObject& site, std::string text) {
+    // The file counts up to its first zero byte.
+    const std::string_view counted(text.data(), strnlen(text.data(), text.size()));
+    CStoredSiteCollector collector;
+    if (!CTolerantJsonParser().Parse(counted, collector)) return false;
+    std::string().swap(text);
+    if (!HasReasonableViewportCount(StoredViewportText(collector.site))) return false;
+    CSiteBuilder builder;
+    {
+        // The stored names replace the ones objects are made with.
+        CNameCheckPause pause;
+        builder.Build(site, collector.site);
+    }
+    NameUnnamedObjects(builder.unnamed);
+    return true;
+}

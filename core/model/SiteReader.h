@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+class CTsObject;
+
+// Reads a site file's text into `site` (an object made as a site), parsing the
+// text once with no document tree in between. It reads what the archive reader
+// (SerializeSite with a loading CJsonArchive) reads, with the same result and
+// the same messages: the text counts up to its first zero byte; text that is not
+// a JSON object, or whose site stores more than kMaxViewports viewports (logged),
+// leaves the site untouched and gives false. The text is let go once parsed,
+// before the objects are made.
+bool ReadSiteText(CTsObject& site, std::string text);

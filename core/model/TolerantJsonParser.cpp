@@ -1,0 +1,366 @@
+#include "core/model/TolerantJsonParser.h"
+
+#include <locale.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int WholeNumberOf(double value) {
+    // A fraction within range is cut to its whole part; anything else reads as 0.
+    if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
+    return 0;
+}
+
+locale_t CLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return locale;
+}
+
+bool HexValue(char c, unsigned& value) {
+    if (c >= '0' && c <= '9') value = value * 16 + static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f') value = value * 16 + static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') value = value * 16 + static_cast<unsigned>(c - 'A' + 10);
+    else return false;
+    return true;
+}
+
+bool DecodeEscapedUnit(const char*& current, const char* end, unsigned& unit) {
+    if (end - current < 4) return false;
+    unit = 0;
+    for (int i = 0; i < 4; ++i)
+        if (!HexValue(*current++, unit)) return false;
+    return true;
+}
+
+// A \u escape, joined with the following one when it is a leading surrogate; the
+// second half is taken by its low ten bits, unchecked.
+bool DecodeCodePoint(const char*& current, const char* end, unsigned& codePoint) {
+    if (!DecodeEscapedUnit(current, end, codePoint)) return false;
+    if (codePoint < 0xD800 || codePoint > 0xDBFF) return true;
+    if (end - current < 6) return false;
+    if (*current++ != '\\' || *current++ != 'u') return false;
+    unsigned low = 0;
+    if (!DecodeEscapedUnit(current, end, low)) return false;
+    codePoint = 0x10000 + ((codePoint & 0x3FF) << 10) + (low & 0x3FF);
+    return true;
+}
+
+void AppendUtf8(unsigned cp, std::string& out) {
+    if (cp <= 0x7F) {
+        out += static_cast<char>(cp);
+    } else if (cp <= 0x7FF) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp <= 0xFFFF) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp <= 0x10FFFF) {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool EscapedChar(char escape, char& decoded) {
+    switch (escape) {
+        case '"': decoded = '"'; return true;
+        case '/': decoded = '/'; return true;
+        case '\\': decoded = '\\'; return true;
+        case 'b': decoded = '\b'; return true;
+        case 'f': decoded = '\f'; return true;
+        case 'n': decoded = '\n'; return true;
+        case 'r': decoded = '\r'; return true;
+        case 't': decoded = '\t'; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool CTolerantJsonParser::Parse(std::string_view text, IJsonEvents& events) {
+    current_ = text.data();
+    end_ = text.data() + text.size();
+    events_ = &events;
+    Token token;
+    if (!SkipCommentTokens(token) || token.type != TokenType::ObjectBegin) return false;
+    events_->StartObject();
+    if (!ReadObject(1)) return false;
+    events_->EndObject();
+    // Whatever follows the root value is not read.
+    return true;
+}
+
+bool CTolerantJsonParser::ReadValue(int depth) {
+    if (depth > kMaxDepth) return false;
+    Token token;
+    SkipCommentTokens(token);
+    switch (token.type) {
+        case TokenType::ObjectBegin:
+            events_->StartObject();
+            if (!ReadObject(depth)) return false;
+            events_->EndObject();
+            return true;
+        case TokenType::ArrayBegin:
+            events_->StartArray();
+            if (!ReadArray(depth)) return false;
+            events_->EndArray();
+            return true;
+        case TokenType::Number: {
+            int wholeNumber = 0;
+            if (!DecodeNumber(token, wholeNumber)) return false;
+            events_->Number(wholeNumber);
+            return true;
+        }
+        case TokenType::String:
+            if (events_->WantsText()) {
+                std::string text;
+                if (!DecodeString(token, &text)) return false;
+                events_->Text(std::move(text));
+            } else {
+                if (!DecodeString(token, nullptr)) return false;
+                events_->SkippedText();
+            }
+            return true;
+        case TokenType::True:
+        case TokenType::False:
+        case TokenType::Null:
+            events_->Literal();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CTolerantJsonParser::ReadObject(int depth) {
+    // Only the name before it decides whether a '}' may close the object where a
+    // member name is due: after a member with an empty name it may.
+    bool lastNameEmpty = true;
+    Token name;
+    while (ReadToken(name)) {
+        bool ok = true;
+        while (name.type == TokenType::Comment && ok) ok = ReadToken(name);
+        if (!ok) break;
+        if (name.type == TokenType::ObjectEnd && lastNameEmpty) return true;
+        if (name.type != TokenType::String) break;
+        key_.clear();
+        if (!DecodeString(name, &key_)) return false;
+        lastNameEmpty = key_.empty();
+        Token colon;
+        if (!ReadToken(colon) || colon.type != TokenType::MemberSeparator) return false;
+        events_->Key(key_);
+        if (!ReadValue(depth + 1)) return false;
+        Token comma;
+        if (!ReadToken(comma) || (comma.type != TokenType::ObjectEnd && comma.type != TokenType::ArraySeparator &&
+                                  comma.type != TokenType::Comment))
+            return false;
+        // After comments, the next token stands for the separator, whatever it is.
+        bool finalOk = true;
+        while (comma.type == TokenType::Comment && finalOk) finalOk = ReadToken(comma);
+        if (comma.type == TokenType::ObjectEnd) return true;
+    }
+    return false;
+}
+
+bool CTolerantJsonParser::ReadArray(int depth) {
+    SkipSpaces();
+    if (current_ != end_ && *current_ == ']') {
+        ++current_;
+        return true;
+    }
+    for (;;) {
+        if (!ReadValue(depth + 1)) return false;
+        Token token;
+        bool ok = ReadToken(token);
+        while (token.type == TokenType::Comment && ok) ok = ReadToken(token);
+        if (!ok || (token.type != TokenType::ArraySeparator && token.type != TokenType::ArrayEnd)) return false;
+        if (token.type == TokenType::ArrayEnd) return true;
+    }
+}
+
+bool CTolerantJsonParser::SkipCommentTokens(Token& token) {
+    bool ok;
+    do {
+        ok = ReadToken(token);
+    } while (token.type == TokenType::Comment);
+    return ok;
+}
+
+void CTolerantJsonParser::SkipSpaces() {
+    while (current_ != end_) {
+        const char c = *current_;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+        ++current_;
+    }
+}
+
+char CTolerantJsonParser::NextChar() { return current_ == end_ ? '\0' : *current_++; }
+
+bool CTolerantJsonParser::Match(const char* pattern, int length) {
+    if (end_ - current_ < length) return false;
+    for (int i = 0; i < length; ++i)
+        if (current_[i] != pattern[i]) return false;
+    current_ += length;
+    return true;
+}
+
+bool CTolerantJsonParser::ReadToken(Token& token) {
+    SkipSpaces();
+    token.start = current_;
+    bool ok = true;
+    switch (NextChar()) {
+        case '{': token.type = TokenType::ObjectBegin; break;
+        case '}': token.type = TokenType::ObjectEnd; break;
+        case '[': token.type = TokenType::ArrayBegin; break;
+        case ']': token.type = TokenType::ArrayEnd; break;
+        case '"': token.type = TokenType::String; ok = ReadString(); break;
+        case '/': token.type = TokenType::Comment; ok = ReadComment(); break;
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+        case '-': token.type = TokenType::Number; ReadNumber(); break;
+        case 't': token.type = TokenType::True; ok = Match("rue", 3); break;
+        case 'f': token.type = TokenType::False; ok = Match("alse", 4); break;
+        case 'n': token.type = TokenType::Null; ok = Match("ull", 3); break;
+        case ',': token.type = TokenType::ArraySeparator; break;
+        case ':': token.type = TokenType::MemberSeparator; break;
+        case '\0': token.type = TokenType::EndOfStream; break;
+        default: ok = false; break;
+    }
+    if (!ok) token.type = TokenType::Error;
+    token.end = current_;
+    return ok;
+}
+
+bool CTolerantJsonParser::ReadString() {
+    // Up to the first quote that no backslash escapes: one after an even run of
+    // backslashes (each escapes the next character, whatever it is).
+    for (const char* from = current_; from != end_;) {
+        const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end_ - from)));
+        if (!quote) break;
+        const char* run = quote;
+        while (run != current_ && run[-1] == '\\') --run;
+        from = quote + 1;
+        if ((quote - run) % 2 == 0) {
+            current_ = from;
+            return true;
+        }
+    }
+    current_ = end_;
+    return false;
+}
+
+bool CTolerantJsonParser::ReadComment() {
+    const char c = NextChar();
+    if (c == '*') return ReadCStyleComment();
+    if (c == '/') {
+        ReadCppStyleComment();
+        return true;
+    }
+    return false;
+}
+
+bool CTolerantJsonParser::ReadCStyleComment() {
+    while (current_ + 1 < end_) {
+        const char c = *current_++;
+        if (c == '*' && *current_ == '/') break;
+    }
+    return NextChar() == '/';
+}
+
+void CTolerantJsonParser::ReadCppStyleComment() {
+    while (current_ != end_) {
+        const char c = *current_++;
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (current_ != end_ && *current_ == '\n') ++current_;
+            break;
+        }
+    }
+}
+
+void CTolerantJsonParser::ReadNumber() {
+    // Digits, then optionally '.' and digits, then optionally an exponent; every
+    // part may be empty (the value decides later whether it reads).
+    const auto skipDigits = [this] {
+        while (current_ != end_ && IsDigit(*current_)) ++current_;
+    };
+    skipDigits();
+    if (current_ != end_ && *current_ == '.') {
+        ++current_;
+        skipDigits();
+    }
+    if (current_ != end_ && (*current_ == 'e' || *current_ == 'E')) {
+        ++current_;
+        if (current_ != end_ && (*current_ == '+' || *current_ == '-')) ++current_;
+        skipDigits();
+    }
+}
+
+bool CTolerantJsonParser::DecodeNumber(const Token& token, int& wholeNumber) const {
+    const char* current = token.start;
+    const bool negative = *current == '-';
+    if (negative) ++current;
+    const uint64_t maximum = negative ? static_cast<uint64_t>(INT64_MAX) + 1 : UINT64_MAX;
+    const uint64_t threshold = maximum / 10;
+    uint64_t value = 0;
+    while (current < token.end) {
+        const char c = *current++;
+        if (!IsDigit(c)) return DecodeDouble(token, wholeNumber);
+        const auto digit = static_cast<uint64_t>(c - '0');
+        // Beyond 64 bits the number is read as a fraction.
+        if (value >= threshold && (value > threshold || current != token.end || digit > maximum % 10))
+            return DecodeDouble(token, wholeNumber);
+        value = value * 10 + digit;
+    }
+    if (negative)
+        wholeNumber = value <= static_cast<uint64_t>(INT_MAX) + 1 ? static_cast<int>(-static_cast<int64_t>(value)) : 0;
+    else
+        wholeNumber = value <= static_cast<uint64_t>(INT_MAX) ? static_cast<int>(value) : 0;
+    return true;
+}
+
+bool CTolerantJsonParser::DecodeDouble(const Token& token, int& wholeNumber) {
+    // The whole token must read as a finite number, in the C locale whatever the
+    // program's locale is.
+    const std::string buffer(token.start, token.end);
+    char* stop = nullptr;
+    const double value = strtod_l(buffer.c_str(), &stop, CLocale());
+    if (stop == buffer.c_str() || *stop != '\0' || std::isinf(value)) return false;
+    wholeNumber = WholeNumberOf(value);
+    return true;
+}
+
+bool CTolerantJsonParser::DecodeString(const Token& token, std::string* out) {
+    const char* current = token.start + 1;
+    const char* const end = token.end - 1;
+    if (out) out->reserve(static_cast<size_t>(end - current));
+    // The token holds no quote that a backslash does not escape.
+    while (current != end) {
+        const char* plain = current;
+        const void* backslash = std::memchr(current, '\\', static_cast<size_t>(end - current));
+        current = backslash ? static_cast<const char*>(backslash) : end;
+        if (out) out->append(plain, current);
+        if (current == end) break;
+        ++current;  // the backslash
+        if (current == end) return false;
+        const char escape = *current++;
+        if (escape == 'u') {
+            unsigned codePoint = 0;
+            if (!DecodeCodePoint(current, end, codePoint)) return false;
+            if (out) AppendUtf8(codePoint, *out);
+            continue;
+        }
+        char decoded = '\0';
+        if (!EscapedChar(escape, decoded)) return false;
+        if (out) *out += decoded;
+    }
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// What a parse reports, in text order. The parser decodes a string only when the
+// receiver wants its text; a number arrives as the whole number a site file's
+// integer member reads it as (0 when it is not one). Members arrive as a Key event
+// followed by the member's value.
+class IJsonEvents {
+public:
+    virtual ~IJsonEvents() = default;
+    virtual void Key(const std::string& key) = 0;
+    virtual void StartObject() = 0;
+    virtual void EndObject() = 0;
+    virtual void StartArray() = 0;
+    virtual void EndArray() = 0;
+    virtual bool WantsText() const = 0;
+    virtual void Text(std::string&& text) = 0;  // only when WantsText()
+    virtual void SkippedText() = 0;             // a string whose text was not wanted
+    virtual void Number(int wholeNumber) = 0;
+    virtual void Literal() = 0;                 // true, false or null
+};
+
+// Reads JSON text with exactly the rules site files have always been read by:
+// comments (// and /* */) where a value, a member name or a separator may follow;
+// a token after a comment that follows a member's value is taken as the separator
+// whatever it is; raw control characters in strings; numbers such as "-", "01"
+// and "1."; the second half of a surrogate pair taken without checking; anything
+// after the root value ignored; values nested deeper than 1000 refused. The root
+// must be an object. Events stop at the first fault, which refuses the whole text.
+class CTolerantJsonParser {
+public:
+    static constexpr int kMaxDepth = 1000;
+
+    // True when `text` is a root object read without fault.
+    bool Parse(std::string_view text, IJsonEvents& events);
+
+private:
+    enum class TokenType {
+        ObjectBegin, ObjectEnd, ArrayBegin, ArrayEnd, String, Number, True, False, Null,
+        ArraySeparator, MemberSeparator, Comment, EndOfStream, Error
+    };
+    struct Token {
+        TokenType type = TokenType::Error;
+        const char* start = nullptr;
+        const char* end = nullptr;
+    };
+
+    bool ReadValue(int depth);
+    bool ReadObject(int depth);
+    bool ReadArray(int depth);
+    bool ReadToken(Token& token);
+    bool SkipCommentTokens(Token& token);
+    void SkipSpaces();
+    char NextChar();
+    bool Match(const char* pattern, int length);
+    bool ReadString();
+    bool ReadComment();
+    bool ReadCStyleComment();
+    void ReadCppStyleComment();
+    void ReadNumber();
+    bool DecodeNumber(const Token& token, int& wholeNumber) const;
+    static bool DecodeDouble(const Token& token, int& wholeNumber);
+    // Decodes into `out` when it is not null; validates only otherwise.
+    static bool DecodeString(const Token& token, std::string* out);
+
+    const char* current_ = nullptr;
+    const char* end_ = nullptr;
+    IJsonEvents* events_ = nullptr;
+    std::string key_;
+};

@@ -1,0 +1,161 @@
+#include "core/model/SiteReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/model/JsonArchive.h"
+#include "core/model/SiteArchive.h"
+#include "core/model/SiteWriter.h"
+#include "core/model/TsObject.h"
+#include "tests/core/document/SiteFixture.h"
+
+namespace {
+
+class SiteReaderTest : public CSiteFixture {
+protected:
+    struct Reading {
+        bool read = false;
+        std::vector<std::string> messages;
+        std::string saved;
+    };
+    template <typename ReadFunction>
+    Reading ReadWith(const ReadFunction& read) {
+        prompt.messages.clear();
+        CTsObject site;
+        Reading reading;
+        reading.read = read(site);
+        reading.messages = prompt.messages;
+        reading.saved = SiteFileText(site);
+        return reading;
+    }
+    // Reads with both readers, which must agree, and tells whether the text was read.
+    bool ReadsAlike(const std::string& text) {
+        const Reading archive = ReadWith([&](CTsObject& site) {
+            CJsonArchive loading(text);
+            return SerializeSite(site, loading);
+        });
+        const Reading direct = ReadWith([&](CTsObject& site) { return ReadSiteText(site, text); });
+        EXPECT_EQ(direct.read, archive.read) << text;
+        EXPECT_EQ(direct.messages, archive.messages) << text;
+        EXPECT_EQ(direct.saved, archive.saved) << text;
+        return direct.read;
+    }
+};
+
+// A site whose name is the given JSON value.
+std::string Named(const std::string& value) {
+    return "{\"object\":{\"type\":\"Site\",\"propertylist\":[{\"property\":{\"name\":\"name\",\"type\":\"String\","
+           "\"value\":{\"int\":0,\"str\":" + value + "}}}]}}";
+}
+
+// A site whose page has the given z-index JSON value.
+std::string ZIndex(const std::string& value) {
+    return "{\"object\":{\"children\":[{\"object\":{\"type\":\"Page\",\"propertylist\":[{\"property\":{\"name\":"
+           "\"z-index\",\"type\":\"Int\",\"value\":{\"int\":" + value + "}}}]}}]}}";
+}
+
+TEST_F(SiteReaderTest, AcceptsAndRefusesWhatTheArchiveReaderDoes) {
+    // The root object is level 1: a value may sit at level 1000, not deeper.
+    const std::string deepOk = std::string(998, '[') + "1" + std::string(998, ']');
+    const std::string deepTooFar = std::string(999, '[') + "1" + std::string(999, ']');
+    const struct {
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"", false},
+        {"[]", false},
+        {"{}", true},
+        {"// a site\n{} trailing words [", true},
+        {"/* open", false},
+        {"{\"a\":1,}", false},                   // a trailing comma ...
+        {"{\"\":1,}", true},                     // ... unless the name before it is empty
+        {"{\"a\":1 /**/ x \"b\":2}", true},      // after a comment any token separates
+        {"{\"a\" /**/ : 1}", false},
+        {"{/**/\"a\": /**/ 1 /**/ }", true},
+        {"{\"a\":[ /**/ ]}", false},
+        {"{\"a\":[1,]}", false},
+        {"{\"a\":-}", true},
+        {"{\"a\":01}", true},
+        {"{\"a\":1.}", true},
+        {"{\"a\":-.5}", true},
+        {"{\"a\":1e}", false},
+        {"{\"a\":1e999}", false},
+        {"{\"a\":-1e999}", false},
+        {"{\"a\":1e-999}", true},
+        {"{\"a\":" + std::string(400, '9') + "}", false},
+        {"{\"a\":tru}", false},
+        {"{\"a\":\"\\x\"}", false},
+        {"{\"a\":\"\\u12g4\"}", false},
+        {"{\"a\":\"\\ud800\"}", false},
+        {"{\"a\":\"\\ud800\\u0041\"}", true},   // the second half is not checked
+        {"{\"a\":\"raw\ttab\"}", true},
+        {"{\"a\":\"open}", false},
+        {"{\"a\":" + deepOk + "}", true},
+        {"{\"a\":" + deepTooFar + "}", false},
+        {"{\"a\":" + std::string(100000, '[') + "}", false},
+        {Named("\"\\u00e9\\ud83d\\ude00\\/\\b\\f\\n\\r\\t\\\\\\\"\""), true},
+        {Named("\"a\\u0000b\""), true},
+        {Named("5"), true},
+        {Named("\"x\"") + std::string(1, '\0') + "garbage", true},
+        {ZIndex("7"), true},
+        {ZIndex("-2147483648"), true},
+        {ZIndex("2147483648"), true},
+        {ZIndex("-2147483649"), true},
+        {ZIndex("2.9"), true},
+        {ZIndex("-2.9"), true},
+        {ZIndex("18446744073709551616"), true},
+        {ZIndex("-"), true},
+        {ZIndex("true"), true},
+        {ZIndex("\"12\""), true},
+    };
+    for (const auto& test : cases) EXPECT_EQ(ReadsAlike(test.text), test.read) << test.text.substr(0, 60);
+}
+
+TEST_F(SiteReaderTest, OddShapesAndRepeatedMembersReadAlike) {
+    siteViewports = kTwoViewports;
+    const std::string cases[] = {
+        // a repeated member replaces the earlier one, whatever its shape
+        "{\"object\":{\"type\":\"Page\"},\"object\":{\"children\":[{\"object\":{\"type\":\"Page\"}}]}}",
+        "{\"object\":{\"children\":[{\"object\":{\"type\":\"Page\"}}],\"children\":{}}}",
+        "{\"object\":{\"children\":[{\"object\":{\"type\":\"Block\"},\"object\":5}]}}",
+        "{\"object\":{\"propertylist\":[{\"property\":{\"name\":\"name\",\"type\":\"String\",\"value\":{\"str\":\"a\"}},"
+        "\"property\":{\"name\":\"title\"}}]}}",
+        // containers where text or numbers belong, and the reverse
+        "{\"object\":{\"propertylist\":{\"a\":[1]},\"viewportpropertylist\":{\"b\":2},\"children\":\"x\"}}",
+        "{\"object\":{\"propertylist\":[1,null,[],{\"property\":[]}],\"type\":[\"Site\"]}}",
+        "{\"object\":{\"children\":[1,{\"object\":[]},{\"object\":{\"type\":\"_Nowhere\"}}]}}",
+        // viewport lists too short, too long, nested and of other shapes
+        "{\"object\":{\"children\":[{\"object\":{\"type\":\"Page\",\"viewportpropertylist\":[{\"propertylist\":"
+        "[{\"property\":{\"name\":\"left\",\"type\":\"String\",\"value\":{\"str\":\"9px\"}}}]},5,"
+        "{\"viewportpropertylist\":[{}]}]}}]}}",
+        // shared groups: names, non-names, unknown names, too few members
+        "{\"object\":{\"children\":[{\"object\":{\"type\":\"Page\",\"children\":[{\"object\":{\"type\":\"Block\","
+        "\"propertylist\":[{\"property\":{\"name\":\"name\",\"type\":\"String\",\"value\":{\"str\":\"b\"}}}]}},"
+        "{\"object\":{\"type\":\"Block\",\"propertylist\":[{\"property\":{\"name\":\"name\",\"type\":\"String\","
+        "\"value\":{\"str\":\"c\"}}}]}}]}}],\"sharedobject\":[[\"b\",5,\"c\",\"nobody\"],[\"b\"],7,{}]}}",
+        // a child stored as a site becomes a root of its own, as the archive reader makes it
+        "{\"object\":{\"children\":[{\"object\":{\"type\":\"Site\",\"sharedobject\":[[\"x\",\"y\"]]}}]}}",
+    };
+    for (const std::string& text : cases) EXPECT_TRUE(ReadsAlike(text)) << text;
+}
+
+TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {
+    siteViewports = kTwoViewports;
+    CTsObject site;
+    CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
+    for (const char* type : {"Block", "Container", "_Button"}) {
+        auto* child = new CTsObject(page, type);
+        page->AppendChild(child);
+        child->SetInnerHTML("<p>\"quoted\" \\ \u00e9 \t</p>");
+    }
+    page->children[0]->properties.ViewportLists()[1].SetOwn("left", *page->children[0]->properties.FindOwn("left"));
+    const std::string text = SiteFileText(site);
+    CTsObject read;
+    ASSERT_TRUE(ReadSiteText(read, text));
+    EXPECT_EQ(SiteFileText(read), text);
+    EXPECT_TRUE(ReadsAlike(text));
+}
+
+}  // namespace
