@@ -24,12 +24,13 @@ protected:
     CRecordingPrompt prompt;
     CMainFrame* frame = nullptr;
 
-    // Starts the program on `site` and waits for the first page load (and, with
-    // `hooked`, for the input hook of the surface). False when that fails.
+    // Starts the program on `site` (a new site when empty) and waits for the first
+    // page load (and, with `hooked`, for the input hook of the surface). False when
+    // that fails.
     bool Start(const QString& site = kDesignFixture, bool hooked = false) {
         KeepTestsOnThisMachine();
         app.prompt = &prompt;
-        if (!app.InitInstance({site})) return false;
+        if (!app.InitInstance(site.isEmpty() ? QStringList{} : QStringList{site})) return false;
         frame = app.MainFrame();
         return View() && WaitUntil([&] { return View()->CompletedLoads() >= 1 && (!hooked || View()->InputWidget()); });
     }

@@ -28,12 +28,12 @@
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/DesignViewFixture.h"
 #include "tests/support/MenuDataFormat.h"
 #include "tests/support/RecordingPrompt.h"
 
 namespace {
 
-const QString kFixture = QStringLiteral(QUILLORA_FIXTURES_DIR "/app/design.quillora");
 const QString kCsvDir = QStringLiteral(QUILLORA_FIXTURES_DIR "/csv/");
 
 intptr_t Arg(const void* pointer) { return reinterpret_cast<intptr_t>(pointer); }
@@ -107,17 +107,9 @@ QTreeWidgetItem* RowNamed(QTreeWidget* tree, const QString& label) {
 
 }  // namespace
 
-class EditingDialogsTest : public QObject {
+class EditingDialogsTest : public QObject, public CDesignViewFixture {
     Q_OBJECT
 
-    QuilloraApp app;
-    CRecordingPrompt prompt;
-    CMainFrame* frame = nullptr;
-
-    CTesseraView* View() const { return frame->ActiveView(); }
-    CTesseraDoc* Document() const { return View()->Document(); }
-    CTsObject* Page() const { return View()->CurrentPage(); }
-    CTsObject* Named(const char* name) const { return Document()->site.FindObjectByName(name); }
     // A new widget of the library on the page shown.
     CTsObject* AddWidget(const char* type) {
         auto* widget = new CTsObject(Page(), type);
@@ -153,20 +145,9 @@ class EditingDialogsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        qputenv("QUILLORA_STATS_URL", "");
-        app.prompt = &prompt;
-        QVERIFY(app.InitInstance({kFixture}));
-        frame = app.MainFrame();
-        QVERIFY(View());
-        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() >= 1; }));
-    }
-    void cleanupTestCase() { app.ExitInstance(0); }
-    void init() {
-        prompt.messages.clear();
-        prompt.questions.clear();
-        prompt.answers.clear();
-    }
+    void initTestCase() { QVERIFY(Start()); }
+    void cleanupTestCase() { Stop(); }
+    void init() { ResetPrompt(); }
 
     // ---- code editor ---------------------------------------------------------------
 

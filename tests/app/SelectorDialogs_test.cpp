@@ -24,6 +24,7 @@
 #include "core/library/ConfigLoader.h"
 #include "core/model/TsObject.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/DesignViewFixture.h"
 #include "tests/support/RecordingPrompt.h"
 
 namespace {
@@ -73,14 +74,9 @@ const char* const kCatalogueListed = "document.querySelectorAll('a.btn').length 
 
 }  // namespace
 
-class SelectorDialogsTest : public QObject {
+class SelectorDialogsTest : public QObject, public CDesignViewFixture {
     Q_OBJECT
 
-    QuilloraApp app;
-    CRecordingPrompt prompt;
-    CMainFrame* frame = nullptr;
-
-    CTesseraView* View() const { return frame->ActiveView(); }
     CTsObject& Site() const { return View()->Document()->site; }
     QWebEnginePage* DesignPage() const { return View()->Handler(); }
 
@@ -94,15 +90,10 @@ class SelectorDialogsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        KeepTestsOnThisMachine();
-        app.prompt = &prompt;
-        QVERIFY(app.InitInstance(QStringList{}));
-        frame = app.MainFrame();
-        QVERIFY(View());
-        QVERIFY(WaitUntil([&] { return View()->CompletedLoads() >= 1; }));
+        QVERIFY(Start(QString()));
         NameThePages();
     }
-    void cleanupTestCase() { app.ExitInstance(0); }
+    void cleanupTestCase() { Stop(); }
 
     // Every browser the program makes gets the same six functions and nothing else.
     void everyPageHasTheSixFunctions() {
