@@ -22,8 +22,6 @@
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 
-namespace {
-
 // Queued events travel to the user-interface thread as queued calls.
 void InstallEventPoster() {
     AppEventHub& hub = AppEventHub::Instance();
@@ -33,6 +31,8 @@ void InstallEventPoster() {
             qApp, [record = std::move(record)] { AppEventHub::Instance().Deliver(record); }, Qt::QueuedConnection);
     });
 }
+
+namespace {
 
 std::vector<std::string> ToStrings(int argc, char** argv) {
     std::vector<std::string> arguments;

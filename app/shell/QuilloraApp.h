@@ -34,5 +34,7 @@ private:
 
 // "/DEBUG" as the last six characters of the command line.
 bool CommandLineAsksForDebug(const QStringList& arguments);
+// Makes posted hub events run on this (the user-interface) thread as queued calls.
+void InstallEventPoster();
 // The site file named on the command line, or empty.
 QString SiteFileFromCommandLine(const QStringList& arguments);

@@ -68,6 +68,15 @@ protected:
         for (const char* name : names) Named(name)->selected = true;
     }
 
+    // Waits until no page load has ended for a while; returns the loads completed then.
+    int WaitForLoadsToSettle() {
+        int loads = -1;
+        while (loads != View()->CompletedLoads()) {
+            loads = View()->CompletedLoads();
+            QTest::qWait(300);
+        }
+        return loads;
+    }
     // Runs `work` and waits for the page load it causes.
     bool LoadsAfter(const std::function<void()>& work) {
         const int loads = View()->CompletedLoads();

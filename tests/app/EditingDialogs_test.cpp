@@ -129,15 +129,6 @@ class EditingDialogsTest : public QObject, public CDesignViewFixture {
         record.text = name;
         AppEventHub::Instance().Dispatch(record);
     }
-    // Waits until no page load has ended for a while; the loads completed then.
-    int Settle() {
-        int loads = -1;
-        while (loads != View()->CompletedLoads()) {
-            loads = View()->CompletedLoads();
-            QTest::qWait(300);
-        }
-        return loads;
-    }
     void Select(CNavDataDlg& dialog, const QString& label) {
         QTreeWidgetItem* row = RowNamed(dialog.Tree(), label);
         QVERIFY2(row, qPrintable(label));
@@ -569,7 +560,7 @@ private slots:
         frame->UpdateCommandStates();
         QVERIFY(frame->Command(ID_DELETE_OBJECT)->isEnabled());
         bool reloadedWhileOpen = false;
-        const int loads = Settle();
+        const int loads = WaitForLoadsToSettle();
         WhenShown<CEditLinkDlg>([&](CEditLinkDlg& dialog) {
             editingWhileOpen = Page()->editing && Page()->FindEditing() == button;
             deleteWhileOpen = frame->Command(ID_DELETE_OBJECT)->isEnabled();
@@ -611,7 +602,7 @@ private slots:
         QVERIFY(section->properties.Find("anchor"));
         section->SetProperty("anchor", std::string("contact"));
         // Load the page with the section once the loads still under way have ended.
-        const int loads = Settle();
+        const int loads = WaitForLoadsToSettle();
         AppEventHub::Instance().Dispatch(RefreshDesignPage);
         QVERIFY(WaitUntil([&] { return View()->CompletedLoads() > loads; }));
         CTsObject* button = AddWidget("_Basic_Button");

@@ -279,8 +279,7 @@ private slots:
         // Panes hidden in the last run open again.
         frame->PageViewPane()->show();
         frame->SiteViewPane()->show();
-        QTest::qWait(300);
-        QVERIFY(frame->SiteViewPane()->isVisible());
+        QVERIFY(WaitUntil([&] { return frame->SiteViewPane()->isVisible(); }));
         frame->close();
         app.ExitInstance(0);
         WriteWindowLayout({});

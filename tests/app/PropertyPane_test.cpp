@@ -77,11 +77,7 @@ class PropertyPaneTest : public QObject, public CDesignViewFixture {
     // Waits until no page load has ended for a while, then loads the page once more
     // so its boxes are measured from a page that no other load replaces.
     bool Settle() {
-        int loads = -1;
-        while (loads != View()->CompletedLoads()) {
-            loads = View()->CompletedLoads();
-            QTest::qWait(300);
-        }
+        WaitForLoadsToSettle();
         return LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); });
     }
     void Select(const std::vector<CTsObject*>& objects) {

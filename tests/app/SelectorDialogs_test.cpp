@@ -60,14 +60,6 @@ private:
 // A page script's text result, as a string or as JSON text.
 QString Run(QWebEnginePage* page, const QString& script) { return InvokeScript(page, script); }
 
-// The program's poster again: posted events run on the interface thread.
-void InstallEventPosterForTests() {
-    AppEventHub::Instance().SetPoster([](EventRecord record) {
-        QMetaObject::invokeMethod(
-            qApp, [record = std::move(record)] { AppEventHub::Instance().Deliver(record); }, Qt::QueuedConnection);
-    });
-}
-
 const char* const kPagesListed = "document.querySelectorAll('a.list-group-item').length > 1 ? 'yes' : ''";
 const char* const kIconsListed = "document.querySelectorAll('#icons button').length > 100 ? 'yes' : ''";
 const char* const kCatalogueListed = "document.querySelectorAll('a.btn').length > 0 ? 'yes' : ''";
@@ -319,7 +311,7 @@ private slots:
         hub.SetPoster([&](EventRecord record) { posted.push_back(std::move(record)); });
         CWidgetListHandler handler;
         const bool result = handler.OnBeforeBrowse(QUrl(url), true);
-        InstallEventPosterForTests();
+        InstallEventPoster();
         QCOMPARE(result, proceeds);
         QCOMPARE(posted.size(), size_t(event < 0 ? 0 : 1));
         if (event >= 0) {
