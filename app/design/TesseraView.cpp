@@ -130,12 +130,7 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
     CPageWork work(*this);
     selectAfterLoad_ = selectAfterLoad;
     const std::string html = RenderPage(*currentPage_, PageForm::Design);
-    // The blank start page has nothing scrolled, and a script sent to it while it
-    // settles may never answer: only a shown page is asked for its position.
-    if (savedScrollX_ == -1) {
-        if (ShowsPage()) ReadScroll(savedScrollX_, savedScrollY_);
-        else savedScrollX_ = savedScrollY_ = 0;
-    }
+    if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
     if (PageInEditingMode(currentPage_)) {
         if (editingFileLoaded_) return;
         if (!WriteTextFile(EditingFilePath(), html)) ShowMessage("Can't access temporary editing page.");
@@ -225,7 +220,11 @@ bool CTesseraView::ShowsPage() const {
     return handler_ && !handler_->url().isEmpty() && handler_->url() != QUrl("about:blank");
 }
 
-QString CTesseraView::RunScript(const QString& script) { return Browser() ? InvokeScript(handler_, script) : QString(); }
+// The blank start page has nothing to tell, and a script sent to it while it
+// settles may never answer: only a shown page is asked.
+QString CTesseraView::RunScript(const QString& script) {
+    return Browser() && ShowsPage() ? InvokeScript(handler_, script) : QString();
+}
 
 void CTesseraView::ApplyZoom(int percent) {
     zoomPercent_ = percent;

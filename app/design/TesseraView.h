@@ -41,7 +41,7 @@ public:
     void ReadScroll(int& x, int& y);
     bool ShowsPage() const;  // a generated or editing page, not the blank start page
     QString ScrollScript(int x, int y) const;
-    // InvokeScript on the view's page; empty without a browser.
+    // InvokeScript on the view's page; empty without a browser or a shown page.
     QString RunScript(const QString& script);
     void ApplyZoom(int percent);
     void SetCurrentPage(CTsObject* page);
