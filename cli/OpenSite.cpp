@@ -5,6 +5,7 @@
 
 #include "core/document/TesseraDoc.h"
 #include "core/library/ConfigLoader.h"
+#include "core/services/FolderPaths.h"
 #include "core/services/Paths.h"
 
 bool LoadLibrary(const CliArguments& arguments) {
@@ -29,9 +30,7 @@ bool OpenSite(const std::string& sitePath, CTesseraDoc& document) {
     }
     // The document's folder is where its "files" folder is found: a bare file name
     // must still give the folder it lies in.
-    std::error_code error;
-    const std::string absolutePath = std::filesystem::absolute(sitePath, error).lexically_normal().string();
-    if (!document.OnOpenDocument(error ? sitePath : absolutePath)) {
+    if (!document.OnOpenDocument(NormalPath(sitePath))) {
         ReportError("cannot read the site file \"" + sitePath + "\"");
         return false;
     }

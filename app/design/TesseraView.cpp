@@ -49,6 +49,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The editing file: the design document of a page while its text is edited in place.
 std::string EditingFilePath() { return PathJoin(AppDataDirectory(), "editing.htm"); }
+// The design document of a page too large for a data address.
+std::string DesignFilePath() { return PathJoin(AppDataDirectory(), "design.htm"); }
 
 int ReadInt(const QString& text) { return text.trimmed().toInt(); }
 
@@ -103,7 +105,7 @@ QString CTesseraView::EditingFileUrl() const {
     return Q(FileUrlFromPath(EditingFilePath()));
 }
 
-QString CTesseraView::DesignFileUrl() const { return Q(FileUrlFromPath(PathJoin(AppDataDirectory(), "design.htm"))); }
+QString CTesseraView::DesignFileUrl() const { return Q(FileUrlFromPath(DesignFilePath())); }
 
 // Marks work on the page as running; the outermost one ending handles
 // a load end kept meanwhile. Posted hub events wait for it too.
@@ -151,7 +153,7 @@ void CTesseraView::LoadDocumentText(const QString& html) {
         return;
     }
     // Too large for a data address: the same text through a file of its own.
-    const std::string path = PathJoin(AppDataDirectory(), "design.htm");
+    const std::string path = DesignFilePath();
     if (WriteTextFile(path, text.toStdString())) handler_->load(QUrl(DesignFileUrl()));
     else WriteLog("Can't write the design page %s\n", path.c_str());
 }

@@ -1,6 +1,5 @@
 #include "app/dialogs/PageSelectorDlg.h"
 
-#include <QFile>
 #include <QMetaObject>
 
 #include "app/design/HubHandlers.h"
@@ -8,6 +7,7 @@
 #include "core/generation/PageLists.h"
 #include "core/document/TesseraDoc.h"
 #include "core/services/Paths.h"
+#include "core/services/TextFile.h"
 
 namespace {
 
@@ -28,11 +28,9 @@ QStringList OpenSitePageFiles() {
 
 // Writes the page list and returns its address; the blank page when it cannot be written.
 QUrl WritePageList(const QString& current) {
-    const QString path = Q(PathJoin(AppDataDirectory(), kPageListFile));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QUrl("about:blank");
-    file.write(PageSelectorPageText(OpenSitePageFiles(), current).toUtf8());
-    return QUrl(Q(FileUrlFromPath(path.toStdString())));
+    const std::string path = PathJoin(AppDataDirectory(), kPageListFile);
+    if (!WriteTextFile(path, PageSelectorPageText(OpenSitePageFiles(), current).toStdString())) return QUrl("about:blank");
+    return QUrl(Q(FileUrlFromPath(path)));
 }
 
 }  // namespace

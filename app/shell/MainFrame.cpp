@@ -456,7 +456,6 @@ void CMainFrame::ConnectCommands() {
     });
     on(ID_NEXT_PANE, [this] { CyclePane(1); });
     on(ID_PREV_PANE, [this] { CyclePane(-1); });
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenusForDocuments(); });
     // The Move commands follow the widget tree's current item at once.
     connect(objectView_->Tree(), &QTreeWidget::currentItemChanged, this, &CMainFrame::UpdateCommandStates);
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/design/PropertyListing.h"
 #include "core/document/AppEventHub.h"
 #include "core/model/TsObject.h"
 #include "core/model/ValueSyntax.h"
@@ -13,11 +14,6 @@ namespace {
 AppEventHub& Hub() { return AppEventHub::Instance(); }
 
 intptr_t Arg(const void* pointer) { return reinterpret_cast<intptr_t>(pointer); }
-
-PropertyVariant CurrentValue(const CPropertyMap& map, const std::string& name) {
-    CTsProperty property;
-    return map.Lookup(name, property) ? property.GetValue() : PropertyVariant();
-}
 
 // The editor word of EditCode for a code subtype, or null.
 const char* CodeEditorKind(const std::string& subtype) {
@@ -107,10 +103,10 @@ void EditWithPropertyEditor(const std::vector<CTsObject*>& selection, const CTsP
     if (selection.empty()) return;
     CTsObject* first = selection.front();
     const std::string& name = property.Name();
-    const PropertyVariant before = CurrentValue(first->properties, name);
+    const PropertyVariant before = ValueIn(first->properties, name);
     Hub().Dispatch(RecordPropertyChange, Arg(first));
     RaiseEditorEvent(first->properties, property, first);
-    const PropertyVariant after = CurrentValue(first->properties, name);
+    const PropertyVariant after = ValueIn(first->properties, name);
     if (after == before) {
         // Cancelled, or no editor: the snapshot would undo nothing.
         Hub().Dispatch(DropLastUndo);
@@ -118,7 +114,7 @@ void EditWithPropertyEditor(const std::vector<CTsObject*>& selection, const CTsP
     }
     for (size_t i = 1; i < selection.size(); ++i) {
         CTsObject* object = selection[i];
-        if (CurrentValue(object->properties, name) == after) continue;
+        if (ValueIn(object->properties, name) == after) continue;
         Hub().Dispatch(RecordPropertyChange, Arg(object));
         object->SetProperty(name, after);
     }

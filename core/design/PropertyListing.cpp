@@ -1,7 +1,6 @@
 #include "core/design/PropertyListing.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <json/json.h>
 
@@ -21,12 +20,6 @@ const char* const kWebSafeFonts[] = {
 
 const char* const kButtonSubtypes[] = {"Html",    "DataList", "DataTree", "Link", "CSS",   "Javascript",
                                        "LengthX", "LengthY",  "Icon",     "DoubleNumber", "Shadow"};
-
-std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 struct LISTED {
     std::string key;  // Position + "_" + Name, lower-cased for the sort
@@ -50,15 +43,10 @@ std::vector<LISTED> ListedProperties(const CPropertyMap& map, const std::vector<
     for (const auto& [name, property] : map.Own()) {
         if (!selection.empty() && !SharedBySelection(name, property, selection)) continue;
         if (property.Definition().IsAdvanced() && !showAdvanced) continue;
-        listed.push_back({Lower(property.Position() + "_" + name), name, &property});
+        listed.push_back({FoldCase(property.Position() + "_" + name), name, &property});
     }
     std::stable_sort(listed.begin(), listed.end(), [](const LISTED& a, const LISTED& b) { return a.key < b.key; });
     return listed;
-}
-
-PropertyVariant ValueIn(const CPropertyMap& map, const std::string& name) {
-    CTsProperty property;
-    return map.Lookup(name, property) ? property.GetValue() : PropertyVariant();
 }
 
 std::string JoinedNames(const std::vector<CTsObject*>& selection) {
@@ -116,6 +104,11 @@ PROPERTYROW MakeRow(const LISTED& listed, const CPropertyMap& map, const std::ve
 }
 
 }  // namespace
+
+PropertyVariant ValueIn(const CPropertyMap& map, const std::string& name) {
+    const CTsProperty* property = map.Find(name);
+    return property ? property->GetValue() : PropertyVariant();
+}
 
 std::string PROPERTYROW::ShownText() const {
     if (kind == PropertyRowKind::Color) return color == kNoColor ? std::string() : FormatColor(color);

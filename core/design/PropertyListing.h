@@ -62,6 +62,8 @@ std::vector<PROPERTYGROUP> ListProperties(CPropertyMap& map, const std::vector<C
 
 // Whether the row's shown value differs from its definition's default (shown bold).
 bool DiffersFromDefault(const PROPERTYROW& row);
+// The value in effect of the named property (redirected to the current viewport), or empty.
+PropertyVariant ValueIn(const CPropertyMap& map, const std::string& name);
 
 // The editor a subtype calls for, and whether it gets a "..." button.
 PropertyRowKind RowKindOf(const CTsProperty& property);

@@ -1,21 +1,16 @@
 #include "core/dialogs/AdjustValues.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "core/generation/TextUtil.h"
 #include "core/model/PropertyVariant.h"
+#include "core/services/TextCompare.h"
 
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool ContainsNoCase(const std::string& text, const std::string& part) {
-    return Lower(text).find(Lower(part)) != std::string::npos;
+    return FoldCase(text).find(FoldCase(part)) != std::string::npos;
 }
 
 void RemoveAll(std::string& text, const std::string& word) {
@@ -70,7 +65,7 @@ std::string QuotedScriptText(const std::string& text) {
 
 SHADOWVALUE ParseShadow(const std::string& original) {
     SHADOWVALUE shadow;
-    std::string text = Lower(original);
+    std::string text = FoldCase(original);
     if (text.find("inset") != std::string::npos) shadow.inset = "inset";
     RemoveAll(text, "inset");
     RemoveAll(text, "outset");

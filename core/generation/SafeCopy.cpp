@@ -16,10 +16,12 @@ void LogNotCopied(const std::string& path, const std::string& why) {
 CSafeCopier::CSafeCopier(const std::string& siteFolder, const std::string& targetFolder)
     : siteFolder_(NormalPath(siteFolder)),
       resolvedSiteFolder_(ResolvedPath(siteFolder)),
-      targetFolder_(NormalPath(targetFolder)) {}
+      targetFolder_(NormalPath(targetFolder)),
+      programFolder_(NormalPath(ProgramDirectory())),
+      libraryFolder_(NormalPath(LibraryDirectory())) {}
 
 bool CSafeCopier::IsInstalled(const std::string& path) const {
-    return IsSameOrInside(path, NormalPath(ProgramDirectory())) || IsSameOrInside(path, NormalPath(LibraryDirectory()));
+    return IsSameOrInside(path, programFolder_) || IsSameOrInside(path, libraryFolder_);
 }
 
 SourceKind CSafeCopier::Check(const std::string& path, std::string& why) const {

@@ -46,6 +46,8 @@ private:
     std::string siteFolder_;
     std::string resolvedSiteFolder_;
     std::string targetFolder_;
+    std::string programFolder_;  // the program's own files and its widget library:
+    std::string libraryFolder_;  // installed, so copied wherever they lead
     std::unordered_set<std::string> realFolders_;
 };
 
