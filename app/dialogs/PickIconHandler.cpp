@@ -1,9 +1,12 @@
 #include "app/dialogs/PickIconHandler.h"
 
 #include "app/design/HubHandlers.h"
+#include "app/design/TesseraView.h"
 #include "app/dialogs/PageSelectorDlg.h"
 #include "app/shell/MainFrame.h"
+#include "core/design/EditorValues.h"
 #include "core/document/AppEventHub.h"
+#include "core/document/TesseraDoc.h"
 #include "core/model/PropertyMap.h"
 
 namespace {
@@ -11,11 +14,13 @@ namespace {
 void OnPickIcon(const EventRecord& record) {
     auto* map = reinterpret_cast<CPropertyMap*>(record.first);
     const std::string name = record.text.empty() ? "icon" : record.text;
-    if (!map || !CurrentView() || !map->Find(name)) return;
+    CTesseraView* view = CurrentView();
+    if (!map || !view || !map->Find(name)) return;
     AppEventHub& hub = AppEventHub::Instance();
     CPageSelectorDlg dialog(CPageSelectorDlg::Mode::Icon, new CPageSelectorHandler, "icon", hub.mainFrame);
     if (dialog.exec() != QDialog::Accepted) return;
-    map->At(name).SetValue(PropertyVariant(dialog.Result().toStdString()));
+    // Through the owning object, like every editor's result: the site is marked modified.
+    StoreEditedValue(&view->Document()->site, *map, name, dialog.Result().toStdString());
     hub.Post(RefreshProperties);
     hub.Post(RefreshDesignPage);
 }

@@ -250,8 +250,10 @@ private slots:
             QVERIFY(WaitUntil([&] { return Run(dialog->Handler(), kIconsListed) == "yes"; }));
             Run(dialog->Handler(), "document.querySelector('button[data-value=\"fa-heart\"]').click()");
         });
+        View()->Document()->modified = false;
         AppEventHub::Instance().Dispatch(PickIcon, reinterpret_cast<intptr_t>(&icon->properties));
         QVERIFY(click.ran);
+        QVERIFY(View()->Document()->modified);  // a picked icon is a change to save
         QVERIFY(shownUrl.endsWith("/pageselector/iconpicker/iconpicker.htm"));
         QCOMPARE(Q(icon->OwnValue("icon")), QString("fa-heart"));
 
