@@ -223,7 +223,7 @@ private slots:
         // A rename also redraws the trees: the widget tree at once, the site tree
         // once the edit has ended.
         CEventLog log;
-        Type("name", "Heading");
+        QVERIFY(LoadsAfter([&] { Type("name", "Heading"); }));
         QVERIFY(QTest::qWaitFor([&] { return log.Count(RefreshSiteTree) == 1; }, 5000));
         QCOMPARE(log.Only({RecordPropertyChange, RefreshWidgetTree, SetModified, RefreshDesignPage, RefreshSiteTree}),
                  (std::vector<int>{RecordPropertyChange, RefreshWidgetTree, SetModified, RefreshDesignPage,
