@@ -7,6 +7,7 @@
 
 #include "app/browser/BrowserWindow.h"
 #include "app/browser/InvokeScript.h"
+#include "app/design/HubHandlers.h"
 #include "app/design/OverlayMarkup.h"
 #include "app/design/PageEvaluator.h"
 #include "app/design/SurfaceHost.h"
@@ -71,8 +72,7 @@ CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent)
 }
 
 CTesseraView::~CTesseraView() {
-    AppEventHub& hub = AppEventHub::Instance();
-    if (hub.lastView == this) hub.lastView = nullptr;
+    if (HubTargets().lastView == this) HubTargets().lastView = nullptr;
     delete inputHook_;  // it works on the editor, which goes first
     if (editingFileLoaded_) RemoveEditingFile();
     if (QWebEngineView* browser = Browser()) browser->setPage(nullptr);

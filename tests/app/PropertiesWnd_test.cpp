@@ -22,6 +22,7 @@ public:
     CAdjustShadowDlg* AdjustShadow() const override { return nullptr; }
     CAdjustTwoNumberDlg* AdjustTwoNumber() const override { return nullptr; }
     void ShowPropertiesPane() override { ++panesShown; }
+    std::vector<CTsObject*> CheckedObjects() const override { return {}; }
     int panesShown = 0;
 };
 
