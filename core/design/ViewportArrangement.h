@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+class CTreeEdits;
+class CTsObject;
+
+// "Arrange for This Viewport": lays a page out for one viewport in a single
+// column, in the reading order of the base layout (by top, then left; children
+// inside their parent, arranged the same way within it). Each object is as wide
+// as the area allows less the margins, a narrower one keeps its width and is
+// centred; the values hold from the narrowest to the widest window of the
+// viewport's range. Text-bearing objects whose height may be "auto" get it,
+// pictures keep their aspect ratio, and the objects follow each other with a
+// uniform gap. Only the viewport's own values change; the base layout and the
+// other viewports stay as they are.
+void ArrangeForViewport(CTsObject& page, int viewport);
+
+// Every object of the page that arranging may change (its descendants).
+std::vector<CTsObject*> ArrangedObjects(CTsObject& page);
+
+// Arranges each page for `viewport` (>= 1) after recording the state of all
+// their objects as one undo step. Does nothing for the base layout.
+void ArrangePagesForViewport(CTreeEdits& edits, const std::vector<CTsObject*>& pages, int viewport);
