@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/design/LayoutCheck.h"
 #include "core/document/TreeEdits.h"
 #include "core/model/TsObject.h"
 #include "core/model/ValueSyntax.h"
@@ -35,13 +36,6 @@ bool OptionsAllow(const CTsObject& object, const std::string& name, const std::s
     const auto& options = property->Options();
     return options.empty() || std::any_of(options.begin(), options.end(),
                                           [&](const std::string& option) { return EqualsNoCase(option, value); });
-}
-
-// Shows text that wraps: editable in place, or with HTML content of its own.
-bool BearsText(const CTsObject& object) {
-    if (object.canInlineEdit) return true;
-    const CTsProperty* content = object.properties.FindOwn("innerHTML");
-    return content && !TrimWhiteSpace(content->GetValue().AsText()).empty();
 }
 
 bool IsPicture(const CTsObject& object) {

@@ -52,6 +52,12 @@ int PreviewWidth(const VIEWPORT& record, int viewWidth) {
     return viewWidth;
 }
 
+int SurfaceWidth(const CTsObject& site, int viewport, int viewWidth) {
+    const VIEWPORTARRAY records = ParseViewports(site.OwnValue("viewport"));
+    const VIEWPORT* record = RecordOf(records, viewport);
+    return record ? PreviewWidth(*record, viewWidth) : 0;
+}
+
 int PageAreaWidth(const std::string& pageWidth, int window) {
     if (const int pixels = PixelLength(pageWidth)) return pixels;
     double percent = 0;

@@ -27,6 +27,11 @@ int PixelLength(const std::string& text);
 // "media-max-width" when that is at most kLargestPreviewWidth, else `viewWidth`.
 int PreviewWidth(const VIEWPORT& record, int viewWidth);
 
+// The width the design surface lays its page out at while viewport `viewport` of
+// `site` is current: its preview width (above), or 0 for the base layout and a
+// number the site has no viewport for, which keep the view's full width.
+int SurfaceWidth(const CTsObject& site, int viewport, int viewWidth);
+
 // The width a page area whose width text is `pageWidth` takes in a window
 // `window` pixels wide: pixels stay, a percentage is of the window, anything else
 // (blank, "auto") is the window.
