@@ -299,8 +299,10 @@ void CTesseraView::ScrollToObject(CTsObject* object) {
     if (!object || object->IsSiteOrPage()) return;
     const TSRECT& r = object->rect;
     const int centreX = (r.left + r.right) / 2, centreY = (r.top + r.bottom) / 2;
-    const int x = std::max(0, centreX - width() / 2);
-    const int y = std::max(0, centreY - height() / 2);
+    // The browser is narrower than the view while a viewport shows its device width.
+    const QWidget* shown = Browser() ? static_cast<QWidget*>(Browser()) : this;
+    const int x = std::max(0, centreX - shown->width() / 2);
+    const int y = std::max(0, centreY - shown->height() / 2);
     RunScript(ScrollScript(x, y));
 }
 

@@ -41,7 +41,7 @@ const DESIGNCOMMAND kDesignCommands[] = {
     {ID_ALIGN_CENTER, ID_CONTEXT_ALIGN_CENTER, "&Fixed width and Align center", "Fixed width and Align center", ""},
     {ID_SHOW_RELATED_SHARED, ID_SHOW_RELATED_SHARED, "Show Related Share Widget", "Show Related Share Widget", ""},
     {0, 0, nullptr, nullptr, nullptr},
-    {ID_ARRANGE_FOR_VIEWPORT, ID_CONTEXT_ARRANGE_FOR_VIEWPORT, "&Arrange for This Viewport", "Arrange for This Viewport", ""},
+    {ID_ARRANGE_FOR_VIEWPORT, ID_CONTEXT_ARRANGE_FOR_VIEWPORT, "A&rrange for This Viewport", "Arrange for This Viewport", ""},
     {ID_ARRANGE_ALL_PAGES, 0, "Arrange All Pages for This &Viewport", nullptr, ""},
 };
 
@@ -73,8 +73,18 @@ bool CanArrange(CTesseraView* view) {
 }
 
 void Arrange(CTesseraView* view, const std::vector<CTsObject*>& pages) {
-    CTreeEdits edits(*view->Document());
-    ArrangePagesForViewport(edits, pages, view->Document()->currentViewport);
+    CTesseraDoc* document = view->Document();
+    const int viewport = document->currentViewport;
+    CTreeEdits edits(*document);
+    ArrangePagesForViewport(edits, pages, viewport);
+    // Once the page shows the column, the heights of text that follows its content
+    // are known: the shown page closes up on them, within the same undo step.
+    QObject::connect(view, &CTesseraView::pageLoaded, view, [view, document, viewport] {
+        CTsObject* page = view->CurrentPage();
+        if (!page || document->currentViewport != viewport) return;
+        ArrangeForViewport(*page, viewport, true);
+        Hub().Dispatch(RefreshDesignPage);
+    }, Qt::SingleShotConnection);
     Hub().Dispatch(RefreshDesignPage);
     Hub().Dispatch(RefreshProperties);
     Hub().Dispatch(SetModified);

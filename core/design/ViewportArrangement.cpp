@@ -95,7 +95,7 @@ std::string CentredLeft(int width, const WIDTHSPAN& area) {
 
 class CArranger {
 public:
-    explicit CArranger(int viewport) : viewport_(viewport) {}
+    CArranger(int viewport, bool measured) : viewport_(viewport), measured_(measured) {}
 
     // Arranges the members of `parent` within `area`; returns the column's bottom,
     // -1 when the parent shows nothing.
@@ -140,9 +140,11 @@ private:
             SetTextIn(object, viewport_, "height", Pixels(height));
             return height;
         }
-        if (BearsText(object) && OptionsAllow(object, "height", "auto") && width.narrowest > 0) {
+        // Text wraps anew only where the object got narrower than it is.
+        if (width.full && BearsText(object) && OptionsAllow(object, "height", "auto") && width.narrowest > 0) {
             SetTextIn(object, viewport_, "height", "auto");
-            // Text wraps onto more lines as the object narrows.
+            if (measured_ && object.rect.bottom > object.rect.top) return object.rect.bottom - object.rect.top;
+            // Room for the lines the text gains as the object narrows.
             return static_cast<int>(std::ceil(1.0 * base.height * std::max(1.0, 1.0 * base.width / width.narrowest)));
         }
         SetTextIn(object, viewport_, "height", TextIn(object, 0, "height"));
@@ -159,6 +161,7 @@ private:
     }
 
     int viewport_;
+    bool measured_;
 };
 
 void CollectDescendants(CTsObject& object, std::vector<CTsObject*>& out) {
@@ -170,9 +173,9 @@ void CollectDescendants(CTsObject& object, std::vector<CTsObject*>& out) {
 
 }  // namespace
 
-void ArrangeForViewport(CTsObject& page, int viewport) {
+void ArrangeForViewport(CTsObject& page, int viewport, bool measured) {
     if (viewport < 1 || viewport > ViewportCount(page)) return;
-    CArranger(viewport).ArrangeLevel(page, PageSpan(page, viewport));
+    CArranger(viewport, measured).ArrangeLevel(page, PageSpan(page, viewport));
 }
 
 std::vector<CTsObject*> ArrangedObjects(CTsObject& page) {

@@ -111,6 +111,7 @@ private slots:
         const auto before = Values();
         const size_t undo = UndoCount();
         QVERIFY(LoadsAfter([&] { QVERIFY(Trigger(ID_ARRANGE_FOR_VIEWPORT)); }));
+        WaitForLoadsToSettle();
         QCOMPARE(UndoCount(), undo + 1);
         QVERIFY(Values() != before);
         QVERIFY(WaitUntil([&] {

@@ -96,6 +96,17 @@ TEST_F(ArrangementTest, FlowingBlocksAreShiftedFromWhereTheFlowPutsThem) {
     EXPECT_EQ(TextIn(hero, kPhone, "top"), std::to_string(kStackGap) + "px");
 }
 
+TEST_F(ArrangementTest, MeasuredHeightsOfTextThatFollowsItsContentCloseTheColumn) {
+    CTsObject& first = Put("Block", "40px", "40px", "400px", "200px");
+    CTsObject& second = Put("Block", "40px", "300px", "400px", "100px");
+    ArrangeForViewport(*page, kPhone);
+    EXPECT_EQ(TextIn(second, kPhone, "top"), "310px") << "16 + 200 * 400 / 288 (rounded up) + 16";
+    first.rect = {16, 16, 367, 66};  // what the page showed: 50px of text
+    ArrangeForViewport(*page, kPhone, true);
+    EXPECT_EQ(TextIn(first, kPhone, "height"), "auto");
+    EXPECT_EQ(TextIn(second, kPhone, "top"), "82px");
+}
+
 TEST_F(ArrangementTest, TheBaseLayoutIsNeverArranged) {
     CTsObject& block = Put("Block", "500px", "40px", "400px", "200px");
     ArrangeForViewport(*page, 0);
