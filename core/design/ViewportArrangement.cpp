@@ -93,6 +93,11 @@ std::string CentredLeft(int width, const WIDTHSPAN& area) {
     return FormatFixed(std::floor(share * 10000) / 100, 2) + "%";
 }
 
+// The height of text `height` tall at `from` pixels wide once it wraps at `to`.
+int Grown(int height, int from, int to) {
+    return static_cast<int>(std::ceil(1.0 * height * std::max(1.0, 1.0 * from / to)));
+}
+
 class CArranger {
 public:
     CArranger(int viewport, bool measured) : viewport_(viewport), measured_(measured) {}
@@ -143,9 +148,11 @@ private:
         // Text wraps anew only where the object got narrower than it is.
         if (width.full && BearsText(object) && OptionsAllow(object, "height", "auto") && width.narrowest > 0) {
             SetTextIn(object, viewport_, "height", "auto");
-            if (measured_ && object.rect.bottom > object.rect.top) return object.rect.bottom - object.rect.top;
-            // Room for the lines the text gains as the object narrows.
-            return static_cast<int>(std::ceil(1.0 * base.height * std::max(1.0, 1.0 * base.width / width.narrowest)));
+            // Room for the lines the text gains as the object narrows: from what the
+            // page showed at the preview width, or from the base layout.
+            if (measured_ && object.rect.bottom > object.rect.top)
+                return Grown(object.rect.bottom - object.rect.top, width.preview, width.narrowest);
+            return Grown(base.height, base.width, width.narrowest);
         }
         SetTextIn(object, viewport_, "height", TextIn(object, 0, "height"));
         return base.height;

@@ -101,10 +101,11 @@ TEST_F(ArrangementTest, MeasuredHeightsOfTextThatFollowsItsContentCloseTheColumn
     CTsObject& second = Put("Block", "40px", "300px", "400px", "100px");
     ArrangeForViewport(*page, kPhone);
     EXPECT_EQ(TextIn(second, kPhone, "top"), "310px") << "16 + 200 * 400 / 288 (rounded up) + 16";
-    first.rect = {16, 16, 367, 66};  // what the page showed: 50px of text
+    first.rect = {16, 16, 367, 66};  // what the page showed at 390px: 50px of text
     ArrangeForViewport(*page, kPhone, true);
     EXPECT_EQ(TextIn(first, kPhone, "height"), "auto");
-    EXPECT_EQ(TextIn(second, kPhone, "top"), "82px");
+    // The text, 351px wide there, wraps onto more lines on 320px phones: 50 * 351 / 288.
+    EXPECT_EQ(TextIn(second, kPhone, "top"), "93px");
 }
 
 TEST_F(ArrangementTest, TheBaseLayoutIsNeverArranged) {
