@@ -217,8 +217,8 @@ std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& stateme
 void CTesseraView::CheckLayoutAndReport() {
     const int device = DeviceWidth();
     layoutFaults_ = device > 0 ? CheckLayout(*currentPage_, device) : LAYOUTFAULTS{};
-    CMainFrame* frame = AppEventHub::Instance().mainFrame;
-    const CTesseraView* active = AppEventHub::Instance().lastView;
+    CMainFrame* frame = HubTargets().mainFrame;
+    const CTesseraView* active = HubTargets().lastView;
     if (!frame || (active && active != this)) return;
     if (device <= 0) return frame->ShowLayoutStatus({});
     const VIEWPORTARRAY viewports = ParseViewports(document_->site.OwnValue("viewport"));
