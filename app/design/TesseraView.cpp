@@ -114,6 +114,9 @@ void CTesseraView::CreateBrowser() {
         return view ? view->Places() : SANDBOXPLACES{};
     });
     handler_ = new CViewClientHandler(this, profile_);
+    connect(handler_, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (pageUnresponsive_) QTimer::singleShot(0, this, &CTesseraView::ShowPageAgain);
+    });
     zoomPercent_ = 100;
     CreateBrowserInWindow(this, handler_, QUrl("about:blank"));
 }
@@ -167,7 +170,8 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
     selectAfterLoad_ = selectAfterLoad;
     const std::string html = RenderPage(*currentPage_, PageForm::Design);
     if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
-    pageUnresponsive_ = false;
+    // A page found stuck meanwhile is shown again once its renderer has ended.
+    if (pageUnresponsive_) return;
     if (PageInEditingMode(currentPage_)) {
         if (editingFileLoaded_) return;
         const std::string text = scriptsStopped_ ? WithoutPageScripts(html) : html;
@@ -278,10 +282,16 @@ void CTesseraView::StopPageScripts() {
     // page: it is ended, and the next load starts a fresh one.
     if (handler_) {
         const qint64 renderer = handler_->renderProcessPid();
-        if (renderer > 0 && renderer != QCoreApplication::applicationPid()) kill(pid_t(renderer), SIGKILL);
+        // The page comes back once the engine has seen its renderer end.
+        if (renderer > 0 && renderer != QCoreApplication::applicationPid() && kill(pid_t(renderer), SIGKILL) == 0) return;
     }
     // Not inside the work that waited: once it is over.
-    QTimer::singleShot(0, this, [this] { LoadPage(false); });
+    QTimer::singleShot(0, this, &CTesseraView::ShowPageAgain);
+}
+
+void CTesseraView::ShowPageAgain() {
+    pageUnresponsive_ = false;
+    LoadPage(false);
 }
 
 void CTesseraView::ApplyZoom(int percent) {

@@ -102,6 +102,8 @@ protected:
 private:
     class CPageWork;
     void CreateBrowser();
+    // After a stopped script: the current page anew, its scripts left out.
+    void ShowPageAgain();
     void LoadDocumentText(const QString& html);
     void RemoveEditingFile();
     // The content of the page's in-place editor of the object named; none

@@ -1,5 +1,7 @@
 #include "app/design/ViewClientHandler.h"
 
+#include <QWebEngineHistory>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
 #include "app/design/TesseraView.h"
@@ -45,6 +47,9 @@ bool DesignNavigationAllowed(const QString& target, const QString& current, cons
 
 CViewClientHandler::CViewClientHandler(CTesseraView* view, QWebEngineProfile* profile)
     : ClientHandler(profile, view), view_(view) {
+    // window.open without a click answers null in the page itself; any other
+    // request for a window is refused by createWindow.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     setUrlRequestInterceptor(new CSubmitInterceptor(this));
 }
 
@@ -94,6 +99,8 @@ void CViewClientHandler::OnConsoleMessage(const QString& message, const QString&
 
 void CViewClientHandler::OnLoadEnd(bool ok) {
     if (!ok) return;
+    // Nothing to go back to: page script cannot send the view through its history.
+    history()->clear();
     if (view_->InPageWork()) {
         view_->DeferLoadEnd();
         return;
