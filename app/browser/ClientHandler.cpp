@@ -85,6 +85,8 @@ void ClientHandler::Setup() {
     RefuseDownloads(profile());
     InstallPageScriptExtension(this);
     connect(this, &QWebEnginePage::loadingChanged, this, &ClientHandler::OnLoadingChanged);
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { loading_ = true; });
+    connect(this, &QWebEnginePage::loadFinished, this, [this] { loading_ = false; });
 }
 
 void ClientHandler::OnAfterCreated(QWebEngineView* browser) {

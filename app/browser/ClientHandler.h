@@ -32,6 +32,8 @@ public:
     // Opens the developer tools of this page in their own window.
     void ShowDevTools();
     QWebEngineView* DevToolsWindow() const { return devTools_; }
+    // Between the start and the end of a main-frame load.
+    bool IsLoading() const { return loading_; }
 
     // Popup about to open: true lets it open. Only the developer tools may.
     virtual bool OnBeforePopup(const QUrl& url);
@@ -62,6 +64,7 @@ private:
     void LogRefusedDialog(const char* kind, const QString& message);
 
     QSet<QString> dialogsLogged_;
+    bool loading_ = false;
 
     QPointer<QWebEngineView> browser_;
     QPointer<QWebEngineView> devTools_;

@@ -60,6 +60,7 @@ int ReadInt(const QString& text) { return text.trimmed().toInt(); }
 
 // How long an evaluation may wait for the page before its script counts as stuck.
 constexpr int kScriptTimeoutMs = 5000;
+constexpr int kBusyProbeMs = 1000;
 constexpr int kStatusMessageMs = 20000;
 
 // The document with a policy that lets none of the page's own script run (nor
@@ -268,8 +269,18 @@ QString CTesseraView::RunScript(const QString& script) {
     if (!Browser() || !ShowsPage() || pageUnresponsive_) return {};
     bool timedOut = false;
     const QString value = InvokeScript(handler_, script, kScriptTimeoutMs, &timedOut);
-    if (timedOut) StopPageScripts();
+    if (timedOut && PageScriptBusy()) StopPageScripts();
     return value;
+}
+
+// An evaluation also goes unanswered when the document it was sent to is being
+// replaced: only a page that is not loading and misses a second, short one is
+// busy in its own script.
+bool CTesseraView::PageScriptBusy() {
+    if (!handler_ || handler_->IsLoading()) return false;
+    bool timedOut = false;
+    InvokeScript(handler_, "''", kBusyProbeMs, &timedOut);
+    return timedOut && handler_ && !handler_->IsLoading();
 }
 
 void CTesseraView::StopPageScripts() {

@@ -102,6 +102,7 @@ protected:
 private:
     class CPageWork;
     void CreateBrowser();
+    bool PageScriptBusy();
     // After a stopped script: the current page anew, its scripts left out.
     void ShowPageAgain();
     void LoadDocumentText(const QString& html);
