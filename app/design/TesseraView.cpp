@@ -3,10 +3,10 @@
 #include <signal.h>
 
 #include <QDir>
-#include <QMainWindow>
-#include <QStatusBar>
-#include <QPalette>
 #include <QFile>
+#include <QMainWindow>
+#include <QPalette>
+#include <QStatusBar>
 #include <QTemporaryFile>
 #include <QWebEngineView>
 
