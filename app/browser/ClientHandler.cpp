@@ -1,5 +1,6 @@
 #include "app/browser/ClientHandler.h"
 
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 
@@ -8,6 +9,12 @@
 #include "core/services/Log.h"
 
 namespace {
+
+// Dialog texts of one page written to the log; a page that keeps asking is not
+// followed further.
+constexpr qsizetype kMaxLoggedDialogs = 20;
+// A popup whose first navigation has not come by then is never going to show.
+constexpr int kUndecidedPopupMs = 2000;
 
 // Chromium's "aborted": what a refused or superseded navigation ends with.
 constexpr int kAbortedError = -3;
@@ -29,7 +36,12 @@ bool IsNetworkError(const QWebEngineLoadingInfo& info) {
 // any other is dropped without ever showing.
 class PopupProbe : public QWebEnginePage {
 public:
-    PopupProbe(ClientHandler* opener) : QWebEnginePage(opener->profile(), opener), opener_(opener) {}
+    PopupProbe(ClientHandler* opener) : QWebEnginePage(opener->profile(), opener), opener_(opener) {
+        // window.open('') never navigates: such a page is released all the same.
+        QTimer::singleShot(kUndecidedPopupMs, this, [this] {
+            if (!decided_) deleteLater();
+        });
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
@@ -63,10 +75,18 @@ std::string LoadErrorText(int errorCode, const std::string& failedUrl) {
            " failed with error code " + std::to_string(errorCode) + ".</h2></body></html>";
 }
 
-ClientHandler::ClientHandler(QObject* parent) : QWebEnginePage(parent) {
+ClientHandler::ClientHandler(QObject* parent) : QWebEnginePage(parent) { Setup(); }
+
+ClientHandler::ClientHandler(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+    Setup();
+}
+
+void ClientHandler::Setup() {
     RefuseDownloads(profile());
     InstallPageScriptExtension(this);
     connect(this, &QWebEnginePage::loadingChanged, this, &ClientHandler::OnLoadingChanged);
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { loading_ = true; });
+    connect(this, &QWebEnginePage::loadFinished, this, [this] { loading_ = false; });
 }
 
 void ClientHandler::OnAfterCreated(QWebEngineView* browser) {
@@ -107,13 +127,33 @@ void ClientHandler::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, cons
     OnConsoleMessage(message, source, line);
 }
 
-bool ClientHandler::javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
+bool ClientHandler::javaScriptPrompt(const QUrl&, const QString& message, const QString&,
                                      QString* result) {
     QString answer;
-    if (!AnswerNativeCall(message, answer))
-        return QWebEnginePage::javaScriptPrompt(securityOrigin, message, defaultValue, result);
+    if (!AnswerNativeCall(message, answer)) {
+        LogRefusedDialog("prompt", message);
+        return false;
+    }
     if (result) *result = answer;
     return true;
+}
+
+void ClientHandler::javaScriptAlert(const QUrl&, const QString& message) { LogRefusedDialog("alert", message); }
+
+bool ClientHandler::javaScriptConfirm(const QUrl&, const QString& message) {
+    LogRefusedDialog("confirmation", message);
+    return false;
+}
+
+void ClientHandler::LogRefusedDialog(const char* kind, const QString& message) {
+    if (dialogsLogged_.size() > kMaxLoggedDialogs || dialogsLogged_.contains(message)) return;
+    dialogsLogged_.insert(message);
+    if (dialogsLogged_.size() > kMaxLoggedDialogs) {
+        WriteLog("The page keeps asking for dialogs; no more of them are logged.\n");
+        return;
+    }
+    WriteLog("A page's %s was not shown (answered as cancelled): %s\n", kind,
+             message.left(300).toUtf8().constData());
 }
 
 void ClientHandler::OnLoadingChanged(const QWebEngineLoadingInfo& info) {

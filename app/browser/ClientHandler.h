@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -21,6 +22,8 @@ class ClientHandler : public QWebEnginePage {
     Q_OBJECT
 public:
     explicit ClientHandler(QObject* parent = nullptr);
+    // A page of the given profile (which must outlive it).
+    ClientHandler(QWebEngineProfile* profile, QObject* parent);
 
     // The browser created with this handler; null before creation and after close.
     QWebEngineView* Browser() const { return browser_; }
@@ -29,6 +32,8 @@ public:
     // Opens the developer tools of this page in their own window.
     void ShowDevTools();
     QWebEngineView* DevToolsWindow() const { return devTools_; }
+    // Between the start and the end of a main-frame load.
+    bool IsLoading() const { return loading_; }
 
     // Popup about to open: true lets it open. Only the developer tools may.
     virtual bool OnBeforePopup(const QUrl& url);
@@ -44,13 +49,22 @@ protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                   const QString& source) override;
-    // Native calls of the page's script extension are answered here; any other
-    // prompt shows as usual.
+    // Native calls of the page's script extension are answered here. Page script
+    // never gets a dialog in front of the user: alerts, confirmations and any other
+    // prompt are logged and answered as cancelled.
     bool javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
                           QString* result) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& message) override;
 
 private:
+    void Setup();
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    // Logs a dialog the page asked for; each text once, and only the first few.
+    void LogRefusedDialog(const char* kind, const QString& message);
+
+    QSet<QString> dialogsLogged_;
+    bool loading_ = false;
 
     QPointer<QWebEngineView> browser_;
     QPointer<QWebEngineView> devTools_;

@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include <QSet>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include "app/browser/PageSandbox.h"
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 
@@ -75,7 +78,8 @@ void InitBrowserEngine() {
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     if (!settings.userAgent.empty()) profile->setHttpUserAgent(Text(settings.userAgent));
     if (!settings.cachePath.empty()) profile->setCachePath(Text(settings.cachePath));
-    RefuseDownloads(profile);
+    SandboxProfile(profile, ProgramPlaces);
+    ApplySandboxSettings(profile->settings());
 }
 
 void ApplyBrowserSettings(QWebEngineSettings* target, const BROWSER_SETTINGS& s) {
@@ -87,8 +91,12 @@ void ApplyBrowserSettings(QWebEngineSettings* target, const BROWSER_SETTINGS& s)
     if (s.javascriptAccessClipboardDisallowed) target->setAttribute(A::JavascriptCanAccessClipboard, false);
     if (s.domPasteDisabled) target->setAttribute(A::JavascriptCanPaste, false);
     if (s.pluginsDisabled) target->setAttribute(A::PluginsEnabled, false);
-    if (s.universalAccessFromFileUrlsAllowed) target->setAttribute(A::LocalContentCanAccessRemoteUrls, true);
+    // Pages come from strangers: no switch lets them reach other origins.
+    static bool loosenerLogged = false;
+    if (s.universalAccessFromFileUrlsAllowed && !std::exchange(loosenerLogged, true))
+        WriteLog("The switch that lets local pages reach other origins is ignored.\n");
     if (s.fileAccessFromFileUrlsAllowed) target->setAttribute(A::LocalContentCanAccessFileUrls, true);
+    ApplySandboxSettings(target);
     if (s.imageLoadDisabled) target->setAttribute(A::AutoLoadImages, false);
     if (s.tabToLinksDisabled) target->setAttribute(A::LinksIncludedInFocusChain, false);
     if (s.hyperlinkAuditingDisabled) target->setAttribute(A::HyperlinkAuditingEnabled, false);

@@ -19,7 +19,9 @@ QStringList ChromiumFlagsFor(const ENGINE_SETTINGS& settings, const std::optiona
 // The engine refuses to start as root with its sandbox on: for the root user the
 // flags gain "--no-sandbox" (once); for anyone else they stay as they are.
 QStringList FlagsForEffectiveUser(QStringList flags, bool root);
-// Applies the profile-level settings (user agent, cache path) and refuses downloads.
+// Applies the profile-level settings (user agent, cache path), puts the default
+// profile (catalogues, pickers) into the sandbox of the program's own folders and
+// refuses downloads.
 void InitBrowserEngine();
 // Refuses every download a page of this profile starts (connected once per profile).
 void RefuseDownloads(QWebEngineProfile* profile);

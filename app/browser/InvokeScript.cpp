@@ -37,7 +37,8 @@ struct PendingResult {
 
 }  // namespace
 
-QString InvokeScript(QWebEnginePage* page, const QString& script, int timeoutMs) {
+QString InvokeScript(QWebEnginePage* page, const QString& script, int timeoutMs, bool* timedOut) {
+    if (timedOut) *timedOut = false;
     if (!page) return {};
     const QByteArray url = page->url().toString().toUtf8();
     auto pending = std::make_shared<PendingResult>();
@@ -55,6 +56,7 @@ QString InvokeScript(QWebEnginePage* page, const QString& script, int timeoutMs)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         pending->loop = nullptr;
     }
+    if (timedOut) *timedOut = !pending->arrived;
     const QVariantList result = pending->value.toList();
     if (!pending->arrived || result.isEmpty()) {
         WriteLog("Failed to get V8 context! %s\n", url.constData());

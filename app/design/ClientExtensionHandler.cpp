@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include "app/design/DialogRest.h"
 #include "app/design/HubHandlers.h"
 #include "app/design/PageSelectorRequest.h"
 #include "app/design/TesseraView.h"
@@ -12,6 +13,7 @@
 #include "core/generation/PageLists.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
+#include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
 
@@ -25,10 +27,22 @@ QString PickFile(QWidget* parent, const std::string& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), CCallbackPropertyGridFileProperty::QtFilter(filter));
 }
 
+// A page that asks again and again gets one picker at a time.
+CDialogRest& PickerRest() {
+    static CDialogRest rest;
+    return rest;
+}
+
 QString PickedFileUrl(const char* filter) {
+    if (PickerRest().Resting()) {
+        WriteLog("A page asked for a file picker while one was open or just cancelled: refused.\n");
+        return {};
+    }
     QWidget* parent = HubTargets().mainFrame;
     if (!parent) parent = QApplication::activeWindow();
+    PickerRest().Opened();
     const QString path = ClientExtensionHandler::filePicker(parent, filter);
+    PickerRest().Closed(path.isEmpty());
     return QString::fromStdString(FileUrlFromPath(path.toStdString()));
 }
 

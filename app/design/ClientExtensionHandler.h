@@ -10,7 +10,9 @@ class QWidget;
 // functions that reach the program — picking a local image or animation file,
 // asking the user to pick one of the site's pages (a request answered later and
 // polled for), and listing the open site's pages and extra fonts. Only these six
-// native functions are answered; any other name is refused.
+// native functions are answered; any other name is refused. A page cannot stack
+// dialogs: a picker asked for while one is open, or within a few seconds after
+// the user cancelled one, returns empty text without showing anything.
 class ClientExtensionHandler : public CPageScriptExtension {
 public:
     // Shows an open-file dialog with a filter of the form "text|patterns|...||";

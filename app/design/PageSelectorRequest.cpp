@@ -3,10 +3,12 @@
 #include <QDialog>
 #include <QMetaObject>
 
+#include "app/design/DialogRest.h"
 #include "app/design/HubHandlers.h"
 #include "app/dialogs/PageSelectorDlg.h"
 #include "app/shell/MainFrame.h"
 #include "core/document/AppEventHub.h"
+#include "core/services/Log.h"
 
 namespace {
 
@@ -15,14 +17,25 @@ std::shared_ptr<PAGESELECTORREQUEST>& Pending() {
     return request;
 }
 
+// One selector at a time, and none for a while after the user cancelled one.
+CDialogRest& SelectorRest() {
+    static CDialogRest rest;
+    return rest;
+}
+
 }  // namespace
 
 void RequestPageSelector(const QString& start) {
+    if (SelectorRest().Resting()) {
+        WriteLog("A page asked for the page selector while one was open or just cancelled: refused.\n");
+        return;
+    }
     auto request = std::make_shared<PAGESELECTORREQUEST>();
     request->start = start;
     Pending() = request;
     CMainFrame* frame = HubTargets().mainFrame;
     if (!frame) return;
+    SelectorRest().Opened();
     QMetaObject::invokeMethod(
         frame, [frame, request] { ServePageSelectorRequest(frame, request); }, Qt::QueuedConnection);
 }
@@ -38,6 +51,8 @@ QString PollPageSelectorResult() {
 
 void ServePageSelectorRequest(QWidget* frame, const std::shared_ptr<PAGESELECTORREQUEST>& request) {
     CPageSelectorDlg dialog(CPageSelectorDlg::Mode::Page, new CPageSelectorHandler, request->start, frame);
-    if (dialog.exec() == QDialog::Accepted) request->result = dialog.Result();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted) request->result = dialog.Result();
     request->signalled = true;
+    SelectorRest().Closed(!accepted);
 }

@@ -18,8 +18,11 @@ struct PAGESELECTORREQUEST {
 inline constexpr const char* kNoPageSelector = "__NOPAGESELECTOR__";
 inline constexpr const char* kNotCompleteYet = "__NOTCOMPLETEYET__";
 
-// Makes a new request the pending one (a pending request is replaced) and, when
-// the main window exists, queues the call through which it serves it.
+// Makes a new request the pending one and, when the main window exists, queues
+// the call through which it serves it. While a selector is waiting or shown, and
+// for a few seconds after the user cancelled one, a new request is dropped
+// (logged), so a page cannot stack or repeat selectors. A request whose dialog
+// has closed but whose result was not fetched yet is replaced.
 void RequestPageSelector(const QString& start);
 // The marker or, once the request's signal is raised, its result (and the request
 // is closed, so the next poll answers "no request").

@@ -1,8 +1,12 @@
 #include "app/design/TesseraView.h"
 
+#include <signal.h>
+
 #include <QDir>
-#include <QPalette>
 #include <QFile>
+#include <QMainWindow>
+#include <QPalette>
+#include <QStatusBar>
 #include <QTemporaryFile>
 #include <QWebEngineView>
 
@@ -58,6 +62,24 @@ std::string DesignFilePath() { return PathJoin(AppDataDirectory(), "design.htm")
 
 int ReadInt(const QString& text) { return text.trimmed().toInt(); }
 
+// How long an evaluation may wait for the page before its script counts as stuck.
+constexpr int kScriptTimeoutMs = 5000;
+constexpr int kBusyProbeMs = 1000;
+constexpr int kStatusMessageMs = 20000;
+
+// The document with a policy that lets none of the page's own script run (nor
+// frames, workers or plug-ins); the view's evaluations still work through eval.
+std::string WithoutPageScripts(const std::string& html) {
+    static const std::string policy =
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'unsafe-eval'; object-src 'none'; "
+        "frame-src 'none'; child-src 'none'; worker-src 'none'\" />\n";
+    const size_t head = html.find("<head>");
+    if (head == std::string::npos) return policy + html;
+    std::string out = html;
+    out.insert(head + 6, "\n" + policy);
+    return out;
+}
+
 }  // namespace
 
 CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent)
@@ -84,10 +106,26 @@ CTesseraView::~CTesseraView() {
     delete inputHook_;  // it works on the editor, which goes first
     if (editingFileLoaded_) RemoveEditingFile();
     if (QWebEngineView* browser = Browser()) browser->setPage(nullptr);
+    delete handler_;  // before its profile
+}
+
+SANDBOXPLACES CTesseraView::Places() const {
+    SANDBOXPLACES places = ProgramPlaces();
+    places.folders << Q(document_->GetDocumentDirectory());
+    places.files << Q(EditingFilePath()) << Q(DesignFilePath());
+    places.addresses << "http://submit/" << "http://cancel/";
+    return places;
 }
 
 void CTesseraView::CreateBrowser() {
-    handler_ = new CViewClientHandler(this);
+    // A profile of its own: the site's storage is out of every other site's reach.
+    profile_ = CreateSiteProfile(this, [view = QPointer<CTesseraView>(this)] {
+        return view ? view->Places() : SANDBOXPLACES{};
+    });
+    handler_ = new CViewClientHandler(this, profile_);
+    connect(handler_, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (pageUnresponsive_) QTimer::singleShot(0, this, &CTesseraView::ShowPageAgain);
+    });
     zoomPercent_ = 100;
     CreateBrowserInWindow(this, handler_, QUrl("about:blank"));
 }
@@ -152,15 +190,18 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
     selectAfterLoad_ = selectAfterLoad;
     const std::string html = RenderPage(*currentPage_, PageForm::Design);
     if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
+    // A page found stuck meanwhile is shown again once its renderer has ended.
+    if (pageUnresponsive_) return;
     if (PageInEditingMode(currentPage_)) {
         if (editingFileLoaded_) return;
-        if (!WriteTextFile(EditingFilePath(), html)) ShowMessage("Can't access temporary editing page.");
+        const std::string text = scriptsStopped_ ? WithoutPageScripts(html) : html;
+        if (!WriteTextFile(EditingFilePath(), text)) ShowMessage("Can't access temporary editing page.");
         else handler_->load(QUrl(EditingFileUrl()));
         editingFileLoaded_ = true;
         return;
     }
     editingFileLoaded_ = false;
-    LoadDocumentText(Q(html));
+    LoadDocumentText(Q(scriptsStopped_ ? WithoutPageScripts(html) : html));
 }
 
 void CTesseraView::LoadDocumentText(const QString& html) {
@@ -259,7 +300,43 @@ bool CTesseraView::ShowsPage() const {
 // The blank start page has nothing to tell, and a script sent to it while it
 // settles may never answer: only a shown page is asked.
 QString CTesseraView::RunScript(const QString& script) {
-    return Browser() && ShowsPage() ? InvokeScript(handler_, script) : QString();
+    if (!Browser() || !ShowsPage() || pageUnresponsive_) return {};
+    bool timedOut = false;
+    const QString value = InvokeScript(handler_, script, kScriptTimeoutMs, &timedOut);
+    if (timedOut && PageScriptBusy()) StopPageScripts();
+    return value;
+}
+
+// An evaluation also goes unanswered when the document it was sent to is being
+// replaced: only a page that is not loading and misses a second, short one is
+// busy in its own script.
+bool CTesseraView::PageScriptBusy() {
+    if (!handler_ || handler_->IsLoading()) return false;
+    bool timedOut = false;
+    InvokeScript(handler_, "''", kBusyProbeMs, &timedOut);
+    return timedOut && handler_ && !handler_->IsLoading();
+}
+
+void CTesseraView::StopPageScripts() {
+    pageUnresponsive_ = true;
+    scriptsStopped_ = true;
+    const QString text = "The page's script did not answer: it was stopped, and the page is shown without its scripts.";
+    WriteLog("%s\n", text.toUtf8().constData());
+    if (auto* main = qobject_cast<QMainWindow*>(window())) main->statusBar()->showMessage(text, kStatusMessageMs);
+    // The renderer is busy in the page's script and would never take the next
+    // page: it is ended, and the next load starts a fresh one.
+    if (handler_) {
+        const qint64 renderer = handler_->renderProcessPid();
+        // The page comes back once the engine has seen its renderer end.
+        if (renderer > 0 && renderer != QCoreApplication::applicationPid() && kill(pid_t(renderer), SIGKILL) == 0) return;
+    }
+    // Not inside the work that waited: once it is over.
+    QTimer::singleShot(0, this, &CTesseraView::ShowPageAgain);
+}
+
+void CTesseraView::ShowPageAgain() {
+    pageUnresponsive_ = false;
+    LoadPage(false);
 }
 
 void CTesseraView::ApplyZoom(int percent) {
@@ -275,6 +352,7 @@ void CTesseraView::SetCurrentPage(CTsObject* page) {
         if (!currentPage_->root || !currentPage_->root->IsSite()) ShowMessage("only site object can link two object");
         else if (document_->HasPage(currentPage_)) SyncShared(currentPage_->root->sharedGroups, *currentPage_);
     }
+    if (page != currentPage_) scriptsStopped_ = false;
     currentPage_ = page;
     document_->shownPage = page;
     LoadPage(false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/browser/PageSandbox.h"
 #include "app/design/ViewClientHandler.h"
 #include "core/design/LayoutCheck.h"
 
@@ -14,6 +15,7 @@ class CSurfaceInputHook;
 class CTesseraDoc;
 class CTsObject;
 class CViewSurfaceHost;
+class QWebEngineProfile;
 class QWebEngineView;
 
 // The design view: the current page of a site shown in an embedded browser as
@@ -43,7 +45,14 @@ public:
     bool ShowsPage() const;  // a generated or editing page, not the blank start page
     QString ScrollScript(int x, int y) const;
     // InvokeScript on the view's page; empty without a browser or a shown page.
+    // A page that does not answer in time has its script stopped (see
+    // StopPageScripts); until its next load every call returns empty at once.
     QString RunScript(const QString& script);
+    // Ends the page's running script and shows the current page again without
+    // any page script, saying so in the status bar. Lasts until another page is
+    // shown in this view.
+    void StopPageScripts();
+    bool PageScriptsStopped() const { return scriptsStopped_; }
     void ApplyZoom(int percent);
     // The width the page is laid out at while a viewport is current (its preview
     // width); 0 for the base layout, which takes the view's whole width.
@@ -57,6 +66,9 @@ public:
     bool FollowAttachedPage();
     // Site name + " : " + page name; empty without a page.
     QString FrameText() const;
+    // What the view's pages may load: the site's folder, the program's folders and
+    // the view's own two files.
+    SANDBOXPLACES Places() const;
     // The file URL of the editing file ("editing.htm" in the application data).
     QString EditingFileUrl() const;
     // The file URL of the file through which pages too large for setHtml load
@@ -96,6 +108,9 @@ protected:
 private:
     class CPageWork;
     void CreateBrowser();
+    bool PageScriptBusy();
+    // After a stopped script: the current page anew, its scripts left out.
+    void ShowPageAgain();
     // Gives the browser the device width of the current viewport (at the zoom),
     // centred in the view, or the whole view.
     void LayoutBrowser();
@@ -112,7 +127,10 @@ private:
 
     CTesseraDoc* document_;
     CTsObject* currentPage_ = nullptr;
+    QWebEngineProfile* profile_ = nullptr;  // this view's alone, outlives its page
     QPointer<CViewClientHandler> handler_;
+    bool pageUnresponsive_ = false;  // a script timed out; cleared by the next load
+    bool scriptsStopped_ = false;
     int savedScrollX_ = -1;
     int savedScrollY_ = 0;
     int zoomPercent_ = 100;

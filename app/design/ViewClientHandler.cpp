@@ -1,9 +1,12 @@
 #include "app/design/ViewClientHandler.h"
 
+#include <QWebEngineHistory>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
 #include "app/design/TesseraView.h"
 #include "core/document/AppEventHub.h"
+#include "core/services/Log.h"
 
 namespace {
 
@@ -42,13 +45,30 @@ bool DesignNavigationAllowed(const QString& target, const QString& current, cons
     return false;
 }
 
-CViewClientHandler::CViewClientHandler(CTesseraView* view) : ClientHandler(view), view_(view) {
+CViewClientHandler::CViewClientHandler(CTesseraView* view, QWebEngineProfile* profile)
+    : ClientHandler(profile, view), view_(view) {
+    // window.open without a click answers null in the page itself; any other
+    // request for a window is refused by createWindow.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     setUrlRequestInterceptor(new CSubmitInterceptor(this));
 }
 
 void CViewClientHandler::OnAfterCreated(QWebEngineView* browser) {
     ClientHandler::OnAfterCreated(browser);
     view_->ApplyZoom(view_->ZoomPercent());
+}
+
+bool CViewClientHandler::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    if (type != NavigationTypeBackForward) return ClientHandler::acceptNavigationRequest(url, type, isMainFrame);
+    if (!historyRefusalLogged_) WriteLog("The design page asked for a history navigation: refused.\n");
+    historyRefusalLogged_ = true;
+    return false;
+}
+
+QWebEnginePage* CViewClientHandler::createWindow(WebWindowType) {
+    if (!popupRefusalLogged_) WriteLog("The design page asked for a new window: refused.\n");
+    popupRefusalLogged_ = true;
+    return nullptr;
 }
 
 bool CViewClientHandler::OnBeforeBrowse(const QUrl& url, bool isMainFrame) {
@@ -79,6 +99,8 @@ void CViewClientHandler::OnConsoleMessage(const QString& message, const QString&
 
 void CViewClientHandler::OnLoadEnd(bool ok) {
     if (!ok) return;
+    // Nothing to go back to: page script cannot send the view through its history.
+    history()->clear();
     if (view_->InPageWork()) {
         view_->DeferLoadEnd();
         return;

@@ -5,11 +5,13 @@ class CTesseraView;
 
 // The design view's browser callbacks: which navigations the design page may
 // make, the submit and cancel requests of in-place editing, and the page load
-// cycle (about:blank first, then the generated page).
+// cycle (about:blank first, then the generated page). What the page may load at
+// all is the sandbox of the view's profile (PageSandbox).
 class CViewClientHandler : public ClientHandler {
     Q_OBJECT
 public:
-    explicit CViewClientHandler(CTesseraView* view);
+    // A page of the view's own profile.
+    CViewClientHandler(CTesseraView* view, QWebEngineProfile* profile);
 
     void OnAfterCreated(QWebEngineView* browser) override;
     bool OnBeforeBrowse(const QUrl& url, bool isMainFrame) override;
@@ -23,9 +25,17 @@ public:
 
     bool windowNotYetHooked = true;
 
+protected:
+    // The design page follows no history navigation (back, forward).
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    // Pages the design page opens with window.open are not made at all.
+    QWebEnginePage* createWindow(WebWindowType type) override;
+
 private:
     CTesseraView* view_;
     bool ownLoadPending_ = false;
+    bool historyRefusalLogged_ = false;
+    bool popupRefusalLogged_ = false;
 };
 
 // The navigation rule of the design page: target and current main-frame URL, and

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "app/browser/PageSandbox.h"
 #include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
 #include "core/generation/PageLists.h"
@@ -29,6 +30,7 @@ QStringList OpenSitePageFiles() {
 // Writes the page list and returns its address; the blank page when it cannot be written.
 QUrl WritePageList(const QString& current) {
     const std::string path = PathJoin(AppDataDirectory(), kPageListFile);
+    AllowProgramFile(Q(path));
     if (!WriteTextFile(path, PageSelectorPageText(OpenSitePageFiles(), current).toStdString())) return QUrl("about:blank");
     return QUrl(Q(FileUrlFromPath(path)));
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include "app/browser/PageSandbox.h"
 #include "app/shell/UserSettings.h"
 #include "core/document/AppEventHub.h"
 #include "core/library/CataloguePage.h"
@@ -67,6 +68,7 @@ QUrl CWidgetListDlg::StartUrl() const {
         file.write(text.data(), qint64(text.size())) != qint64(text.size()))
         return QUrl("about:blank");
     catalogueFile_ = path;
+    AllowProgramFile(path);
     return QUrl(Q(FileUrlFromPath(path.toStdString())));
 }
 

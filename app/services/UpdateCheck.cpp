@@ -66,6 +66,8 @@ void CUpdateCheck::OnVersionFile(const QByteArray& text) {
     }
     dialog_ = new CUpdateDlg(QString::fromStdString(NotesWithLineEnds(versionFile)), parent_);
     dialog_->setAttribute(Qt::WA_DeleteOnClose);
+    PACKAGECHECK check;
+    if (ReadPackageCheck(versionFile, check)) dialog_->SetPackageCheck(check);
     connect(dialog_, &QDialog::finished, this, [this] {
         if (dialog_->Downloaded()) OpenDownloadedPackage(LocalPackagePath());
         deleteLater();

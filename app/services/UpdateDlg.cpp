@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/services/UpdateSources.h"
+#include "core/services/Log.h"
 #include "core/services/UpdateVersion.h"
 
 namespace {
@@ -73,12 +74,15 @@ void CUpdateDlg::OnUpdate() {
 
 void CUpdateDlg::StartDownload() {
     network_ = new QNetworkAccessManager(this);
+    hash_.reset();
+    received_ = 0;
     package_ = std::make_unique<QSaveFile>(LocalPackagePath());
     package_->setDirectWriteFallback(false);
     const QString address =
         QString::fromStdString(PackageRequestAddress(UpdatePackageAddress().toStdString(),
                                                      int(QRandomGenerator::global()->bounded(32768))));
-    if (!package_->open(QIODevice::WriteOnly) || address.startsWith('?')) {
+    if (!check_) WriteLog("The version file names no package SHA-256 and size: nothing is downloaded.\n");
+    if (!check_ || !package_->open(QIODevice::WriteOnly) || address.startsWith('?')) {
         // Reported as the network would: after this call, not inside it.
         QMetaObject::invokeMethod(this, [this] { OnDownloadFinished(false); }, Qt::QueuedConnection);
         return;
@@ -92,7 +96,7 @@ void CUpdateDlg::StartDownload() {
     });
     connect(reply_, &QNetworkReply::finished, this, [this] {
         OnDataArrived();
-        const bool succeeded = Succeeded(reply_) && package_->isOpen() && package_->commit();
+        const bool succeeded = Succeeded(reply_) && package_->isOpen() && MatchesCheck() && package_->commit();
         reply_->deleteLater();
         OnDownloadFinished(succeeded);
     });
@@ -102,10 +106,30 @@ void CUpdateDlg::OnDataArrived() {
     // An aborted reply is closed and has nothing more to read.
     if (!reply_ || !reply_->isOpen() || !package_ || !package_->isOpen()) return;
     const QByteArray data = reply_->readAll();
+    received_ += quint64(data.size());
+    hash_.addData(data);
+    // More than the version file promised is not a package of ours.
+    if (received_ > check_->size) {
+        WriteLog("The package download grew past the size the version file names: stopped.\n");
+        package_->cancelWriting();
+        reply_->abort();
+        return;
+    }
     if (package_->write(data) != data.size()) {
         package_->cancelWriting();
         reply_->abort();
     }
+}
+
+bool CUpdateDlg::MatchesCheck() {
+    const QByteArray sha256 = hash_.result().toHex();
+    if (received_ == check_->size && sha256 == QByteArray::fromStdString(check_->sha256)) return true;
+    WriteLog("The downloaded package (%llu bytes, SHA-256 %s) is not the one the version file names (%llu bytes, "
+             "SHA-256 %s): it is deleted.\n",
+             static_cast<unsigned long long>(received_), sha256.constData(),
+             static_cast<unsigned long long>(check_->size), check_->sha256.c_str());
+    package_->cancelWriting();
+    return false;
 }
 
 void CUpdateDlg::OnProgress(quint64 progress, quint64 maximum) {

@@ -1,7 +1,11 @@
 #pragma once
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QPointer>
 #include <memory>
+#include <optional>
+
+#include "core/services/UpdateVersion.h"
 
 class QLabel;
 class QNetworkAccessManager;
@@ -14,7 +18,8 @@ class QSaveFile;
 // "Found New Version": the release notes, and the download of the new package on
 // "Update" with a progress bar. "Later" closes it before a download; during one the
 // button reads "Cancel", which aborts the download and closes the dialog once the
-// download has reported its end. A download that does not finish leaves no file.
+// download has reported its end. A download that does not finish, or whose size
+// or SHA-256 differs from the version file's, leaves no file and is reported.
 class CUpdateDlg : public QDialog {
     Q_OBJECT
 public:
@@ -22,6 +27,10 @@ public:
 
     CUpdateDlg(const QString& notes, QWidget* parent = nullptr);
     ~CUpdateDlg() override;
+
+    // What the package must be (from the version file); without it a download
+    // is never kept.
+    void SetPackageCheck(const PACKAGECHECK& check) { check_ = check; }
 
     // True once the package was downloaded completely into LocalPackagePath().
     bool Downloaded() const { return downloaded_; }
@@ -40,6 +49,9 @@ private:
     void OnUpdate();
     void StartDownload();
     void OnDataArrived();
+    // Whether what arrived has the size and SHA-256 of the check; a mismatch is
+    // logged and the file dropped.
+    bool MatchesCheck();
 
     QPlainTextEdit* notes_ = nullptr;
     QProgressBar* progress_ = nullptr;
@@ -49,6 +61,9 @@ private:
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> reply_;
     std::unique_ptr<QSaveFile> package_;
+    std::optional<PACKAGECHECK> check_;
+    QCryptographicHash hash_{QCryptographicHash::Sha256};
+    quint64 received_ = 0;
     bool downloaded_ = false;
     bool cancelled_ = false;
     bool abort_ = false;

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "core/services/Log.h"
 #include "core/services/Paths.h"
 
 #ifndef QUILLORA_DEFAULT_VERSION_URL
@@ -14,9 +15,15 @@
 
 namespace {
 
+// The address of the environment variable when set, else the built-in one; only
+// an https: address is used (any other is logged and counts as none).
 QString AddressFrom(const char* variable, const char* builtIn) {
-    if (qEnvironmentVariableIsSet(variable)) return qEnvironmentVariable(variable);
-    return QString::fromUtf8(builtIn);
+    const QString address =
+        qEnvironmentVariableIsSet(variable) ? qEnvironmentVariable(variable) : QString::fromUtf8(builtIn);
+    if (address.isEmpty() || address.startsWith("https://", Qt::CaseInsensitive)) return address;
+    WriteLog("The update address %s (%s) is not an https: address: it is not used.\n", address.toUtf8().constData(),
+             variable);
+    return {};
 }
 
 QString AppDataFile(const char* name) { return QString::fromStdString(PathJoin(AppDataDirectory(), name)); }

@@ -4,7 +4,8 @@
 
 // Where the update check looks and where its files go. The addresses are build
 // options; QUILLORA_VERSION_URL and QUILLORA_PACKAGE_URL replace them, and an empty
-// QUILLORA_VERSION_URL switches the check off.
+// QUILLORA_VERSION_URL switches the check off. Only https: addresses are used: any
+// other is logged and counts as empty (no check, no download).
 QString UpdateVersionAddress();
 QString UpdatePackageAddress();
 // "ver" and "quillora_installer.deb" in the application data directory.

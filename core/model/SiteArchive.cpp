@@ -153,6 +153,8 @@ bool SerializeSite(CTsObject& site, CJsonArchive& archive) {
     if (!archive.parsed) return false;
     if (archive.IsLoading() && !HasReasonableViewportCount(StoredViewportText(archive))) return false;
     UnnamedList unnamed;
+    std::optional<CReadMessageLimit> messages;
+    if (archive.IsLoading()) messages.emplace();
     {
         // The stored names replace the ones objects are made with.
         std::optional<CNameCheckPause> pause;

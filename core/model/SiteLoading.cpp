@@ -13,16 +13,49 @@
 
 namespace {
 
+struct READMESSAGES {
+    int readings = 0;  // nested readings under way
+    int shown = 0;
+    int held = 0;
+};
+
+READMESSAGES& ReadMessages() {
+    static READMESSAGES messages;
+    return messages;
+}
+
 bool IsBuiltInType(const std::string& type) {
     return type == "Site" || type == "Page" || type == "Container" || type == "Block" || type == "PageWidthBlock";
 }
 
 void CheckChildType(const std::string& type) {
     if (IsBuiltInType(type) || RunKnownWidgetTypeHook(type)) return;
-    ShowMessage(type + " is not a valid widget.");
+    ReportReadProblem(type + " is not a valid widget.");
 }
 
 }  // namespace
+
+CReadMessageLimit::CReadMessageLimit() {
+    if (ReadMessages().readings++ == 0) ReadMessages().shown = ReadMessages().held = 0;
+}
+
+CReadMessageLimit::~CReadMessageLimit() {
+    READMESSAGES& messages = ReadMessages();
+    if (--messages.readings > 0 || messages.held == 0) return;
+    const int held = std::exchange(messages.held, 0);
+    ShowMessage("\u2026and " + std::to_string(held) + " more; see the log");
+}
+
+void ReportReadProblem(const std::string& text) {
+    READMESSAGES& messages = ReadMessages();
+    if (messages.readings == 0 || messages.shown < kShownReadMessages) {
+        if (messages.readings > 0) ++messages.shown;
+        ShowMessage(text);
+        return;
+    }
+    ++messages.held;
+    WriteLog("While reading the site file: %s\n", text.c_str());
+}
 
 bool HasReasonableViewportCount(const std::string& viewportText) {
     const size_t count = ParseViewports(viewportText).size();
@@ -43,11 +76,11 @@ void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* 
         value = PropertyVariant(std::move(text));
     else
         value = PropertyVariant(std::string());
-    if (!map.SetOwnValue(name, value)) ShowMessage("property " + name + " in ts file, but not in config list");
+    if (!map.SetOwnValue(name, value)) ReportReadProblem("property " + name + " in ts file, but not in config list");
 }
 
 void CheckViewportListCount(size_t stored, size_t own) {
-    if (stored != own) ShowMessage("viewport list is different from saved file.");
+    if (stored != own) ReportReadProblem("viewport list is different from saved file.");
 }
 
 CStoredChildMaker::CStoredChildMaker(const CTsObject& site) {

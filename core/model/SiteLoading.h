@@ -19,6 +19,22 @@ using UnnamedList = std::vector<CTsObject*>;
 // refused (logged). `viewportText` is the site's stored "viewport" text.
 bool HasReasonableViewportCount(const std::string& viewportText);
 
+// Messages about a file's content while one is read: the first
+// kShownReadMessages are shown, the rest only logged and summed up in one last
+// message ("…and N more; see the log") when the outermost reading ends. A file
+// with thousands of unknown properties so asks the user once, not thousands of times.
+inline constexpr int kShownReadMessages = 20;
+class CReadMessageLimit {
+public:
+    CReadMessageLimit();
+    ~CReadMessageLimit();
+    CReadMessageLimit(const CReadMessageLimit&) = delete;
+    CReadMessageLimit& operator=(const CReadMessageLimit&) = delete;
+};
+// Shows `text`, or logs it once the limit of the reading under way is reached
+// (shown as ever outside a reading).
+void ReportReadProblem(const std::string& text);
+
 // The stored value of a property into the map's own entry of that name; a name the
 // map lacks is reported. `type` is the stored type ("Int", "String", any case).
 void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* type, int integer,

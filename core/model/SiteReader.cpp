@@ -271,6 +271,7 @@ bool ReadSiteText(CTsObject& site, std::string text) {
     if (!CTolerantJsonParser().Parse(counted, collector)) return false;
     std::string().swap(text);
     if (!HasReasonableViewportCount(StoredViewportText(collector.site))) return false;
+    CReadMessageLimit messages;
     CSiteBuilder builder;
     {
         // The stored names replace the ones objects are made with.

@@ -1,6 +1,7 @@
 #include "core/services/UpdateVersion.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "ProgramVersion.h"
 #include "core/services/DecimalText.h"
@@ -55,6 +56,27 @@ bool OffersNewVersion(const std::string& published, const std::string& current) 
         if (a != b) return a > b;
     }
     return left < published.size();
+}
+
+bool ReadPackageCheck(const std::string& versionFile, PACKAGECHECK& check) {
+    const size_t lineStart = versionFile.find('\n');
+    if (lineStart == std::string::npos) return false;
+    const size_t lineEnd = versionFile.find('\n', lineStart + 1);
+    const std::string line = TrimWhiteSpace(std::string_view(versionFile).substr(lineStart + 1, lineEnd - lineStart - 1));
+    const size_t gap = line.find_first_of(" \t");
+    if (gap != 64) return false;
+    std::string hash = line.substr(0, gap);
+    for (char& c : hash) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::string size = TrimWhiteSpace(std::string_view(line).substr(gap));
+    if (size.empty() || size.size() > 19 || size.find_first_not_of("0123456789") != std::string::npos) return false;
+    const uint64_t bytes = std::stoull(size);
+    if (bytes == 0 || bytes > kLargestPackage) return false;
+    check.sha256 = std::move(hash);
+    check.size = bytes;
+    return true;
 }
 
 std::string NotesWithLineEnds(const std::string& versionFile) {

@@ -17,6 +17,17 @@ std::string PublishedVersion(const std::string& versionFile);
 // units (not numerically: "10.0" sorts after "1.0", "1.0b" after "1.0").
 bool OffersNewVersion(const std::string& published, const std::string& current);
 
+// What the downloaded package must be: the version file's second line, "SHA256
+// SIZE" (64 hexadecimal digits, then the size in bytes as a decimal number, with
+// white space between). A package larger than kLargestPackage is never taken.
+inline constexpr uint64_t kLargestPackage = uint64_t(1) << 30;
+struct PACKAGECHECK {
+    std::string sha256;  // lower-case hexadecimal
+    uint64_t size = 0;
+};
+// False when the version file has no such line (or names a size above the cap).
+bool ReadPackageCheck(const std::string& versionFile, PACKAGECHECK& check);
+
 // The notes as a multi-line box shows them: when the text has no "\r", every "\n"
 // becomes "\r\n"; a text that has one is kept as it is.
 std::string NotesWithLineEnds(const std::string& versionFile);

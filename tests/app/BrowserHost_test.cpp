@@ -156,6 +156,9 @@ private slots:
                                            << int(A::LocalStorageEnabled) << false;
         QTest::newRow("file access") << QStringList{"--file-access-from-file-urls-allowed"}
                                      << int(A::LocalContentCanAccessFileUrls) << true;
+        // Pages come from strangers: no switch lets them reach other origins.
+        QTest::newRow("remote access stays off") << QStringList{"--universal-access-from-file-urls-allowed"}
+                                                 << int(A::LocalContentCanAccessRemoteUrls) << false;
         QTest::newRow("full screen") << QStringList{"--fullscreen-enabled"} << int(A::FullScreenSupportEnabled)
                                      << true;
     }

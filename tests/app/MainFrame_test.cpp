@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <QToolButton>
 #include <QMenu>
@@ -29,7 +31,7 @@
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/support/LocalHttpServer.h"
+#include "tests/support/LocalHttpsServer.h"
 #include "tests/support/RecordingPrompt.h"
 
 namespace {
@@ -302,7 +304,14 @@ private slots:
     }
 
     void startUpAndTheHelpCommandCheckForANewVersion() {
-        LocalHttpServer server;
+        // The update check uses https: only: a local server with a certificate this process trusts.
+        QTemporaryDir certificates;
+        QVERIFY(LocalHttpsServer::MakeLocalCertificate(certificates.path().toStdString()));
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        QVERIFY(configuration.addCaCertificates(certificates.filePath("cert.pem")));
+        QSslConfiguration::setDefaultConfiguration(configuration);
+        LocalHttpsServer server(certificates.filePath("cert.pem").toStdString(),
+                                certificates.filePath("key.pem").toStdString());
         server.SetAnswer("/ver", {200, "0.1\nOld notes"});
         qputenv("QUILLORA_VERSION_URL", QByteArray::fromStdString(server.Url("/ver")));
         CRecordingPrompt prompt;

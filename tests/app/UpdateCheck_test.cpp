@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QCryptographicHash>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/services/UpdateCheck.h"
@@ -14,7 +17,7 @@
 #include "core/services/Paths.h"
 #include "core/services/UpdateVersion.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/support/LocalHttpServer.h"
+#include "tests/support/LocalHttpsServer.h"
 
 namespace {
 
@@ -30,6 +33,12 @@ QStringList FilesInAppData() {
     return QDir(QString::fromStdString(AppDataDirectory())).entryList(QDir::Files | QDir::Hidden);
 }
 
+// The version file's second line for a package.
+std::string CheckLine(const QByteArray& package) {
+    return QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex().toStdString() + " " +
+           std::to_string(package.size());
+}
+
 QByteArray PackageBytes(int size) {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i) bytes[i] = char('a' + i % 26);
@@ -41,7 +50,8 @@ QByteArray PackageBytes(int size) {
 class UpdateCheckTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<LocalHttpServer> server_;
+    QTemporaryDir certificates_;
+    std::unique_ptr<LocalHttpsServer> server_;
     QStringList opened_;
 
     // Runs a check against the local server and waits until it shows its dialog or ends.
@@ -53,9 +63,9 @@ private:
 
     void ServeVersionFile(const std::string& text) { server_->SetAnswer("/ver", {200, text}); }
 
-    // A check that offers version 9.0 and returns its dialog.
-    CUpdateDlg* OfferedDialog() {
-        ServeVersionFile("9.0\nFaster export\n");
+    // A check that offers version 9.0 of `package` and returns its dialog.
+    CUpdateDlg* OfferedDialog(const QByteArray& package = PackageBytes(1000)) {
+        ServeVersionFile("9.0\n" + CheckLine(package) + "\nFaster export\n");
         QPointer<CUpdateCheck> check = RunCheck();
         return check ? check->Dialog() : nullptr;
     }
@@ -67,8 +77,18 @@ private:
     }
 
 private slots:
+    void initTestCase() {
+        // The test's server has a certificate of its own, which this process trusts.
+        QVERIFY(certificates_.isValid());
+        QVERIFY(LocalHttpsServer::MakeLocalCertificate(certificates_.path().toStdString()));
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        QVERIFY(configuration.addCaCertificates(certificates_.filePath("cert.pem")));
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+
     void init() {
-        server_ = std::make_unique<LocalHttpServer>();
+        server_ = std::make_unique<LocalHttpsServer>(certificates_.filePath("cert.pem").toStdString(),
+                                                     certificates_.filePath("key.pem").toStdString());
         qputenv("QUILLORA_VERSION_URL", QByteArray::fromStdString(server_->Url("/ver")));
         qputenv("QUILLORA_PACKAGE_URL", QByteArray::fromStdString(server_->Url("/q.deb")));
         opened_.clear();
@@ -90,8 +110,8 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QString("Found New Version"));
         auto* notes = Control<QPlainTextEdit>(dialog, CUpdateDlg::IDC_NOTES);
         QVERIFY(notes->isReadOnly());
-        QCOMPARE(notes->toPlainText().split('\n').size(), 3);
-        QCOMPARE(notes->toPlainText().left(17), QString("9.0\nFaster export"));
+        QCOMPARE(notes->toPlainText().split('\n').size(), 4);
+        QVERIFY(notes->toPlainText().startsWith("9.0\n" + QString::fromStdString(CheckLine(PackageBytes(1000)))));
         QCOMPARE(Control<QPushButton>(dialog, CUpdateDlg::IDC_LATER)->text(), QString("Later"));
         QCOMPARE(Control<QProgressBar>(dialog, CUpdateDlg::IDC_PROGRESS)->maximum(), 100);
         // The version file is requested with this program's version and a random number.
@@ -123,7 +143,7 @@ private slots:
     void cancelDuringASlowDownloadWaitsForItsEndAndLeavesNoFile() {
         server_->SetAnswer("/q.deb", {200, PackageBytes(400000).toStdString(), 2000, 20});
         QTest::failOnWarning(QRegularExpression("QIODevice|QNetwork"));
-        CUpdateDlg* dialog = OfferedDialog();
+        CUpdateDlg* dialog = OfferedDialog(PackageBytes(400000));
         QVERIFY(dialog);
         QPointer<CUpdateDlg> alive = dialog;
         auto* later = Control<QPushButton>(dialog, CUpdateDlg::IDC_LATER);
@@ -143,7 +163,7 @@ private slots:
     void aCompletedDownloadIsHandedToTheOpener() {
         const QByteArray package = PackageBytes(200000);
         server_->SetAnswer("/q.deb", {200, package.toStdString(), 50000, 5});
-        CUpdateDlg* dialog = OfferedDialog();
+        CUpdateDlg* dialog = OfferedDialog(package);
         QVERIFY(dialog);
         QSignalSpy finished(dialog, &QDialog::finished);
         QTest::mouseClick(Control<QPushButton>(dialog, CUpdateDlg::IDC_UPDATE), Qt::LeftButton);
@@ -174,6 +194,61 @@ private slots:
         QCOMPARE(FilesInAppData(), QStringList{"ver"});
     }
 
+    // A package that is not the one the version file names is deleted and reported.
+    void aPackageOfTheWrongSizeOrHashIsDeleted_data() {
+        QTest::addColumn<QByteArray>("served");
+        const QByteArray package = PackageBytes(100000);
+        QByteArray changed = package;
+        changed[500] = '#';
+        QTest::newRow("wrong hash") << changed;
+        QTest::newRow("too short") << package.left(99999);
+        QTest::newRow("too long") << package + "x";
+    }
+    void aPackageOfTheWrongSizeOrHashIsDeleted() {
+        QFETCH(QByteArray, served);
+        OpenLog();
+        server_->SetAnswer("/q.deb", {200, served.toStdString()});
+        CUpdateDlg* dialog = OfferedDialog(PackageBytes(100000));
+        QVERIFY(dialog);
+        QString statusAtClose;
+        connect(dialog, &QDialog::finished, this, [&] { statusAtClose = StatusOf(dialog); });
+        const int deleted = CountLogLines("is not the one the version file names") + CountLogLines("grew past the size");
+        QTest::mouseClick(Control<QPushButton>(dialog, CUpdateDlg::IDC_UPDATE), Qt::LeftButton);
+        QVERIFY(WaitUntil([&] { return !statusAtClose.isEmpty(); }));
+        QCOMPARE(statusAtClose, QString("Download failed."));
+        QVERIFY(opened_.isEmpty());
+        QCOMPARE(FilesInAppData(), QStringList{"ver"});
+        QCOMPARE(CountLogLines("is not the one the version file names") + CountLogLines("grew past the size"), deleted + 1);
+        CloseLog();
+    }
+
+    // Without the package line nothing is downloaded.
+    void aVersionFileWithoutTheCheckDownloadsNothing() {
+        ServeVersionFile("9.0\nFaster export\n");
+        QPointer<CUpdateCheck> check = RunCheck();
+        QVERIFY(check && check->Dialog());
+        QTest::mouseClick(Control<QPushButton>(check->Dialog(), CUpdateDlg::IDC_UPDATE), Qt::LeftButton);
+        QVERIFY(WaitUntil([&] { return !check; }));
+        QCOMPARE(PackageRequests(), 0);
+        QVERIFY(opened_.isEmpty());
+    }
+
+    // Plain http: addresses are never used, wherever they come from.
+    void httpAddressesAreRefused() {
+        OpenLog();
+        const QByteArray plain = QByteArray("http://127.0.0.1:") + QByteArray::number(server_->Port()) + "/ver";
+        qputenv("QUILLORA_VERSION_URL", plain);
+        const int before = CountLogLines("is not an https: address: it is not used.");
+        QVERIFY(!RunCheck());
+        QVERIFY(server_->RequestLines().empty());
+        QCOMPARE(CountLogLines("The update address " + QString(plain) + " (QUILLORA_VERSION_URL) is not an https:"),
+                 1);
+        qputenv("QUILLORA_PACKAGE_URL", "http://127.0.0.1:1/q.deb");
+        QVERIFY(UpdatePackageAddress().isEmpty());
+        QCOMPARE(CountLogLines("is not an https: address: it is not used."), before + 2);
+        CloseLog();
+    }
+
     void completedStatusAndProgressTexts() {
         CUpdateDlg dialog("notes");
         auto* bar = Control<QProgressBar>(&dialog, CUpdateDlg::IDC_PROGRESS);
@@ -198,7 +273,7 @@ private slots:
         QFile log(QString::fromStdString(LogFilePath(logDirectory.toStdString())));
         const qint64 headerSize = log.size();
         const QByteArray closed =
-            QByteArray("http://127.0.0.1:") + QByteArray::number(LocalHttpServer::ClosedPort()) + "/ver";
+            QByteArray("https://127.0.0.1:") + QByteArray::number(LocalHttpServer::ClosedPort()) + "/ver";
         qputenv("QUILLORA_VERSION_URL", closed);
         QTest::failOnWarning(QRegularExpression(".*"));
         QVERIFY(!RunCheck());

@@ -28,7 +28,16 @@ public:
         int pauseMs = 0;
     };
 
-    LocalHttpServer() {
+    LocalHttpServer() : LocalHttpServer(true) {}
+
+    virtual ~LocalHttpServer() { Stop(); }
+
+protected:
+    // A server whose subclass starts it (once its own part is built) with Listen().
+    explicit LocalHttpServer(bool listen) {
+        if (listen) Listen();
+    }
+    void Listen() {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = LoopbackAddress(0);
         if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
@@ -39,18 +48,31 @@ public:
         port_ = ntohs(address.sin_port);
         worker_ = std::thread([this] { Serve(); });
     }
-
-    ~LocalHttpServer() {
+    // Subclasses stop the worker before their own part goes.
+    void Stop() {
         stopping_ = true;
         if (worker_.joinable()) worker_.join();
         if (listener_ >= 0) close(listener_);
+        listener_ = -1;
     }
+    // The connection's transport: plain by default, a subclass may wrap it.
+    virtual bool Opened(int) { return true; }
+    virtual ssize_t Receive(int connection, char* buffer, size_t size) { return recv(connection, buffer, size, 0); }
+    virtual ssize_t Send(int connection, const char* data, size_t size) { return send(connection, data, size, MSG_NOSIGNAL); }
+    virtual void Closing(int) {}
+    virtual bool HasBuffered(int) { return false; }
+    virtual std::string Scheme() const { return "http"; }
+    std::atomic<bool> stopping_{false};
+
+public:
 
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     int Port() const { return port_; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return Scheme() + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     std::vector<std::string> RequestLines() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -97,7 +119,10 @@ private:
             if (poll(&waiting, 1, 50) <= 0) continue;
             const int connection = accept(listener_, nullptr, nullptr);
             if (connection < 0) continue;
-            Answer(connection);
+            timeval limit{2, 0};
+            setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            if (Opened(connection)) Answer(connection);
+            Closing(connection);
             close(connection);
         }
     }
@@ -107,8 +132,8 @@ private:
         char buffer[1024];
         while (request.find("\r\n\r\n") == std::string::npos) {
             pollfd waiting{connection, POLLIN, 0};
-            if (poll(&waiting, 1, 2000) <= 0) break;
-            const ssize_t received = recv(connection, buffer, sizeof buffer, 0);
+            if (!HasBuffered(connection) && poll(&waiting, 1, 2000) <= 0) break;
+            const ssize_t received = Receive(connection, buffer, sizeof buffer);
             if (received <= 0) break;
             request.append(buffer, static_cast<size_t>(received));
         }
@@ -123,11 +148,11 @@ private:
         const std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
                                  " Answer\r\nContent-Type: text/plain\r\nContent-Length: " +
                                  std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
-        if (send(connection, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
+        if (Send(connection, head.data(), head.size()) < 0) return;
         const size_t piece = answer.pieceSize == 0 ? answer.body.size() : answer.pieceSize;
         for (size_t at = 0; at < answer.body.size() && !stopping_; at += piece) {
             const size_t length = std::min(piece, answer.body.size() - at);
-            if (send(connection, answer.body.data() + at, length, MSG_NOSIGNAL) < 0) return;
+            if (Send(connection, answer.body.data() + at, length) < 0) return;
             if (answer.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.pauseMs));
         }
     }
@@ -135,7 +160,6 @@ private:
 
     int listener_ = -1;
     int port_ = 0;
-    std::atomic<bool> stopping_{false};
     std::thread worker_;
     mutable std::mutex mutex_;
     std::vector<std::string> requestLines_;

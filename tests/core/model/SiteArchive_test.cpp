@@ -203,6 +203,25 @@ TEST_P(SiteArchiveTest, AnExtraPropertyIsReportedOncePerListHoldingIt) {
     EXPECT_EQ(prompt.messages, std::vector<std::string>(3, "property shadow in ts file, but not in config list"));
 }
 
+// A file with thousands of unknown properties asks the user a few times, not
+// thousands: the rest go to the log behind one summary.
+TEST_P(SiteArchiveTest, ManyUnknownPropertiesGiveTwentyMessagesAndOneSummary) {
+    CTsObject site;
+    CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
+    CTsObject* label = Child(*page, "_Basic_Label");
+    constexpr int kUnknown = 1000;
+    for (int i = 0; i < kUnknown; ++i) Add(*label, "stray" + std::to_string(i), "String", "x", "", true);
+    const std::string text = Store(site);
+    Load(text);
+    ASSERT_EQ(prompt.messages.size(), 21u);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(prompt.messages[i].rfind("property stray", 0) == 0) << prompt.messages[i];
+    EXPECT_EQ(prompt.messages.back(), "\u2026and 980 more; see the log");
+    // The next file starts counting afresh.
+    prompt.messages.clear();
+    Load(Store(site));
+    EXPECT_EQ(prompt.messages.size(), 21u);
+}
+
 TEST_P(SiteArchiveTest, StoredValuesFollowTheCurrentTypeOfTheirPropertyAndOddShapesReadAsEmpty) {
     auto property = [](const std::string& name, const std::string& type, const std::string& value) {
         return "{\"property\":{\"name\":\"" + name + "\",\"type\":\"" + type + "\",\"value\":" + value + "}}";

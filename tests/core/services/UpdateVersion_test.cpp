@@ -77,3 +77,33 @@ TEST(UpdateVersion, ProgressPositionAndStatus) {
 }
 
 }  // namespace
+
+TEST(UpdateVersion, ThePackageCheckIsTheSecondLine) {
+    const std::string hash(64, 'a');
+    struct CASE {
+        std::string file;
+        bool read;
+        uint64_t size;
+    };
+    const CASE cases[] = {
+        {"2.0\n" + hash + " 1234\nnotes", true, 1234},
+        {"2.0\r\n  " + std::string(64, 'A') + "\t99 \r\nnotes", true, 99},
+        {"2.0\n" + hash + " 1234", true, 1234},
+        {"2.0", false, 0},
+        {"2.0\nnotes\n" + hash + " 1234", false, 0},
+        {"2.0\n" + hash.substr(1) + " 1234", false, 0},
+        {"2.0\n" + hash.substr(1) + "g 1234", false, 0},
+        {"2.0\n" + hash + " 0", false, 0},
+        {"2.0\n" + hash + " -5", false, 0},
+        {"2.0\n" + hash + " 12ab", false, 0},
+        {"2.0\n" + hash + " 99999999999999999999", false, 0},
+        {"2.0\n" + hash + " " + std::to_string(kLargestPackage + 1), false, 0},
+    };
+    for (const CASE& c : cases) {
+        PACKAGECHECK check;
+        EXPECT_EQ(ReadPackageCheck(c.file, check), c.read) << c.file;
+        if (!c.read) continue;
+        EXPECT_EQ(check.size, c.size);
+        EXPECT_EQ(check.sha256, hash);
+    }
+}
