@@ -1,7 +1,6 @@
 #pragma once
 // Helpers shared by the Qt tests of the program.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,13 +19,7 @@ inline void KeepTestsOnThisMachine() {
 
 // Runs the event loop until `done` holds or `timeoutMs` passes.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return QTest::qWaitFor(done, timeoutMs);
 }
 
 // The lines of the diagnostic log that contain `needle`.

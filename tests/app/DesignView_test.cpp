@@ -497,9 +497,14 @@ private slots:
         for (int round = 0; round < 4; ++round) {
             if (round % 2 == 0) properties->close();
             else properties->show();
+            // The resizes arrive 15 ms apart, inside the pane's layout animation.
+            int resized = 0;
             for (int i = 0; i < sizes.size(); ++i)
-                QTimer::singleShot(15 * i, frame, [this, size = sizes[i]] { frame->resize(size); });
-            QTest::qWait(400);
+                QTimer::singleShot(15 * i, frame, [this, &resized, size = sizes[i]] {
+                    frame->resize(size);
+                    ++resized;
+                });
+            QVERIFY(WaitUntil([&] { return resized == sizes.size(); }));
         }
         frame->resize(original);
         QVERIFY(WaitUntil([&] {
