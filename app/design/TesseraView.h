@@ -41,7 +41,8 @@ public:
     void ReadScroll(int& x, int& y);
     bool ShowsPage() const;  // a generated or editing page, not the blank start page
     QString ScrollScript(int x, int y) const;
-    // InvokeScript on the view's page; empty without a browser or a shown page.
+    // InvokeScript on the view's page; empty without a browser, without a shown
+    // page or while the page loads.
     QString RunScript(const QString& script);
     void ApplyZoom(int percent);
     void SetCurrentPage(CTsObject* page);

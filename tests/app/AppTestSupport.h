@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the Qt tests of the program.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,9 +18,18 @@ inline void KeepTestsOnThisMachine() {
     qputenv("QUILLORA_VERSION_URL", "");
 }
 
-// Runs the event loop until `done` holds or `timeoutMs` passes.
+// Runs the event loop until `done` holds or `timeoutMs` passes. The condition is
+// looked at every few milliseconds, with the event loop running in between (not
+// QTest::qWaitFor, which sleeps between its looks and starves the engine's work
+// that arrives as events).
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-    return QTest::qWaitFor(done, timeoutMs);
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 // The lines of the diagnostic log that contain `needle`.
