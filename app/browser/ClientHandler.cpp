@@ -67,8 +67,6 @@ ClientHandler::ClientHandler(QObject* parent) : QWebEnginePage(parent) {
     RefuseDownloads(profile());
     InstallPageScriptExtension(this);
     connect(this, &QWebEnginePage::loadingChanged, this, &ClientHandler::OnLoadingChanged);
-    // A load the renderer's end cut short reports no end of its own.
-    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] { loading_ = false; });
 }
 
 void ClientHandler::OnAfterCreated(QWebEngineView* browser) {
@@ -119,7 +117,6 @@ bool ClientHandler::javaScriptPrompt(const QUrl& securityOrigin, const QString& 
 }
 
 void ClientHandler::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
-    loading_ = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         OnLoadEnd(true);

@@ -38,10 +38,6 @@ public:
     virtual void OnConsoleMessage(const QString& message, const QString& source, int line);
     // Load end of the main frame (not for refused or aborted navigations).
     virtual void OnLoadEnd(bool ok);
-    // True from the start of a main-frame load until it has ended (succeeded,
-    // failed or stopped): meanwhile the document may be half built, without a
-    // body yet.
-    bool Loading() const { return loading_; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -58,5 +54,4 @@ private:
 
     QPointer<QWebEngineView> browser_;
     QPointer<QWebEngineView> devTools_;
-    bool loading_ = false;
 };

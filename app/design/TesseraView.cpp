@@ -223,10 +223,10 @@ bool CTesseraView::ShowsPage() const {
 }
 
 // The blank start page has nothing to tell, and a script sent to it while it
-// settles may never answer; a page being replaced may have no body yet: only a
-// shown page that has finished loading is asked.
+// settles may never answer: only a shown page is asked, and only once its
+// document is parsed (a page being replaced may have no body yet).
 QString CTesseraView::RunScript(const QString& script) {
-    return Browser() && ShowsPage() && !handler_->Loading() ? InvokeScript(handler_, script) : QString();
+    return Browser() && ShowsPage() ? InvokeScript(handler_, OnceParsed(script)) : QString();
 }
 
 void CTesseraView::ApplyZoom(int percent) {

@@ -42,7 +42,7 @@ public:
     bool ShowsPage() const;  // a generated or editing page, not the blank start page
     QString ScrollScript(int x, int y) const;
     // InvokeScript on the view's page; empty without a browser, without a shown
-    // page or while the page loads.
+    // page or while its document is still being parsed.
     QString RunScript(const QString& script);
     void ApplyZoom(int percent);
     void SetCurrentPage(CTsObject* page);
