@@ -478,6 +478,7 @@ private slots:
         hub.SetHandler(MouseLeftDown, press);
         QVERIFY(outlived);
         QVERIFY(WaitUntil([&] { return Input() && Input() == View()->Browser()->focusProxy(); }, 5000));
+        QVERIFY(ReloadUntilMeasured(Named("Over1"), 60));
         Click(CentreOf("Over1") - QPoint(20, 20));
         QVERIFY(Named("Over1")->selected);
     }

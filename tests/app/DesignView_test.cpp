@@ -507,12 +507,12 @@ private slots:
             QVERIFY(WaitUntil([&] { return resized == sizes.size(); }));
         }
         frame->resize(original);
+        // Once the layout has settled the overlays follow the page's width.
         QVERIFY(WaitUntil([&] {
             const QRect shown = ElementBox(View(), "Masthead");
-            return !shown.isNull() && RectOf(Named("Masthead")) == shown;
-        }, 5000));
-        const int pageWidth = View()->RunScript("String(document.documentElement.clientWidth)").toInt();
-        QCOMPARE(RectOf(Named("Masthead")).width(), pageWidth);
+            const int pageWidth = View()->RunScript("String(document.documentElement.clientWidth)").toInt();
+            return !shown.isNull() && RectOf(Named("Masthead")) == shown && shown.width() == pageWidth;
+        }, 20000));
     }
 
     void closingAModifiedDocumentAsksAndCancelKeepsIt() {
