@@ -29,6 +29,14 @@ QString WrappedScript(const QString& script) {
         .arg(QuotedForScript(script));
 }
 
+}  // namespace
+
+QString OnceParsed(const QString& script) {
+    return QStringLiteral("document.readyState==='loading'?'':(0,eval)(%1)").arg(QuotedForScript(script));
+}
+
+namespace {
+
 struct PendingResult {
     QEventLoop* loop = nullptr;
     bool arrived = false;

@@ -12,5 +12,10 @@ class QWebEnginePage;
 // user-interface thread only.
 QString InvokeScript(QWebEnginePage* page, const QString& script, int timeoutMs = 5000, bool* timedOut = nullptr);
 
+// The script made to run only in a document the parser has finished: while a
+// page is being replaced the new document may have no body or elements yet, and
+// the guarded script then evaluates to empty text instead of failing.
+QString OnceParsed(const QString& script);
+
 // Runs script in the page's main frame without waiting for or reading a result.
 void ExecuteScript(QWebEnginePage* page, const QString& script);

@@ -73,6 +73,15 @@ bool CSurfaceInputHook::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched != target_) return false;
+    // The work an event starts may wait in a local event loop while the engine
+    // replaces and deletes the watched widget: an event whose widget is gone
+    // counts as handled, so its delivery ends here and never reaches the widget.
+    const QPointer<QObject> alive(watched);
+    const bool handled = OnInput(event);
+    return handled || alive.isNull();
+}
+
+bool CSurfaceInputHook::OnInput(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:

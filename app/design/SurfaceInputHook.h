@@ -29,6 +29,8 @@ protected:
 
 private:
     void Follow();
+    // Handles an event of the watched widget; true when the widget must not see it.
+    bool OnInput(QEvent* event);
     bool OnMouse(QMouseEvent* event);
     bool OnKey(QKeyEvent* event, bool down);
     void UpdateCursor();

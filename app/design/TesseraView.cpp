@@ -298,11 +298,12 @@ bool CTesseraView::ShowsPage() const {
 }
 
 // The blank start page has nothing to tell, and a script sent to it while it
-// settles may never answer: only a shown page is asked.
+// settles may never answer: only a shown page is asked, and only once its
+// document is parsed (a page being replaced may have no body yet).
 QString CTesseraView::RunScript(const QString& script) {
     if (!Browser() || !ShowsPage() || pageUnresponsive_) return {};
     bool timedOut = false;
-    const QString value = InvokeScript(handler_, script, kScriptTimeoutMs, &timedOut);
+    const QString value = InvokeScript(handler_, OnceParsed(script), kScriptTimeoutMs, &timedOut);
     if (timedOut && PageScriptBusy()) StopPageScripts();
     return value;
 }

@@ -44,9 +44,10 @@ public:
     void ReadScroll(int& x, int& y);
     bool ShowsPage() const;  // a generated or editing page, not the blank start page
     QString ScrollScript(int x, int y) const;
-    // InvokeScript on the view's page; empty without a browser or a shown page.
-    // A page that does not answer in time has its script stopped (see
-    // StopPageScripts); until its next load every call returns empty at once.
+    // InvokeScript on the view's page; empty without a browser, without a shown
+    // page or while its document is still being parsed. A page that does not
+    // answer in time has its script stopped (see StopPageScripts); until its
+    // next load every call returns empty at once.
     QString RunScript(const QString& script);
     // Ends the page's running script and shows the current page again without
     // any page script, saying so in the status bar. Lasts until another page is

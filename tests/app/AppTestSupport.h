@@ -18,7 +18,10 @@ inline void KeepTestsOnThisMachine() {
     qputenv("QUILLORA_VERSION_URL", "");
 }
 
-// Runs the event loop until `done` holds or `timeoutMs` passes.
+// Runs the event loop until `done` holds or `timeoutMs` passes. The condition is
+// looked at every few milliseconds, with the event loop running in between (not
+// QTest::qWaitFor, which sleeps between its looks and starves the engine's work
+// that arrives as events).
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
     QElapsedTimer timer;
     timer.start();

@@ -3,6 +3,8 @@
 // against the styles the page shows.
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWebEngineView>
 #include <QtTest>
 #include <csignal>
@@ -106,6 +108,14 @@ class DesignSurfaceTest : public QObject, public CDesignViewFixture {
         MoveTo(from + by);
         Release(from + by);
     }
+    // Ends the page's renderer as a crash would and reloads the page.
+    bool RestartRenderer() {
+        QWebEnginePage* page = View()->Browser()->page();
+        QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+        if (::kill(page->renderProcessPid(), SIGKILL) != 0) return false;
+        if (!WaitUntil([&] { return ended.count() > 0; })) return false;
+        return LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); });
+    }
     // Presses and releases a key on the input widget; true when the page saw it.
     bool KeyReachesPage(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         InvokeScript(View()->Handler(), "window.keys=window.keys||0;if(!window.counting){window.counting=1;"
@@ -175,11 +185,14 @@ private slots:
         const QByteArray name = object.toUtf8();
         const int loads = View()->CompletedLoads();
         const size_t undo = UndoCount();
+        QSignalSpy started(View()->Browser(), &QWebEngineView::loadStarted);
         Drag(CentreOf(name), by);
         QVERIFY2(Value(name, property.toUtf8()) == model, qPrintable(State(name) + " " + Value(name, property.toUtf8())));
         QCOMPARE(Style(name, property.toUtf8()), style);
-        QTest::qWait(100);
-        QCOMPARE(View()->CompletedLoads(), loads);  // no reload during or after a move
+        // No reload during or after a move: a reload the move caused would start
+        // within this time, so the pause is the check itself.
+        QVERIFY(!started.wait(300) && started.isEmpty());
+        QCOMPARE(View()->CompletedLoads(), loads);
         QCOMPARE(UndoCount(), undo + 1);
         QVERIFY(Named(name)->selected);
         // The frames a drag step updates are those a whole redraw would draw.
@@ -393,40 +406,81 @@ private slots:
     }
 
     void pointerMovesReachThePageOnlyWhenIdle() {
+        // The page counts the moves it sees and notes the count at the press and
+        // at the release, which reach it in order with the moves.
         InvokeScript(View()->Handler(),
-                     "window.moves=0;document.addEventListener('mousemove',function(){window.moves++;});''");
-        auto moves = [&] { return InvokeScript(View()->Handler(), "String(window.moves)").toInt(); };
+                     "window.moves=0;window.atDown=-1;window.atUp=-1;"
+                     "document.addEventListener('mousemove',function(){window.moves++;});"
+                     "document.addEventListener('mousedown',function(){window.atDown=window.moves;});"
+                     "document.addEventListener('mouseup',function(){window.atUp=window.moves;});''");
+        auto page = [&](const char* name) {
+            return InvokeScript(View()->Handler(), QString("String(window.%1)").arg(name)).toInt();
+        };
         const QPoint idle = CentreOf("Holder") + QPoint(150, 100);
         for (int i = 0; i < 4; ++i) MoveTo(idle + QPoint(i * 3, 0), Qt::NoButton);
-        QVERIFY(WaitUntil([&] { return moves() > 0; }, 5000));
+        QVERIFY(WaitUntil([&] { return page("moves") > 0; }, 5000));
         const QPoint from = CentreOf("Lone");
         MoveTo(from, Qt::NoButton);
-        QTest::qWait(200);
-        const int before = moves();
         Press(from);
+        QVERIFY(WaitUntil([&] { return page("atDown") >= 0; }, 5000));
         for (int i = 1; i <= 4; ++i) {
             MoveTo(from + QPoint(i * 5, 0));
-            QTest::qWait(50);
+            const QString step = QString("%1px").arg(420 + i * 5 / 4 * 4);  // moves snap to 4 pixels
+            QVERIFY2(WaitUntil([&] { return Style("Lone", "left") == step; }, 5000), qPrintable(State("Lone")));
         }
-        QTest::qWait(200);
-        QCOMPARE(moves(), before);
         Release(from + QPoint(20, 0));
+        QVERIFY(WaitUntil([&] { return page("atUp") >= 0; }, 5000));
+        QCOMPARE(page("atUp"), page("atDown"));
         QCOMPARE(Value("Lone", "left"), QString("440px"));
+    }
+
+    // While a page is replaced its document may have no body yet: the pointer
+    // moves meanwhile (each measures the page under the pointer) ask nothing of
+    // it, so the log holds no script failures.
+    void pointerMovesDuringAReloadAskNothingOfTheHalfBuiltPage() {
+        const int failures = CountLogLines("InvokeScript");
+        const QPoint idle = CentreOf("Holder") + QPoint(150, 100);
+        int moves = 0;
+        QTimer mover;
+        connect(&mover, &QTimer::timeout, [&] { MoveTo(idle + QPoint(++moves % 7, 0), Qt::NoButton); });
+        mover.start(1);
+        for (int i = 0; i < 3; ++i) QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        mover.stop();
+        QVERIFY(moves > 0);
+        QCOMPARE(CountLogLines("InvokeScript"), failures);
     }
 
     void theHookFollowsTheEngineAfterARendererRestart() {
         QWebEngineView* browser = View()->Browser();
         QWidget* before = Input();
-        QSignalSpy ended(browser->page(), &QWebEnginePage::renderProcessTerminated);
-        QVERIFY(::kill(browser->page()->renderProcessPid(), SIGKILL) == 0);
-        QVERIFY(WaitUntil([&] { return ended.count() > 0; }));
-        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QVERIFY(RestartRenderer());
         QVERIFY(WaitUntil([&] { return Input() && Input() == browser->focusProxy(); }, 5000));
         QVERIFY(Input() != before);  // the engine made a new input widget, and the hook is on it
         Click(CentreOf("Over1") - QPoint(20, 20));
         QVERIFY(Named("Over1")->selected);
         Drag(CentreOf("Lone"), QPoint(0, 8));
         QCOMPARE(Value("Lone", "top"), QString("128px"));
+    }
+
+    // The work a press starts may wait in a local event loop (a script's answer,
+    // a choice menu), and the engine may replace its input widget meanwhile: the
+    // widget the press was sent to is gone once the work ends, and the delivery
+    // of the press must end there instead of reaching the deleted widget.
+    void aPressWhoseWorkOutlivesTheInputWidgetEndsThere() {
+        AppEventHub& hub = AppEventHub::Instance();
+        const AppEventHub::Handler press = hub.HandlerOf(MouseLeftDown);
+        QPointer<QWidget> pressed = Input();
+        bool outlived = false;
+        hub.SetHandler(MouseLeftDown, [&](const EventRecord&) {
+            outlived = RestartRenderer() && WaitUntil([&] { return pressed.isNull(); });
+        });
+        Press(CentreOf("Lone"));
+        hub.SetHandler(MouseLeftDown, press);
+        QVERIFY(outlived);
+        QVERIFY(WaitUntil([&] { return Input() && Input() == View()->Browser()->focusProxy(); }, 5000));
+        QVERIFY(ReloadUntilMeasured(Named("Over1"), 60));
+        Click(CentreOf("Over1") - QPoint(20, 20));
+        QVERIFY(Named("Over1")->selected);
     }
 };
 

@@ -68,14 +68,13 @@ protected:
         for (const char* name : names) Named(name)->selected = true;
     }
 
-    // Waits until no page load has ended for a while; returns the loads completed then.
-    int WaitForLoadsToSettle() {
-        int loads = -1;
-        while (loads != View()->CompletedLoads()) {
-            loads = View()->CompletedLoads();
-            QTest::qWait(300);
+    // Waits until no page load has ended for `quietMs` (the quiet time is the
+    // condition itself); returns the loads completed then.
+    int WaitForLoadsToSettle(int quietMs = 300) {
+        QSignalSpy loaded(View(), &CTesseraView::pageLoaded);
+        while (loaded.wait(quietMs)) {
         }
-        return loads;
+        return View()->CompletedLoads();
     }
     // Runs `work` and waits for the page load it causes.
     bool LoadsAfter(const std::function<void()>& work) {

@@ -497,17 +497,22 @@ private slots:
         for (int round = 0; round < 4; ++round) {
             if (round % 2 == 0) properties->close();
             else properties->show();
+            // The resizes arrive 15 ms apart, inside the pane's layout animation.
+            int resized = 0;
             for (int i = 0; i < sizes.size(); ++i)
-                QTimer::singleShot(15 * i, frame, [this, size = sizes[i]] { frame->resize(size); });
-            QTest::qWait(400);
+                QTimer::singleShot(15 * i, frame, [this, &resized, size = sizes[i]] {
+                    frame->resize(size);
+                    ++resized;
+                });
+            QVERIFY(WaitUntil([&] { return resized == sizes.size(); }));
         }
         frame->resize(original);
+        // Once the layout has settled the overlays follow the page's width.
         QVERIFY(WaitUntil([&] {
             const QRect shown = ElementBox(View(), "Masthead");
-            return !shown.isNull() && RectOf(Named("Masthead")) == shown;
-        }, 5000));
-        const int pageWidth = View()->RunScript("String(document.documentElement.clientWidth)").toInt();
-        QCOMPARE(RectOf(Named("Masthead")).width(), pageWidth);
+            const int pageWidth = View()->RunScript("String(document.documentElement.clientWidth)").toInt();
+            return !shown.isNull() && RectOf(Named("Masthead")) == shown && shown.width() == pageWidth;
+        }, 20000));
     }
 
     void closingAModifiedDocumentAsksAndCancelKeepsIt() {

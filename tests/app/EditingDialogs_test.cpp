@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -363,6 +364,7 @@ private slots:
     }
 
     void aDataItemsLinkIsEditedFromTheItemGrid() {
+        static const std::string kEditedLink = "{\"link\":\"about.htm\", \"target\":\"_blank\"}";
         CTsObject* nav = AddWidget("_Navigation_NavBar");
         nav->SetProperty("data", std::string("[{\"name\":\"Home\"}]"));
         QString shownAfterEdit;
@@ -378,16 +380,17 @@ private slots:
                 link.accept();
             });
             dialog.Grid()->ReportButton(row);
-            QTest::qWait(50);  // the grid shows the new value once the editor's work has ended
-            shownAfterEdit = dialog.Grid()->FindRow("titlelink")->text(1);
+            // The grid shows the new value once the editor's work has ended.
+            auto shown = [&] { return dialog.Grid()->FindRow("titlelink")->text(1); };
+            WaitUntil([&] { return shown() == QString::fromStdString(kEditedLink); }, 20000);
+            shownAfterEdit = shown();
             dialog.Button("OK")->click();
         });
         Raise(EditNavData, nav->properties, "data");
-        const std::string link = "{\"link\":\"about.htm\", \"target\":\"_blank\"}";
-        QCOMPARE(shownAfterEdit, QString::fromStdString(link));
+        QCOMPARE(shownAfterEdit, QString::fromStdString(kEditedLink));
         NavDataRead read = ReadNavData(nav->OwnValue("data"), nav->properties.Find("data")->DataFormat());
         QCOMPARE(read.items.size(), size_t(1));
-        QCOMPARE(read.items[0]->properties.FindOwn("titlelink")->GetValue().AsText(), link);
+        QCOMPARE(read.items[0]->properties.FindOwn("titlelink")->GetValue().AsText(), kEditedLink);
         RemoveWidget(nav);
     }
 
@@ -567,7 +570,7 @@ private slots:
             // A reload asked for meanwhile waits, so the page never loads in its
             // editing form for the button.
             AppEventHub::Instance().Post(RefreshDesignPage);
-            QTest::qWait(300);
+            WaitUntil([] { return AppEventHub::Instance().HeldCount() > 0; });  // delivered, and kept
             reloadedWhileOpen = View()->CompletedLoads() != loads ||
                                 QFile::exists(QString::fromStdString(AppDataDirectory()) + "/editing.htm");
             for (int i = 0; i < dialog.Page()->count(); ++i) pagesOffered << dialog.Page()->itemText(i);

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
@@ -267,7 +268,7 @@ private slots:
             frame->addDockWidget(Qt::LeftDockWidgetArea, frame->PropertiesPane());
             frame->PageViewPane()->hide();
             frame->SiteViewPane()->hide();
-            QTest::qWait(20);
+            QVERIFY(WaitUntil([&] { return frame->size() == QSize(1000, 700); }));
             frame->close();
             app.ExitInstance(0);
         }
@@ -298,7 +299,10 @@ private slots:
         QVERIFY(frame->Documents()->OnFileNew());
         QVERIFY(frame->Documents()->OnFileNew());
         QCOMPARE(frame->Documents()->Documents().size(), size_t(3));
-        QTest::qWait(50);
+        QVERIFY(WaitUntil([&] {
+            const QList<QMdiSubWindow*> windows = frame->MdiArea()->subWindowList();
+            return windows.size() == 3 && frame->MdiArea()->activeSubWindow() == windows.last();
+        }));
         QCOMPARE(app.ExitInstance(0), 0);
         QVERIFY(!HubTargets().mainFrame);
     }
