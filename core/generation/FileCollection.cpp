@@ -20,6 +20,7 @@
 #include "core/services/Prompt.h"
 #include "core/services/Regex.h"
 #include "core/services/TextCompare.h"
+#include "core/services/JsonParse.h"
 
 namespace fs = std::filesystem;
 
@@ -306,12 +307,7 @@ void RelocateRecords(Json::Value& records, const CPropertyMap& format, const std
 std::string RelocateDataText(const std::string& text, const CPropertyMap& format, const std::string& directory,
                              CopyList& copies) {
     Json::Value records;
-    try {
-        Json::Reader reader;
-        if (!reader.parse(text, records, false) || !records.isArray()) return text;
-    } catch (const std::exception&) {
-        return text;
-    }
+    if (!ParseJsonValue(text, records) || !records.isArray()) return text;
     RelocateRecords(records, format, directory, copies);
     return Json::StyledWriter().write(records);
 }
