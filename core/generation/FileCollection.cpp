@@ -187,8 +187,9 @@ std::string DecideReference(const std::string& fileUrl, const std::string& path,
     if (RelativeBelow(path, PathJoin(target, "files"), relative)) return "files/" + EscapeReference(relative);
     std::string why;
     const SourceKind kind = copies.Check(path, why);
-    if (kind == SourceKind::Folder || kind == SourceKind::Refused) {
+    if (kind == SourceKind::Folder || kind == SourceKind::Refused || kind == SourceKind::Outside) {
         LogNotCopied(fileUrl, kind == SourceKind::Folder ? "names a folder, not a file" : why);
+        if (kind == SourceKind::Outside) copies.leftOut.push_back({fileUrl, path});
         return std::string();
     }
     // The site's own "files" folder travels whole: its files keep their names.
