@@ -49,8 +49,9 @@ void ExportSiteCommand(CTesseraView* view) {
     if (!view) return;
     SyncSharedFromShownPage(view);
     CTesseraDoc* document = view->Document();
+    // The stored directory is only a suggestion: nothing is made before the user
+    // confirms it.
     const QString proposal = ExportDirectoryOfView(view);
-    MakeDirectory(proposal);
     CChooseDirDlg dialog(view);
     dialog.caption = "Set Export Directory";
     dialog.directory = proposal;

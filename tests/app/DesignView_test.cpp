@@ -461,6 +461,31 @@ private slots:
         QVERIFY(prompt.messages.empty());
     }
 
+    // A site file naming a folder that does not exist: the command makes nothing
+    // before the user confirms, so Cancel (of the dialog, or of its question)
+    // leaves nothing behind.
+    void exportFolderNamedByTheSiteIsNotCreatedOnCancel() {
+        QTemporaryDir target;
+        const QString directory = target.filePath("new/a/b/c");
+        Document()->site.SetProperty("export-directory", directory.toStdString());
+        ResetPrompt();
+        openedPaths.clear();
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<CChooseDirDlg*>(QApplication::activeModalWidget())) dialog->reject();
+        });
+        frame->Command(ID_EXPORT_SITE)->trigger();
+        QVERIFY(!QFileInfo::exists(target.filePath("new")));
+
+        prompt.Script(PromptAnswer::Cancel);
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<CChooseDirDlg*>(QApplication::activeModalWidget())) dialog->OnOK();
+        });
+        frame->Command(ID_EXPORT_SITE)->trigger();
+        QCOMPARE(prompt.questions.size(), size_t(1));
+        QVERIFY(!QFileInfo::exists(target.filePath("new")));
+        QVERIFY(openedPaths.isEmpty());
+    }
+
     void previewOpensTheShownPageFromAFreshFolder() {
         const QString stale = PreviewDirectoryPath() + "/stale.htm";
         QDir().mkpath(PreviewDirectoryPath());
