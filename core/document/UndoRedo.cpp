@@ -1,6 +1,7 @@
 #include "core/document/UndoRedo.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/document/AppEventHub.h"
 #include "core/model/TsObject.h"
@@ -48,6 +49,7 @@ void AppendDumpLine(std::string& text, const CAction& action) {
 }  // namespace
 
 CAction::~CAction() {
+    for (CAction* part : parts) delete part;
     ReleaseIfAny(first);
     ReleaseIfAny(second);
     ReleaseIfAny(target);
@@ -77,8 +79,17 @@ CAction* CAction::PageSwitch(CTsObject& toPage, CTsObject& fromPage) {
     return NewAction(ActionPageSwitch, nullptr, &toPage, &fromPage, -1);
 }
 
+CAction* CAction::Group(std::vector<CAction*> parts) {
+    CAction* action = NewAction(ActionGroup, nullptr, nullptr, nullptr, -1);
+    action->parts = std::move(parts);
+    return action;
+}
+
 void ApplyUndo(CAction& action, const std::function<void()>& treeChanged) {
     switch (action.kind) {
+        case ActionGroup:
+            for (auto part = action.parts.rbegin(); part != action.parts.rend(); ++part) ApplyUndo(**part, treeChanged);
+            return;
         case ActionPropertyChange:
             action.second->CopyFrom(*action.target);
             action.target->CopyFrom(*action.first);
@@ -105,6 +116,9 @@ void ApplyUndo(CAction& action, const std::function<void()>& treeChanged) {
 
 void ApplyRedo(CAction& action, const std::function<void()>& treeChanged) {
     switch (action.kind) {
+        case ActionGroup:
+            for (CAction* part : action.parts) ApplyRedo(*part, treeChanged);
+            return;
         case ActionPropertyChange:
             action.target->CopyFrom(*action.second);
             Raise(RefreshProperties, action.target);

@@ -13,6 +13,7 @@ enum ActionKind : int {
     ActionRemoval = 1,
     ActionInsertion = 2,
     ActionPageSwitch = 3,
+    ActionGroup = 4,
 };
 
 // One undo record. Every non-null pointer holds one reference of its object, so a
@@ -21,6 +22,7 @@ enum ActionKind : int {
 //                    second = its state after (filled at the first undo)
 //   removal, insertion: target = the parent, first = the child, index = its place
 //   page switch: first = the page switched to, second = the page switched from
+//   group: parts = actions undone together (last first) and redone together
 class CAction {
 public:
     CAction() = default;
@@ -37,12 +39,15 @@ public:
     // `child` has just been attached to `parent` at `index`; references are taken.
     static CAction* Insertion(CTsObject& parent, CTsObject& child, int index);
     static CAction* PageSwitch(CTsObject& toPage, CTsObject& fromPage);
+    // One step made of several actions; the group owns them.
+    static CAction* Group(std::vector<CAction*> parts);
 
     int kind = ActionNone;
     CTsObject* target = nullptr;
     CTsObject* first = nullptr;
     CTsObject* second = nullptr;
     int index = -1;
+    std::vector<CAction*> parts;
 };
 
 // Reverts / repeats one action on the tree and raises the events that show it.

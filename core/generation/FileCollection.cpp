@@ -40,9 +40,6 @@ bool IsUnsafeInReference(unsigned char c) {
            c == '(' || c == ')' || c == '\'' || c == '\\';
 }
 
-std::string EscapeReference(const std::string& relativePath) {
-    return PercentEncode(relativePath, IsUnsafeInReference);
-}
 
 // Registers a file gathered into the "files" folder under a name nothing else of
 // the export has taken: no other source, and nothing the site's own "files"
@@ -60,7 +57,7 @@ std::string RegisterIntoFiles(const std::string& path, const std::string& direct
         }
         index = copies.Add(path, destination);
     }
-    return "files/" + EscapeReference(fs::path(copies.Destinations()[index]).filename().string());
+    return "files/" + EscapeFileReference(fs::path(copies.Destinations()[index]).filename().string());
 }
 
 // One file URL found in a text: where it stands and what it says.
@@ -97,6 +94,10 @@ void LogFailedCopy(const CopyList& copies) {
 }
 
 }  // namespace
+
+std::string EscapeFileReference(const std::string& relativePath) {
+    return PercentEncode(relativePath, IsUnsafeInReference);
+}
 
 CopyList::CopyList(const std::string& targetFolder, const std::string& siteFolder)
     : targetFolder_(NormalPath(targetFolder)), siteFolder_(NormalPath(siteFolder)), checker_(siteFolder, targetFolder) {
@@ -163,7 +164,7 @@ std::string DecideReference(const std::string& fileUrl, const std::string& path,
     const std::string target = NormalPath(directory);
     std::string relative;
     // Already inside the target's own "files" folder: only the reference changes.
-    if (RelativeBelow(path, PathJoin(target, "files"), relative)) return "files/" + EscapeReference(relative);
+    if (RelativeBelow(path, PathJoin(target, "files"), relative)) return "files/" + EscapeFileReference(relative);
     std::string why;
     const SourceKind kind = copies.Check(path, why);
     if (kind == SourceKind::Folder || kind == SourceKind::Refused || kind == SourceKind::Outside) {
@@ -173,13 +174,13 @@ std::string DecideReference(const std::string& fileUrl, const std::string& path,
     }
     // The site's own "files" folder travels whole: its files keep their names.
     if (kind == SourceKind::File && RelativeBelow(path, copies.SiteFilesFolder(), relative))
-        return "files/" + EscapeReference(relative);
+        return "files/" + EscapeFileReference(relative);
     // Library and support files keep their place relative to the program, and so
     // do the files of a widget library loaded from elsewhere (a tool's --library).
     for (const std::string& base : {ProgramDirectory(), LibraryDirectory()}) {
         if (RelativeBelow(path, NormalPath(base), relative)) {
             copies.Add(path, PathJoin(directory, relative));
-            return EscapeReference(relative);
+            return EscapeFileReference(relative);
         }
     }
     return RegisterIntoFiles(path, directory, copies);

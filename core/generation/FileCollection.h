@@ -93,6 +93,10 @@ bool CopyFiles(const CopyList& copies);
 // sub-folders, there.
 void CollectSiteFiles(CTsObject& site, const std::string& newSitePath, const std::string& oldSitePath);
 
+// A relative path written as a reference in a page: characters an address may not
+// carry are percent-encoded, and so are "(" ")" "'".
+std::string EscapeFileReference(const std::string& relativePath);
+
 // The local path of a file URL ("file:///a%20b" gives "/a b"); empty when the
 // text is no file URL.
 std::string LocalPathFromFileUrl(const std::string& url);
