@@ -387,3 +387,22 @@ TEST_F(ExportSafety, PropertyValuesNestedTooDeepAreMalformed) {
     EXPECT_EQ(exported.exitCode, 0) << exported.output.substr(0, 2000);
     EXPECT_TRUE(fs::exists(out / "index.htm"));
 }
+
+// Link values of a menu made by someone else: an address that runs script is left
+// out (and logged), one that tries to end its attribute stays inside it.
+TEST_F(ExportSafety, LinkValuesCannotRunScriptOrLeaveTheirAttribute) {
+    const std::string items =
+        R"([{"name":"Home","titlelink":"{\"link\":\"about.htm\\\" onmouseover=\\\"alert(1)\",\"target\":\"_blank\"}"},)"
+        R"({"name":"Evil","titlelink":"{\"link\":\"javascript:alert(document.domain)\",\"target\":\"\"}"}])";
+    Json::Value nav = Object("_Navigation_NavBar", {{"name", "Nav1"}, {"data", items},
+                                                     {"brandlink", R"x({"link":" JavaScript:alert(1)","target":""})x"}});
+    WriteSite({Object("Page", {{"name", "index"}}, {nav}), Page("about", "<p>about</p>")});
+    ProcessResult result = Cli("export " + SiteFile() + " out");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string index = ReadWholeFile(out / "index.htm");
+    EXPECT_FALSE(Contains(index, "avaScript:")) << index;
+    EXPECT_FALSE(Contains(index, "avascript:")) << index;
+    EXPECT_TRUE(Contains(index, R"x(href="about.htm&quot; onmouseover=&quot;alert(1)"  target="_blank")x")) << index;
+    EXPECT_FALSE(Contains(index, R"(" onmouseover=")")) << index;
+    EXPECT_EQ(Count(Log(), "Link left out: javascript:alert(document.domain)"), 1u) << Log();
+}
