@@ -1,7 +1,6 @@
 #include "core/document/UndoRedo.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "core/document/AppEventHub.h"
 #include "core/model/TsObject.h"
@@ -49,7 +48,7 @@ void AppendDumpLine(std::string& text, const CAction& action) {
 }  // namespace
 
 CAction::~CAction() {
-    for (CAction* part : parts) delete part;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) delete *part;
     ReleaseIfAny(first);
     ReleaseIfAny(second);
     ReleaseIfAny(target);
@@ -80,6 +79,7 @@ CAction* CAction::PageSwitch(CTsObject& toPage, CTsObject& fromPage) {
 }
 
 CAction* CAction::Group(std::vector<CAction*> parts) {
+    if (parts.empty()) return nullptr;
     CAction* action = NewAction(ActionGroup, nullptr, nullptr, nullptr, -1);
     action->parts = std::move(parts);
     return action;

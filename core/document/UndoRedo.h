@@ -22,7 +22,8 @@ enum ActionKind : int {
 //                    second = its state after (filled at the first undo)
 //   removal, insertion: target = the parent, first = the child, index = its place
 //   page switch: first = the page switched to, second = the page switched from
-//   group: parts = actions undone together (last first) and redone together
+//   group: parts = actions undone together, last first (one step for a command
+//          that changes many objects)
 class CAction {
 public:
     CAction() = default;
@@ -39,7 +40,7 @@ public:
     // `child` has just been attached to `parent` at `index`; references are taken.
     static CAction* Insertion(CTsObject& parent, CTsObject& child, int index);
     static CAction* PageSwitch(CTsObject& toPage, CTsObject& fromPage);
-    // One step made of several actions; the group owns them.
+    // One step made of `parts`, which it takes over; null when there are none.
     static CAction* Group(std::vector<CAction*> parts);
 
     int kind = ActionNone;
@@ -47,7 +48,7 @@ public:
     CTsObject* first = nullptr;
     CTsObject* second = nullptr;
     int index = -1;
-    std::vector<CAction*> parts;
+    std::vector<CAction*> parts;  // a group's actions, owned
 };
 
 // Reverts / repeats one action on the tree and raises the events that show it.
