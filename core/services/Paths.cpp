@@ -1,5 +1,7 @@
 #include "core/services/Paths.h"
 
+#include "core/services/HexDigit.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -98,17 +100,6 @@ std::string FileUrlFromPath(const std::string& path) {
     }
     return EncodeBracketsAndQuotes(url);
 }
-
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::string PercentDecode(const std::string& text) {
     std::string out;

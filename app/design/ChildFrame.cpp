@@ -1,11 +1,12 @@
-#include "app/browser/ChildFrame.h"
+#include "app/design/ChildFrame.h"
 
 #include <QCloseEvent>
+#include <utility>
 
 #include "app/design/TesseraView.h"
-#include "app/shell/DocManager.h"
 
-CChildFrame::CChildFrame(CTesseraView* view, CDocManager* manager) : view_(view), manager_(manager) {
+CChildFrame::CChildFrame(CTesseraView* view, CloseCheck canClose, DefaultTitle defaultTitle)
+    : view_(view), canClose_(std::move(canClose)), defaultTitle_(std::move(defaultTitle)) {
     setWidget(view);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(view, &CTesseraView::frameTextChanged, this, &CChildFrame::UpdateFrameText);
@@ -14,11 +15,11 @@ CChildFrame::CChildFrame(CTesseraView* view, CDocManager* manager) : view_(view)
 
 void CChildFrame::UpdateFrameText() {
     const QString text = view_->FrameText();
-    setWindowTitle(text.isEmpty() ? manager_->TitleOf(view_->Document()) : text);
+    setWindowTitle(text.isEmpty() && defaultTitle_ ? defaultTitle_() : text);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
-    if (!manager_->CanCloseFrame(this)) {
+    if (canClose_ && !canClose_(*this)) {
         event->ignore();
         return;
     }
