@@ -42,8 +42,10 @@ const char* kUsage =
     "  -o FILE         (arrange) the site file to write\n"
     "  --design        (render) the design form instead of the export form\n"
     "\n"
-    "Messages go to standard error; what an export leaves out (folders, links out\n"
-    "of the site's folder) is noted in the diagnostic log, quillora.log below\n"
+    "Messages go to standard error; what an export leaves out (folders, devices,\n"
+    "files outside the site's folder and the program's, links out of the site's\n"
+    "folder, link addresses that are not web, mail, telephone or relative ones) is\n"
+    "noted in the diagnostic log, quillora.log below\n"
     "$XDG_DATA_HOME/Quillora/log. The exit status is 0 on success, 1 when the\n"
     "command failed and 2 when it was called wrongly.\n";
 

@@ -9,6 +9,9 @@
 
 #include "app/browser/ChooseDirDlg.h"
 #include "app/design/TesseraView.h"
+#include "app/dialogs/LeftOutFilesDlg.h"
+#include "core/document/AppEventHub.h"
+#include "core/document/FileIntake.h"
 #include "core/document/TesseraDoc.h"
 #include "core/generation/ExportCommands.h"
 #include "core/generation/Sitemap.h"
@@ -31,6 +34,18 @@ void SyncSharedFromShownPage(CTesseraView* view) {
     else SyncShared(page->root->sharedGroups, *page);
 }
 
+// The export's notice of files left out: the user may bring them into the site's
+// folder, which rewrites their addresses in one undo step.
+void OfferLeftOutFiles(CTesseraView* view, const std::vector<LeftOutFile>& leftOut) {
+    if (leftOut.empty()) return;
+    CLeftOutFilesDlg dialog(leftOut, view);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!BringFilesIntoSiteFolder(*view->Document(), dialog.Chosen())) return;
+    AppEventHub::Instance().Dispatch(RefreshProperties);
+    AppEventHub::Instance().Dispatch(RefreshDesignPage);
+    AppEventHub::Instance().Dispatch(SetModified);
+}
+
 bool MakeDirectory(const QString& path) {
     if (QDir(path).exists() || QDir().mkpath(path)) return true;
     ShowMessage(QString("SHCreateDirectoryEx returns %1").arg(errno).toStdString());
@@ -49,8 +64,9 @@ void ExportSiteCommand(CTesseraView* view) {
     if (!view) return;
     SyncSharedFromShownPage(view);
     CTesseraDoc* document = view->Document();
+    // The stored directory is only a suggestion: nothing is made before the user
+    // confirms it.
     const QString proposal = ExportDirectoryOfView(view);
-    MakeDirectory(proposal);
     CChooseDirDlg dialog(view);
     dialog.caption = "Set Export Directory";
     dialog.directory = proposal;
@@ -60,8 +76,10 @@ void ExportSiteCommand(CTesseraView* view) {
     // The old export goes to the trash, not out of existence.
     if (QDir(directory).exists() && !QFile::moveToTrash(directory)) QDir(directory).removeRecursively();
     MakeDirectory(directory);
-    if (ExportToDirectory(document->site, directory.toStdString(), document->GetDocumentDirectory()))
+    std::vector<LeftOutFile> leftOut;
+    if (ExportToDirectory(document->site, directory.toStdString(), document->GetDocumentDirectory(), &leftOut))
         openWithDefaultHandler(directory);
+    OfferLeftOutFiles(view, leftOut);
 }
 
 void PreviewSiteCommand(CTesseraView* view) {
@@ -70,8 +88,10 @@ void PreviewSiteCommand(CTesseraView* view) {
     CTesseraDoc* document = view->Document();
     const std::string pageName = view->CurrentPage() ? view->CurrentPage()->GetName() : std::string();
     std::string pageToOpen;
-    if (PreviewSite(document->site, document->GetDocumentDirectory(), pageName, pageToOpen))
+    std::vector<LeftOutFile> leftOut;
+    if (PreviewSite(document->site, document->GetDocumentDirectory(), pageName, pageToOpen, &leftOut))
         openWithDefaultHandler(Q(pageToOpen));
+    OfferLeftOutFiles(view, leftOut);
 }
 
 void SetExportDirectoryCommand(CTesseraView* view) {

@@ -6,12 +6,12 @@
 
 #include "core/generation/TextUtil.h"
 #include "core/model/TsObject.h"
+#include "core/services/JsonParse.h"
 
 std::string CustomFontListText(const CTsObject& site) {
     const std::string text = site.OwnValue("external-font");
     Json::Value fonts;
-    Json::Reader reader;
-    if (text.empty() || !reader.parse(text, fonts, false) || !fonts.isArray()) return std::string();
+    if (text.empty() || !ParseJsonValue(text, fonts) || !fonts.isArray()) return std::string();
     std::vector<std::string> names;
     for (const Json::Value& font : fonts)
         if (font.isObject() && font["name"].isString() && !font["name"].asString().empty())

@@ -8,6 +8,7 @@
 #include "core/model/PropertyMap.h"
 #include "core/model/TsObject.h"
 #include "core/services/TextCompare.h"
+#include "core/services/JsonParse.h"
 
 namespace {
 
@@ -152,9 +153,8 @@ std::string FileFilterOf(const std::string& subtype) {
 std::vector<std::string> FontFamilyChoices(const CTsObject* site) {
     std::vector<std::string> choices;
     Json::Value fonts;
-    Json::Reader reader;
     const std::string text = site ? site->OwnValue("external-font") : std::string();
-    if (!text.empty() && reader.parse(text, fonts, false) && fonts.isArray()) {
+    if (!text.empty() && ParseJsonValue(text, fonts) && fonts.isArray()) {
         for (const Json::Value& font : fonts)
             if (font.isObject() && font["name"].isString()) choices.push_back(font["name"].asString());
     }

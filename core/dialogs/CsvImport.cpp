@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/services/MarkupText.h"
+#include "core/services/TextCompare.h"
+
 namespace {
 
 constexpr size_t kBlockSize = 1024;
@@ -65,6 +68,16 @@ CsvTable Parse(const std::string& path, unsigned char options,
     return table;
 }
 
+// A cell is text, not markup: in a field shown as text "&", "<" and ">" become
+// character references. Fields that hold a file, a link, a socket's object name or
+// nested data keep their bytes (their own markup escapes or reads them).
+bool HoldsText(const CTsProperty& field) {
+    static const char* const kNotText[] = {"File", "CSSFile", "JSFile", "FontFile", "Link", "Socket", "DataList", "DataTree"};
+    for (const char* subtype : kNotText)
+        if (EqualsNoCase(field.Subtype(), subtype)) return false;
+    return true;
+}
+
 }  // namespace
 
 CsvTable ReadCsvFile(const std::string& path, unsigned char options) {
@@ -104,7 +117,8 @@ std::string ImportCsvRows(const CsvTable& table, const CPropertyMap& dataFormat,
         size_t columns = std::min(row.size(), table.header.size());
         for (size_t i = 0; i < columns; ++i) {
             CTsProperty* property = item->properties.FindOwn(table.header[i]);
-            property->value = CPropertyValue::FromText(row[i], property->Type());
+            const std::string cell = HoldsText(*property) ? EscapeMarkupText(row[i]) : row[i];
+            property->value = CPropertyValue::FromText(cell, property->Type());
         }
         namer.Name(*item);
         items.push_back(std::move(item));

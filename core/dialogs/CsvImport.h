@@ -21,7 +21,8 @@ CsvTable ReadCsvFile(const std::string& path, unsigned char options = 0);
 CsvTable ReadCsvText(const std::string& path, const std::string& text, unsigned char options = 0);
 
 // Appends one top-level item per row to `items`: defaults first, then header[i]
-// set to field i (a short row keeps the defaults of its missing columns), then a
+// set to field i (a short row keeps the defaults of its missing columns; a cell of
+// a text field is taken as text, its "&", "<" and ">" escaped), then a
 // unique name. Returns "csv file title not match with property map" and adds
 // nothing when a header title is not a property of the data format (exact case).
 std::string ImportCsvRows(const CsvTable& table, const CPropertyMap& dataFormat, LinkList& items);

@@ -1,11 +1,11 @@
 #include "core/dialogs/LinkFields.h"
 
+#include <cctype>
+
 #include "core/generation/TextUtil.h"
+#include "core/services/Paths.h"
 #include "core/services/Regex.h"
 #include "core/services/TextCompare.h"
-
-const std::array<const char*, 8> kPopupSwitches = {"resizable", "status",     "location",   "toolbar",
-                                                   "menubar",   "fullscreen", "scrollbars", "dependent"};
 
 namespace {
 
@@ -35,14 +35,13 @@ std::string UnescapeMailText(const std::string& text) {
     return out;
 }
 
-std::string EscapeMailText(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out;
+// Everything but the unreserved characters of an address is percent-encoded, so
+// no subject or body can end the address or the attribute that holds it.
+bool IsReservedInMailText(unsigned char c) {
+    return !(std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~');
 }
+
+std::string EncodeMailText(const std::string& text) { return PercentEncode(text, IsReservedInMailText); }
 
 void ReadMail(const std::string& link, LinkFields& fields) {
     fields.kind = "Email";
@@ -50,8 +49,8 @@ void ReadMail(const std::string& link, LinkFields& fields) {
     regmatch_t groups[4];
     if (!mail.SearchGroups(link, 0, groups, 4)) return;
     fields.address = Group(link, groups[1]);
-    fields.subject = UnescapeMailText(Group(link, groups[2]));
-    fields.body = UnescapeMailText(Group(link, groups[3]));
+    fields.subject = PercentDecode(UnescapeMailText(Group(link, groups[2])));
+    fields.body = PercentDecode(UnescapeMailText(Group(link, groups[3])));
 }
 
 void ReadLink(const std::string& stored, const std::vector<std::string>& pageFiles, LinkFields& fields) {
@@ -81,27 +80,16 @@ void ReadLink(const std::string& stored, const std::vector<std::string>& pageFil
     fields.url = link;
 }
 
-void ReadPopupOption(const std::string& item, LinkFields& fields) {
-    size_t equals = item.find('=');
-    if (equals == std::string::npos || equals + 1 == item.size()) return;
-    const std::string key = item.substr(0, equals);
-    const std::string value = item.substr(equals + 1);
-    for (size_t i = 0; i < kPopupSwitches.size(); ++i)
-        if (EqualsNoCase(key, kPopupSwitches[i])) fields.popupSwitches[i] = value == "yes";
-    std::string* positions[] = {&fields.left, &fields.top, &fields.width, &fields.height};
-    const char* positionKeys[] = {"left", "top", "width", "height"};
-    for (size_t i = 0; i < 4; ++i)
-        if (EqualsNoCase(key, positionKeys[i])) *positions[i] = value;
-}
-
 void ReadPopup(const std::string& target, LinkFields& fields) {
     fields.targetKind = "<popup window>";
-    static const CRegex popup("\\(this.href, '([^']*)', '([^']*)'\\)");
-    regmatch_t groups[3];
-    if (!popup.SearchGroups(target, 0, groups, 3)) return;
-    fields.popupName = Group(target, groups[1]);
-    for (const std::string& item : SplitNonEmpty(Group(target, groups[2]), ','))
-        ReadPopupOption(item, fields);
+    PopupWindow popup;
+    if (!ReadPopupTarget(target, popup)) return;
+    fields.popupName = popup.name;
+    fields.popupSwitches = popup.switches;
+    fields.left = popup.left;
+    fields.top = popup.top;
+    fields.width = popup.width;
+    fields.height = popup.height;
 }
 
 void ReadTarget(const std::string& stored, LinkFields& fields) {
@@ -122,21 +110,13 @@ std::string BuildLink(const LinkFields& fields) {
     if (fields.kind == "Anchor") return fields.anchor;
     if (fields.kind == "Page") return fields.page;
     if (fields.kind == "Email")
-        return "emailto:" + fields.address + "?subject=" + EscapeMailText(fields.subject) +
-               "&body=" + EscapeMailText(fields.body);
+        return "emailto:" + fields.address + "?subject=" + EncodeMailText(fields.subject) +
+               "&body=" + EncodeMailText(fields.body);
     return fields.protocol == "<other>" ? fields.url : fields.protocol + fields.url;
 }
 
 std::string BuildPopup(const LinkFields& fields) {
-    std::string options;
-    for (size_t i = 0; i < kPopupSwitches.size(); ++i)
-        options += std::string(i ? "," : "") + kPopupSwitches[i] + "=" +
-                   (fields.popupSwitches[i] ? "yes" : "no");
-    const std::pair<const char*, const std::string*> positions[] = {
-        {",left=", &fields.left}, {",top=", &fields.top}, {",width=", &fields.width}, {",height=", &fields.height}};
-    for (const auto& [key, value] : positions)
-        if (!TrimWhiteSpace(*value).empty()) options += key + *value;
-    return "window.open(this.href, '" + fields.popupName + "', '" + options + "'); return false;";
+    return PopupTargetScript({fields.popupName, fields.popupSwitches, fields.left, fields.top, fields.width, fields.height});
 }
 
 std::string BuildTarget(const LinkFields& fields) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/generation/LinkValue.h"
+#include "core/generation/PopupTarget.h"
 
 // What the link editor's controls show for a stored link value.
 struct LinkFields {
@@ -27,12 +28,11 @@ struct LinkFields {
     std::string left, top, width, height;
 };
 
-// The option keys of a popup window, in the order of LinkFields::popupSwitches.
-extern const std::array<const char*, 8> kPopupSwitches;
-
 // Splits a stored value into fields; `pageFiles` are the site's page file names
 // ("About.htm"), matched without regard to case. Unreadable parts give defaults.
 LinkFields ReadLinkFields(const LinkValue& value, const std::vector<std::string>& pageFiles);
 
-// The value the fields stand for.
+// The value the fields stand for. The e-mail subject and body are percent-encoded
+// (reading also takes the older backslash form); a pop-up position that is not a
+// whole number is left out.
 LinkValue BuildLinkValue(const LinkFields& fields);

@@ -6,6 +6,7 @@
 
 #include "core/services/JsonText.h"
 #include "core/services/TextCompare.h"
+#include "core/services/JsonParse.h"
 
 namespace {
 
@@ -108,12 +109,8 @@ std::unique_ptr<LINK> MakeLink(const Json::Value& object, const CPropertyMap& da
 NavDataRead ReadNavData(const std::string& text, const CPropertyMap& dataFormat) {
     NavDataRead result;
     if (text.empty()) return result;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isArray() ||
-        root.empty()) {
+    if (!ParseJsonValueWithBuilderDefaults(text, root) || !root.isArray() || root.empty()) {
         result.formatError = true;
         return result;
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/generation/ExportSite.h"
 #include "core/generation/TextUtil.h"
@@ -64,18 +65,31 @@ bool MayEmptyExportDirectory(const std::string& directory, const std::string& do
     return false;
 }
 
-bool ExportToDirectory(CTsObject& site, const std::string& directory, const std::string& documentDirectory) {
+namespace {
+
+bool ExportReportingLeftOut(CTsObject& site, const std::string& directory, const std::string& documentDirectory,
+                            std::vector<LeftOutFile>* leftOut) {
+    std::vector<LeftOutFile> found;
+    const bool exported = ExportSite(site, directory, documentDirectory, found);
+    if (leftOut) *leftOut = std::move(found);
+    return exported;
+}
+
+}  // namespace
+
+bool ExportToDirectory(CTsObject& site, const std::string& directory, const std::string& documentDirectory,
+                       std::vector<LeftOutFile>* leftOut) {
     StoreExportDirectory(site, directory);
-    if (ExportSite(site, directory, documentDirectory)) return true;
+    if (ExportReportingLeftOut(site, directory, documentDirectory, leftOut)) return true;
     ShowMessage("Export failed.");
     return false;
 }
 
 bool PreviewSite(CTsObject& site, const std::string& documentDirectory, const std::string& currentPageName,
-                 std::string& pageToOpen) {
+                 std::string& pageToOpen, std::vector<LeftOutFile>* leftOut) {
     const std::string directory = PreviewDirectory();
     RecreateDirectory(directory);
-    if (!ExportSite(site, directory, documentDirectory)) {
+    if (!ExportReportingLeftOut(site, directory, documentDirectory, leftOut)) {
         ShowMessage("Export failed.");
         return false;
     }

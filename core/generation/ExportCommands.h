@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "core/generation/FileCollection.h"
 
 class CTsObject;
 
@@ -28,11 +31,13 @@ bool StoreExportDirectory(CTsObject& site, const std::string& directory);
 // (ExportDirectoryFault) or when emptying it would delete the site's own folder.
 bool MayEmptyExportDirectory(const std::string& directory, const std::string& documentDirectory);
 // Export Site after the directory was chosen and emptied: stores the directory,
-// exports, and shows "Export failed." on failure.
-bool ExportToDirectory(CTsObject& site, const std::string& directory, const std::string& documentDirectory);
+// exports, and shows "Export failed." on failure. `leftOut`, when given, receives
+// the files left out because they lie outside the site's folder.
+bool ExportToDirectory(CTsObject& site, const std::string& directory, const std::string& documentDirectory,
+                       std::vector<LeftOutFile>* leftOut = nullptr);
 // Preview Site: empties the preview folder (permanently), exports into it and
 // gives the page file to open in the browser; "Export failed." on failure.
 bool PreviewSite(CTsObject& site, const std::string& documentDirectory, const std::string& currentPageName,
-                 std::string& pageToOpen);
+                 std::string& pageToOpen, std::vector<LeftOutFile>* leftOut = nullptr);
 // Deletes a folder with its contents and creates it again, empty.
 bool RecreateDirectory(const std::string& directory);

@@ -74,6 +74,12 @@ std::string ExportDirectoryFault(const std::string& directory, const std::string
 
 bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory,
                 unsigned threads) {
+    std::vector<LeftOutFile> leftOut;
+    return ExportSite(site, directory, documentDirectory, leftOut, threads);
+}
+
+bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory,
+                std::vector<LeftOutFile>& leftOut, unsigned threads) {
     if (!EqualsNoCase(site.type, "Site")) {
         ShowMessage("Must export from site object.");
         return false;
@@ -101,5 +107,6 @@ bool ExportSite(CTsObject& site, const std::string& directory, const std::string
     }
     RegisterExternalFiles(site, target, copies);
     RegisterFilesFolder(target, copies);
+    leftOut = copies.leftOut;
     return CopyFiles(copies);
 }

@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "core/generation/FileCollection.h"
 
 class CTsObject;
 
@@ -14,14 +17,18 @@ class CTsObject;
 // whose names are equal without regard to case, an empty directory, and a
 // directory inside the site's "files" folder (the export would copy it into
 // itself). Paths are compared as the folders they name. Only regular files are
-// collected; folders, devices and links out of the site's folder are left as
-// written and logged; what stands in the directory is replaced, never written
+// collected, and only those of the site's folder and the program's; folders,
+// devices, links out of the site's folder and files elsewhere are left as written
+// and logged; what stands in the directory is replaced, never written
 // through; collected files never take a name the site's "files" folder has.
 //
 // Pages are generated on `threads` threads (0: one per core, 1: in turn); the
 // files, messages and log entries are the same and in the same order either way.
 bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory,
                 unsigned threads = 0);
+// The same, giving the files left out because they lie outside the site's folder.
+bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory,
+                std::vector<LeftOutFile>& leftOut, unsigned threads = 0);
 
 // Why `directory` can't take an export of the site whose file lies in
 // `documentDirectory`: it is empty, or it is (or lies inside) the site's "files"

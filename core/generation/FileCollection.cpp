@@ -15,12 +15,12 @@
 #include "core/generation/SafeCopy.h"
 #include "core/model/TsObject.h"
 #include "core/services/FolderPaths.h"
-#include "core/services/HexDigit.h"
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
 #include "core/services/Regex.h"
 #include "core/services/TextCompare.h"
+#include "core/services/JsonParse.h"
 
 namespace fs = std::filesystem;
 
@@ -33,20 +33,6 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
-std::string PercentDecode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // A relative reference written into a page: characters that an address may not
 // carry are percent-encoded, and so are "(" ")" "'".
 bool IsUnsafeInReference(unsigned char c) {
@@ -54,9 +40,6 @@ bool IsUnsafeInReference(unsigned char c) {
            c == '(' || c == ')' || c == '\'' || c == '\\';
 }
 
-std::string EscapeReference(const std::string& relativePath) {
-    return PercentEncode(relativePath, IsUnsafeInReference);
-}
 
 // Registers a file gathered into the "files" folder under a name nothing else of
 // the export has taken: no other source, and nothing the site's own "files"
@@ -74,7 +57,7 @@ std::string RegisterIntoFiles(const std::string& path, const std::string& direct
         }
         index = copies.Add(path, destination);
     }
-    return "files/" + EscapeReference(fs::path(copies.Destinations()[index]).filename().string());
+    return "files/" + EscapeFileReference(fs::path(copies.Destinations()[index]).filename().string());
 }
 
 // One file URL found in a text: where it stands and what it says.
@@ -111,6 +94,10 @@ void LogFailedCopy(const CopyList& copies) {
 }
 
 }  // namespace
+
+std::string EscapeFileReference(const std::string& relativePath) {
+    return PercentEncode(relativePath, IsUnsafeInReference);
+}
 
 CopyList::CopyList(const std::string& targetFolder, const std::string& siteFolder)
     : targetFolder_(NormalPath(targetFolder)), siteFolder_(NormalPath(siteFolder)), checker_(siteFolder, targetFolder) {
@@ -177,22 +164,23 @@ std::string DecideReference(const std::string& fileUrl, const std::string& path,
     const std::string target = NormalPath(directory);
     std::string relative;
     // Already inside the target's own "files" folder: only the reference changes.
-    if (RelativeBelow(path, PathJoin(target, "files"), relative)) return "files/" + EscapeReference(relative);
+    if (RelativeBelow(path, PathJoin(target, "files"), relative)) return "files/" + EscapeFileReference(relative);
     std::string why;
     const SourceKind kind = copies.Check(path, why);
-    if (kind == SourceKind::Folder || kind == SourceKind::Refused) {
+    if (kind == SourceKind::Folder || kind == SourceKind::Refused || kind == SourceKind::Outside) {
         LogNotCopied(fileUrl, kind == SourceKind::Folder ? "names a folder, not a file" : why);
+        if (kind == SourceKind::Outside) copies.leftOut.push_back({fileUrl, path});
         return std::string();
     }
     // The site's own "files" folder travels whole: its files keep their names.
     if (kind == SourceKind::File && RelativeBelow(path, copies.SiteFilesFolder(), relative))
-        return "files/" + EscapeReference(relative);
+        return "files/" + EscapeFileReference(relative);
     // Library and support files keep their place relative to the program, and so
     // do the files of a widget library loaded from elsewhere (a tool's --library).
     for (const std::string& base : {ProgramDirectory(), LibraryDirectory()}) {
         if (RelativeBelow(path, NormalPath(base), relative)) {
             copies.Add(path, PathJoin(directory, relative));
-            return EscapeReference(relative);
+            return EscapeFileReference(relative);
         }
     }
     return RegisterIntoFiles(path, directory, copies);
@@ -300,12 +288,7 @@ void RelocateRecords(Json::Value& records, const CPropertyMap& format, const std
 std::string RelocateDataText(const std::string& text, const CPropertyMap& format, const std::string& directory,
                              CopyList& copies) {
     Json::Value records;
-    try {
-        Json::Reader reader;
-        if (!reader.parse(text, records, false) || !records.isArray()) return text;
-    } catch (const std::exception&) {
-        return text;
-    }
+    if (!ParseJsonValue(text, records) || !records.isArray()) return text;
     RelocateRecords(records, format, directory, copies);
     return Json::StyledWriter().write(records);
 }

@@ -9,6 +9,14 @@
 
 class CTsObject;
 
+// A local file a site names by a file URL that lies outside the site's folder and
+// the program's: not copied, the URL left as written. The program offers to bring
+// such files into the site's folder; a site file never decides that.
+struct LeftOutFile {
+    std::string url;   // as the site writes it
+    std::string path;  // the local file it names
+};
+
 // The copy list of an export or a save to another folder: two parallel lists, the
 // source at index i is copied to the destination at index i. Sources are distinct
 // paths (letter case mattering, as on the file system); destination names are
@@ -41,6 +49,8 @@ public:
 
     // The reference each file URL was given, so one URL is decided once.
     std::unordered_map<std::string, std::string> references;
+    // The files left out because they lie outside the site's folder, in the order found.
+    std::vector<LeftOutFile> leftOut;
     // Per file name, the count of "_" below which every prefixed name is taken.
     std::unordered_map<std::string, int> underscores;
 
@@ -62,8 +72,9 @@ private:
 // Decides where the local file named by a file URL goes inside `directory`, adds
 // the pair to the copy list when the file is not there yet, and returns the
 // relative reference that replaces the URL in the written text. A URL that names
-// a folder, a device or a link out of the site's folder is returned as it is
-// (and logged once): only regular files are collected.
+// a folder, a device, a link out of the site's folder or a file outside the site's
+// folder and the program's is returned as it is (and logged once): only regular
+// files of the site and the library are collected.
 std::string RegisterCopy(const std::string& fileUrl, const std::string& directory, CopyList& copies);
 
 // Replaces every local file URL of a document text, written as url(file://...)
@@ -81,6 +92,10 @@ bool CopyFiles(const CopyList& copies);
 // into the new site file's folder and copies the files, and the old folder's
 // sub-folders, there.
 void CollectSiteFiles(CTsObject& site, const std::string& newSitePath, const std::string& oldSitePath);
+
+// A relative path written as a reference in a page: characters an address may not
+// carry are percent-encoded, and so are "(" ")" "'".
+std::string EscapeFileReference(const std::string& relativePath);
 
 // The local path of a file URL ("file:///a%20b" gives "/a b"); empty when the
 // text is no file URL.

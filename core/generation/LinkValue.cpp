@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include "core/services/JsonText.h"
+#include "core/services/JsonParse.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ std::string MemberText(const Json::Value& object, const char* key) {
 LinkValue ParseLinkValue(const std::string& value) {
     LinkValue link;
     Json::Value root;
-    Json::Reader reader;
-    if (!reader.parse(value, root, false) || !root.isObject()) return link;
+    if (!ParseJsonValue(value, root) || !root.isObject()) return link;
     link.link = MemberText(root, "link");
     link.target = MemberText(root, "target");
     return link;

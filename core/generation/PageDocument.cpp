@@ -8,6 +8,7 @@
 #include "core/generation/TextUtil.h"
 #include "core/model/TsObject.h"
 #include "core/services/Paths.h"
+#include "core/services/JsonParse.h"
 
 const char* const kGeneratorDomain = "www.quillora.com";
 
@@ -22,8 +23,7 @@ DocumentDirectoryAccessor& InstalledAccessor() {
 void AddFileMembers(std::vector<std::string>& list, const std::string& text) {
     if (text.empty()) return;
     Json::Value entries;
-    Json::Reader reader;
-    if (!reader.parse(text, entries, false) || !entries.isArray()) return;
+    if (!ParseJsonValue(text, entries) || !entries.isArray()) return;
     for (const Json::Value& entry : entries)
         if (entry.isObject() && entry["file"].isString()) AddDistinctNoCase(list, entry["file"].asString());
 }

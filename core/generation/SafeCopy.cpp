@@ -24,17 +24,26 @@ bool CSafeCopier::IsInstalled(const std::string& path) const {
     return IsSameOrInside(path, programFolder_) || IsSameOrInside(path, libraryFolder_);
 }
 
+bool CSafeCopier::LeadsIntoSite(const std::string& path) const {
+    return !siteFolder_.empty() && IsSameOrInside(ResolvedPath(path), resolvedSiteFolder_);
+}
+
 SourceKind CSafeCopier::Check(const std::string& path, std::string& why) const {
     std::error_code error;
     const fs::file_status own = fs::symlink_status(path, error);
     if (!fs::exists(own)) return SourceKind::Missing;
-    const bool inSite = !siteFolder_.empty() && IsSameOrInside(path, siteFolder_);
-    if (!IsInstalled(path) && (inSite || fs::is_symlink(own)) &&
-        !IsSameOrInside(ResolvedPath(path), resolvedSiteFolder_)) {
-        why = inSite ? "leads out of the site's folder through a link" : "is a link that leads out of the site's folder";
+    const fs::file_status target = fs::status(path, error);
+    if (!IsInstalled(path) && !LeadsIntoSite(path)) {
+        if (!siteFolder_.empty() && IsSameOrInside(path, siteFolder_)) {
+            why = "leads out of the site's folder through a link";
+        } else if (fs::is_symlink(own)) {
+            why = "is a link that leads out of the site's folder";
+        } else {
+            why = "lies outside the site's folder";
+            if (fs::is_regular_file(target)) return SourceKind::Outside;
+        }
         return SourceKind::Refused;
     }
-    const fs::file_status target = fs::status(path, error);
     if (fs::is_regular_file(target)) return SourceKind::File;
     if (fs::is_directory(target)) return SourceKind::Folder;
     why = "is not a regular file";
@@ -49,6 +58,7 @@ bool CSafeCopier::Copy(const std::string& source, const std::string& destination
         case SourceKind::Folder:
             return CopyTree(source, destination, error);
         case SourceKind::Refused:
+        case SourceKind::Outside:
             LogNotCopied(source, why);
             return true;
         default:  // a missing file fails in the copy

@@ -8,13 +8,17 @@
 // where it is trusted, and what stands at a destination is replaced, never
 // written through.
 //
-// A link is trusted when it lies in the program's or the widget library's folder
-// (the installation's own), or when it leads to a place inside the site's folder.
-// Below the site's folder every path is resolved, so a folder that is a link out
-// of it is caught too.
+// Only what lies in the program's or the widget library's folder (the
+// installation's own, copied wherever it leads) or what leads to a place inside
+// the site's folder is copied: a file elsewhere on the disk, or reached through a
+// link out of the site's folder, is the user's own business, never the site
+// file's. Every path is resolved, so a folder that is a link out of the site's
+// folder is caught too.
 
-// What a path named for copying turns out to be.
-enum class SourceKind { File, Folder, Missing, Refused };
+// What a path named for copying turns out to be. Outside: a regular file, named
+// by its own path (no link on it), that lies outside the site's folder and the
+// program's; it is not copied, but the user may bring it into the site's folder.
+enum class SourceKind { File, Folder, Missing, Refused, Outside };
 
 class CSafeCopier {
 public:
@@ -23,8 +27,8 @@ public:
     CSafeCopier(const std::string& siteFolder, const std::string& targetFolder);
 
     // Whether `path` (a normal path) may be copied: a regular file or a folder
-    // reached without an untrusted link. Refused (a link out, a device, a pipe...)
-    // gives in `why` the reason, for the log.
+    // inside the site's folder or the program's. Refused (a link out, a device, a
+    // pipe, anything outside...) and Outside give in `why` the reason, for the log.
     SourceKind Check(const std::string& path, std::string& why) const;
 
     // Copies a file, or a folder with every regular file below it (links to
@@ -39,6 +43,7 @@ public:
 
 private:
     bool IsInstalled(const std::string& path) const;
+    bool LeadsIntoSite(const std::string& path) const;
     bool CopyTree(const std::string& source, const std::string& destination, std::error_code& error);
     bool CopyOneFile(const std::string& source, const std::string& destination, std::error_code& error);
     bool MakeRealFolders(const std::string& folder, std::error_code& error);

@@ -3,6 +3,7 @@
 #include "core/generation/PageRender.h"
 #include "core/generation/TextUtil.h"
 #include "core/model/TsObject.h"
+#include "core/services/JsonParse.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ void LinkOwner(CTsObject& owner, CTsObject& page) {
             LinkObject(owner, page, text);
         } else if (EqualsNoCase(subtype, "DataTree") || EqualsNoCase(subtype, "DataList")) {
             Json::Value records;
-            Json::Reader reader;
-            if (reader.parse(text, records, false)) LinkRecords(owner, page, records, property.DataFormat());
+            if (ParseJsonValue(text, records)) LinkRecords(owner, page, records, property.DataFormat());
         }
     });
     for (CTsObject* child : owner.children) LinkOwner(*child, page);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "core/generation/LibraryPath.h"
 #include "core/generation/TextUtil.h"
@@ -14,6 +13,7 @@
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
 #include "core/services/DecimalText.h"
+#include "core/services/JsonParse.h"
 
 namespace {
 
@@ -103,8 +103,7 @@ std::string FontFaces(const CTsObject& page) {
     const std::string text = site->OwnValue("external-font");
     if (text.empty()) return std::string();
     Json::Value fonts;
-    Json::Reader reader;
-    if (!reader.parse(text, fonts, false) || !fonts.isArray()) return std::string();
+    if (!ParseJsonValue(text, fonts) || !fonts.isArray()) return std::string();
     std::vector<std::string> names;
     std::string out;
     for (const Json::Value& font : fonts) {
@@ -316,52 +315,70 @@ std::string ContainerRules(CTsObject& object, PageForm form) {
 
 // ---- the walk ----------------------------------------------------------------------
 
-// The export form's text for an object does not depend on the viewport shown when
-// it is asked for (it starts from the base values itself), so an ancestor's
-// "@media" blocks reuse it instead of building it again.
-struct StyleSheetCache {
-    std::unordered_map<const CTsObject*, std::string> texts;
-    // The site's viewports, read once per style sheet.
-    bool viewportsRead = false;
-    VIEWPORTARRAY viewports;
-};
-
-std::string BuildStyleSheetCached(CTsObject& object, PageForm form, StyleSheetCache* cache);
-
-std::string BuildRulesCached(CTsObject& object, PageForm form, StyleSheetCache* cache) {
+// The rules an object makes itself, for the viewport shown.
+std::string OwnRules(CTsObject& object, PageForm form) {
     std::string own;
     if (EqualsNoCase(object.type, "Page")) own += PageRules(object, form);
     if (IsContainer(object)) own += ContainerRules(object, form);
     if (form == PageForm::Design) RewriteExternalFiles(own, object.externalFiles);
-    for (CTsObject* child : object.children) own += BuildStyleSheetCached(*child, form, cache);
     return own;
 }
 
-std::string BuildExportStyleSheet(CTsObject& object, StyleSheetCache* cache) {
-    CViewportScope base(0);
-    if (!cache->viewportsRead) {
-        const CTsObject* site = object.root ? object.root : &object;
-        cache->viewports = ParseViewports(site->OwnValue("viewport"));
-        cache->viewportsRead = true;
-    }
-    const VIEWPORTARRAY& viewports = cache->viewports;
-    std::string out = BuildRulesCached(object, PageForm::Export, cache);
-    for (size_t i = 0; i < viewports.size(); ++i) {
-        if (!EqualsNoCase(viewports[i].enable, "yes")) continue;
-        CViewportScope shown(static_cast<int>(i + 1));
-        out += "@media (min-width: " + viewports[i].mediaMinWidth + ") and (max-width: " + viewports[i].mediaMaxWidth + ") {\n";
-        out += BuildRulesCached(object, PageForm::Export, cache);
-        out += "}\n";
-    }
-    return out;
+void AppendDesignRules(std::string& out, CTsObject& object) {
+    out += OwnRules(object, PageForm::Design);
+    for (CTsObject* child : object.children) AppendDesignRules(out, *child);
 }
 
-std::string BuildStyleSheetCached(CTsObject& object, PageForm form, StyleSheetCache* cache) {
-    if (form == PageForm::Design) return BuildRulesCached(object, form, cache);
-    if (const auto found = cache->texts.find(&object); found != cache->texts.end()) return found->second;
-    std::string text = BuildExportStyleSheet(object, cache);
-    cache->texts.emplace(&object, text);
-    return text;
+// An enabled viewport of the site and the index that shows it.
+struct MediaBlock {
+    int viewport;
+    std::string opening;
+};
+
+std::vector<MediaBlock> EnabledViewports(const CTsObject& object) {
+    const CTsObject* site = object.root ? object.root : &object;
+    const VIEWPORTARRAY viewports = ParseViewports(site->OwnValue("viewport"));
+    std::vector<MediaBlock> blocks;
+    for (size_t i = 0; i < viewports.size(); ++i) {
+        if (!EqualsNoCase(viewports[i].enable, "yes")) continue;
+        blocks.push_back({static_cast<int>(i + 1), "@media (min-width: " + viewports[i].mediaMinWidth +
+                                                       ") and (max-width: " + viewports[i].mediaMaxWidth + ") {\n"});
+    }
+    return blocks;
+}
+
+// Every descendant in pre-order, each with its base rules followed directly by its
+// own "@media" blocks. A later rule wins over an earlier one of the same weight, so
+// this order puts each object's rules for a width after its ancestors' rules for
+// that width, as in effect when every ancestor's block held its descendants' rules
+// again; written once, the text grows with the objects, not with their depth.
+void AppendDescendantRules(std::string& out, CTsObject& object, const std::vector<MediaBlock>& blocks) {
+    for (CTsObject* child : object.children) {
+        {
+            CViewportScope base(0);
+            out += OwnRules(*child, PageForm::Export);
+        }
+        for (const MediaBlock& block : blocks) {
+            CViewportScope shown(block.viewport);
+            out += block.opening + OwnRules(*child, PageForm::Export) + "}\n";
+        }
+        AppendDescendantRules(out, *child, blocks);
+    }
+}
+
+// The sheet's own object keeps its blocks holding everything below it, so a page
+// whose objects hold no others is written as ever.
+std::string BuildExportStyleSheet(CTsObject& object) {
+    const std::vector<MediaBlock> blocks = EnabledViewports(object);
+    std::string below;
+    AppendDescendantRules(below, object, blocks);
+    CViewportScope base(0);
+    std::string out = OwnRules(object, PageForm::Export) + below;
+    for (const MediaBlock& block : blocks) {
+        CViewportScope shown(block.viewport);
+        out += block.opening + OwnRules(object, PageForm::Export) + below + "}\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -390,11 +407,15 @@ std::string OpacityFilter(const std::string& opacity) {
 }
 
 std::string BuildStyleSheet(CTsObject& object, PageForm form) {
-    StyleSheetCache cache;
-    return BuildStyleSheetCached(object, form, &cache);
+    if (form == PageForm::Export) return BuildExportStyleSheet(object);
+    std::string out;
+    AppendDesignRules(out, object);
+    return out;
 }
 
 std::string BuildRules(CTsObject& object, PageForm form) {
-    StyleSheetCache cache;
-    return BuildRulesCached(object, form, &cache);
+    if (form == PageForm::Design) return BuildStyleSheet(object, form);
+    std::string out = OwnRules(object, form);
+    AppendDescendantRules(out, object, EnabledViewports(object));
+    return out;
 }

@@ -5,13 +5,16 @@
 
 class CTsObject;
 
-// The rules of an object and all its descendants. The export form writes the base
-// rules, then one "@media" block per enabled viewport of the site; every object's
-// own rules are followed by its own "@media" blocks, so an ancestor's block holds
-// its descendants' rules again.
+// The rules of an object and all its descendants. The export form writes the
+// object's base rules followed by the rules of everything below it, then one
+// "@media" block per enabled viewport of the site holding the object's rules for
+// that viewport and again the rules below it. Below the object, every descendant
+// comes in pre-order with its base rules followed directly by its own "@media"
+// blocks, once: the text grows with the objects times the viewports, whatever the
+// depth, and the rules in effect at any width are those of nested blocks.
 std::string BuildStyleSheet(CTsObject& object, PageForm form);
-// One object's rules (page rules, container rules) followed by BuildStyleSheet of
-// each child.
+// One object's rules (page rules, container rules) for the viewport shown,
+// followed by the rules of its descendants as BuildStyleSheet writes them.
 std::string BuildRules(CTsObject& object, PageForm form);
 
 // Helpers shared with the page document.

@@ -14,6 +14,7 @@
 #include "core/library/TypeNames.h"
 #include "core/library/WidgetTemplate.h"
 #include "core/model/TsObject.h"
+#include "core/services/JsonParse.h"
 
 namespace {
 
@@ -136,8 +137,7 @@ std::string EvaluateForeach(const CTemplateNode& node, CWidgetTemplate& widgetTe
     const Json::Value* records = nullptr;
     const CPropertyMap* format = context.recordFormat;
     if (context.object) {
-        Json::Reader reader;
-        if (!reader.parse(RawValue(context, data), parsedRecords, false)) return std::string();
+        if (!ParseJsonValue(RawValue(context, data), parsedRecords)) return std::string();
         records = &parsedRecords;
         const CTsProperty* property = std::as_const(context.object->properties).Find(data);
         format = property ? &property->DataFormat() : nullptr;

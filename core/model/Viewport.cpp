@@ -7,6 +7,7 @@
 
 #include "core/model/TsObject.h"
 #include "core/model/ValueSyntax.h"
+#include "core/services/JsonParse.h"
 
 bool VIEWPORT::IsEnabled() const { return EqualsNoCase(enable, "yes"); }
 
@@ -26,13 +27,8 @@ std::string MemberText(const Json::Value& element, const char* key) {
 VIEWPORTARRAY ParseViewports(const std::string& text) {
     VIEWPORTARRAY records;
     if (text.empty()) return records;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value array;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &array, &errors) || !array.isArray()) {
-        return records;
-    }
+    if (!ParseJsonValueWithBuilderDefaults(text, array) || !array.isArray()) return records;
     for (const Json::Value& element : array) {
         VIEWPORT record;
         record.name = MemberText(element, "name");

@@ -1,5 +1,7 @@
 #include "core/services/Paths.h"
 
+#include "core/services/HexDigit.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -97,6 +99,20 @@ std::string FileUrlFromPath(const std::string& path) {
         url = ReplaceBackslashes(path);
     }
     return EncodeBracketsAndQuotes(url);
+}
+
+std::string PercentDecode(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 std::string PercentEncode(const std::string& text, bool (*unsafe)(unsigned char)) {

@@ -20,6 +20,8 @@ std::string PathJoin(const std::string& left, const std::string& right);
 std::string FileUrlFromPath(const std::string& path);
 // Writes every byte for which `unsafe` is true as "%XX".
 std::string PercentEncode(const std::string& text, bool (*unsafe)(unsigned char));
+// Turns every "%XX" with two hexadecimal digits back into its byte; the rest stays.
+std::string PercentDecode(const std::string& text);
 // Creates a directory and its parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path);
 bool FileExists(const std::string& path);

@@ -1,4 +1,6 @@
 #include <QDockWidget>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -6,11 +8,14 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include <functional>
+
 #include "app/browser/ChooseDirDlg.h"
 #include "app/browser/InvokeScript.h"
 #include "app/design/SiteCommands.h"
 #include "app/design/TesseraView.h"
 #include "app/design/ViewClientHandler.h"
+#include "app/dialogs/LeftOutFilesDlg.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
@@ -459,6 +464,74 @@ private slots:
         QVERIFY(QFile::exists(directory + "/about.htm"));
         QCOMPARE(openedPaths, QStringList{directory});
         QVERIFY(prompt.messages.empty());
+    }
+
+    // A site file naming a folder that does not exist: the command makes nothing
+    // before the user confirms, so Cancel (of the dialog, or of its question)
+    // leaves nothing behind.
+    void exportFolderNamedByTheSiteIsNotCreatedOnCancel() {
+        QTemporaryDir target;
+        const QString directory = target.filePath("new/a/b/c");
+        Document()->site.SetProperty("export-directory", directory.toStdString());
+        ResetPrompt();
+        openedPaths.clear();
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<CChooseDirDlg*>(QApplication::activeModalWidget())) dialog->reject();
+        });
+        frame->Command(ID_EXPORT_SITE)->trigger();
+        QVERIFY(!QFileInfo::exists(target.filePath("new")));
+
+        prompt.Script(PromptAnswer::Cancel);
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<CChooseDirDlg*>(QApplication::activeModalWidget())) dialog->OnOK();
+        });
+        frame->Command(ID_EXPORT_SITE)->trigger();
+        QCOMPARE(prompt.questions.size(), size_t(1));
+        QVERIFY(!QFileInfo::exists(target.filePath("new")));
+        QVERIFY(openedPaths.isEmpty());
+    }
+
+    // A picture kept outside the site's folder: the export leaves it out, and its
+    // notice copies the file the user checks into the site's folder, rewriting its
+    // address in one undo step.
+    void exportNoticeBringsCheckedFilesIntoTheSiteFolder() {
+        QTemporaryDir elsewhere;
+        const QString picture = elsewhere.filePath("photo.png");
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("photo");
+        file.close();
+        const std::string url = FileUrlFromPath(picture.toStdString());
+        Named("Hero")->SetProperty("innerHTML", "<img src=\"" + url + "\">");
+        QTemporaryDir target;
+        Document()->site.SetProperty("export-directory", target.filePath("out").toStdString());
+        ResetPrompt();
+        const size_t steps = Document()->history.UndoList().size();
+        int listed = 0, polls = 0;
+        std::function<void()> answer = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* notice = qobject_cast<CLeftOutFilesDlg*>(modal)) {
+                listed = notice->List()->count();
+                notice->List()->item(0)->setCheckState(Qt::Checked);
+                notice->CopyButton()->click();
+                return;
+            }
+            if (auto* chooser = qobject_cast<CChooseDirDlg*>(modal)) chooser->OnOK();
+            if (++polls < 500) QTimer::singleShot(10, answer);
+        };
+        QTimer::singleShot(0, answer);
+        frame->Command(ID_EXPORT_SITE)->trigger();
+        QCOMPARE(listed, 1);
+        QVERIFY(!QFile::exists(target.filePath("out/files/photo.png")));
+        const QString siteFolder = QFileInfo(QString::fromStdString(Document()->path)).absolutePath();
+        QFile copy(siteFolder + "/files/photo.png");
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("photo"));
+        QCOMPARE(Named("Hero")->OwnValue("innerHTML"), std::string("<img src=\"files/photo.png\">"));
+        QCOMPARE(Document()->history.UndoList().size(), steps + 1);
+        QVERIFY(Document()->history.Undo());
+        QCOMPARE(Named("Hero")->OwnValue("innerHTML"), "<img src=\"" + url + "\">");
+        copy.remove();
     }
 
     void previewOpensTheShownPageFromAFreshFolder() {

@@ -478,7 +478,7 @@ private slots:
                  d.Body()->setPlainText("two words");
                  d.TargetKind()->setCurrentText("Parent Window(_parent)");
              },
-             "{\"link\":\"emailto:a@b.example?subject=say \\\\\\\"hi\\\\\\\"&body=two words\", \"target\":\"_parent\"}"},
+             "{\"link\":\"emailto:a@b.example?subject=say%20%22hi%22&body=two%20words\", \"target\":\"_parent\"}"},
             {"frame",
              [](CEditLinkDlg& d) {
                  d.Url()->setText("example.com");

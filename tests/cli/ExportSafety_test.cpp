@@ -57,6 +57,21 @@ std::string SiteText(const std::vector<Json::Value>& pages, const Json::Value& g
     return Json::StyledWriter().write(site);
 }
 
+// A site file text with site properties set (replaced or added).
+std::string WithSiteProperties(const std::string& siteText, const Properties& properties) {
+    Json::Value site;
+    Json::Reader().parse(siteText, site);
+    Json::Value& list = site["object"]["propertylist"];
+    for (const auto& [name, value] : properties) {
+        Json::Value* entry = nullptr;
+        for (Json::Value& existing : list)
+            if (existing["property"]["name"] == name) entry = &existing;
+        if (!entry) entry = &list.append(Object("", {{name, value}})["object"]["propertylist"][0]);
+        (*entry)["property"]["value"]["str"] = value;
+    }
+    return Json::StyledWriter().write(site);
+}
+
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -151,7 +166,8 @@ TEST_F(ExportSafety, AnOutputDirectoryInsideTheSiteFilesFolderIsRefusedBeforeAny
 }
 
 TEST_F(ExportSafety, AReferenceToAFolderIsLeftAsWrittenAndLoggedOnce) {
-    const std::string folderUrl = Url(outside / "docs") + "/";
+    WriteFile(site / "docs/readme.txt", "the site's own");
+    const std::string folderUrl = Url(site / "docs") + "/";
     WriteSite({Page("index", "<a href=\"" + folderUrl + "\">docs</a>"),
                Page("about", "<a href=\"" + folderUrl + "\">docs again</a><a href=\"file:///dev/zero\">zero</a>")});
     ProcessResult result = Cli("export " + SiteFile() + " out");
@@ -161,7 +177,7 @@ TEST_F(ExportSafety, AReferenceToAFolderIsLeftAsWrittenAndLoggedOnce) {
     EXPECT_FALSE(fs::exists(out / "files/docs"));
     EXPECT_FALSE(fs::exists(out / "files/zero"));
     EXPECT_EQ(Count(Log(), folderUrl + " names a folder"), 1u) << Log();
-    EXPECT_EQ(Count(Log(), "file:///dev/zero is not a regular file"), 1u) << Log();
+    EXPECT_EQ(Count(Log(), "file:///dev/zero lies outside the site's folder"), 1u) << Log();
     ExpectNoLeak();
 }
 
@@ -215,9 +231,9 @@ TEST_F(ExportSafety, ForceReplacesLinksInTheOutputDirectoryInsteadOfWritingThrou
 }
 
 TEST_F(ExportSafety, CollectedFilesNeverTakeANameAlreadyPresent) {
-    WriteFile(root / "pictures/logo.png", "other logo");
+    WriteFile(site / "pictures/logo.png", "other logo");
     const std::string html =
-        "<img src=\"" + Url(site / "files/logo.png") + "\"><img src=\"" + Url(root / "pictures/logo.png") + "\">";
+        "<img src=\"" + Url(site / "files/logo.png") + "\"><img src=\"" + Url(site / "pictures/logo.png") + "\">";
     WriteSite({Page("index", html)});
     ASSERT_EQ(Cli("export " + SiteFile() + " out").exitCode, 0);
     const std::string page = ReadWholeFile(out / "index.htm");
@@ -265,9 +281,9 @@ TEST_F(ExportSafety, PathsAreComparedAsFolders) {
 }
 
 TEST_F(ExportSafety, FileUrlsThatDifferOnlyInLetterCaseAreTwoFiles) {
-    WriteFile(root / "pics/A.png", "upper");
-    WriteFile(root / "pics/a.png", "lower");
-    WriteSite({Page("index", "<img src=\"" + Url(root / "pics/A.png") + "\"><img src=\"" + Url(root / "pics/a.png") +
+    WriteFile(site / "pics/A.png", "upper");
+    WriteFile(site / "pics/a.png", "lower");
+    WriteSite({Page("index", "<img src=\"" + Url(site / "pics/A.png") + "\"><img src=\"" + Url(site / "pics/a.png") +
                                  "\">")});
     ASSERT_EQ(Cli("export " + SiteFile() + " out").exitCode, 0);
     const std::string page = ReadWholeFile(out / "index.htm");
@@ -278,9 +294,9 @@ TEST_F(ExportSafety, FileUrlsThatDifferOnlyInLetterCaseAreTwoFiles) {
 }
 
 TEST_F(ExportSafety, OnlyWholeMatchedReferencesAreRewritten) {
-    WriteFile(root / "p/img", "short");
-    WriteFile(root / "p/img2.png", "long");
-    const std::string shortUrl = Url(root / "p/img"), longUrl = Url(root / "p/img2.png");
+    WriteFile(site / "p/img", "short");
+    WriteFile(site / "p/img2.png", "long");
+    const std::string shortUrl = Url(site / "p/img"), longUrl = Url(site / "p/img2.png");
     WriteSite({Page("index", "<img src=\"" + shortUrl + "\"><img src=\"" + longUrl + "\"><p>'" + shortUrl + "'</p>")});
     ASSERT_EQ(Cli("export " + SiteFile() + " out").exitCode, 0);
     const std::string page = ReadWholeFile(out / "index.htm");
@@ -292,10 +308,10 @@ TEST_F(ExportSafety, OnlyWholeMatchedReferencesAreRewritten) {
 TEST_F(ExportSafety, ManyDistinctImagesAreAllRewrittenAndCopied) {
     std::string html;
     for (int i = 0; i < 400; ++i) {
-        WriteFile(root / "many" / ("p" + std::to_string(i) + ".png"), std::to_string(i));
-        html += "<img src=\"" + Url(root / "many" / ("p" + std::to_string(i) + ".png")) + "\">";
+        WriteFile(site / "many" / ("p" + std::to_string(i) + ".png"), std::to_string(i));
+        html += "<img src=\"" + Url(site / "many" / ("p" + std::to_string(i) + ".png")) + "\">";
     }
-    WriteSite({Page("index", html), Page("about", "<div style=\"background: url(" + Url(root / "many/p7.png") + ")\">")});
+    WriteSite({Page("index", html), Page("about", "<div style=\"background: url(" + Url(site / "many/p7.png") + ")\">")});
     ASSERT_EQ(Cli("export " + SiteFile() + " out").exitCode, 0);
     const std::string page = ReadWholeFile(out / "index.htm");
     EXPECT_FALSE(Contains(page, "file://"));
@@ -319,4 +335,74 @@ TEST_F(ExportSafety, ASiteWithARunawayViewportListIsNotOpened) {
     EXPECT_TRUE(Contains(result.output, "Failed to open document.")) << result.output;
     EXPECT_TRUE(Contains(Log(), "The site file has 4000 viewports, more than the 64 a site may have")) << Log();
     EXPECT_FALSE(fs::exists(out / "index.htm"));
+}
+
+// The review's case: a page naming a private key, a site icon naming a system file
+// and an external script naming another. The export succeeds, copies none of them,
+// leaves each address as written and notes each in the log.
+TEST_F(ExportSafety, FilesOutsideTheSiteFolderAreNeitherCopiedNorRewritten) {
+    const std::string key = Url(outside / "docs/.ssh/id_rsa"), icon = Url(outside / "secret.txt");
+    const std::string script = Url(outside / "docs/script.js");
+    WriteFile(outside / "docs/script.js", kSecret);
+    Json::Value page = Object("Page", {{"name", "index"}, {"external-javascript", "[{\"file\":\"" + script + "\"}]"}},
+                              {Object("Block", {{"name", "Text1"}, {"innerHTML", "<img src=\"" + key + "\">"}})});
+    WriteFile(SiteFile(), WithSiteProperties(SiteText({page}), {{"site-icon", icon}}));
+
+    ProcessResult result = Cli("export " + SiteFile() + " out");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ExpectNoLeak();
+    EXPECT_FALSE(fs::exists(out / "files/id_rsa"));
+    const std::string index = ReadWholeFile(out / "index.htm");
+    for (const std::string& url : {key, icon, script}) {
+        EXPECT_TRUE(Contains(index, url)) << url << "\n" << index;
+        EXPECT_EQ(Count(Log(), "Not copied: " + url + " lies outside the site's folder."), 1u) << url << "\n" << Log();
+    }
+    // The site's own files still travel.
+    EXPECT_EQ(ReadWholeFile(out / "files/logo.png"), "site logo");
+}
+
+// Property values nested past the JSON reader's limit, in every place the review
+// found one read: the site opens (with the message of a viewport list that no
+// longer fits) and renders and exports, the values counting as malformed.
+TEST_F(ExportSafety, PropertyValuesNestedTooDeepAreMalformed) {
+    const std::string deep = std::string(1100, '[') + std::string(1100, ']');
+    const std::string deepLink = "{\"link\":" + deep + ",\"target\":\"\"}";
+    Json::Value nav = Object("_Navigation_NavBar", {{"name", "Nav1"}, {"data", deep}, {"brandlink", deepLink}});
+    Json::Value page = Object("Page", {{"name", "index"}, {"external-javascript", deep}, {"external-stylesheet", deep}}, {nav});
+    Json::Value twoLists(Json::arrayValue);
+    for (int i = 0; i < 2; ++i) {
+        Json::Value list;
+        list["propertylist"] = Json::arrayValue;
+        list["viewportpropertylist"] = Json::nullValue;
+        twoLists.append(list);
+    }
+    page["object"]["viewportpropertylist"] = twoLists;
+    WriteFile(SiteFile(), WithSiteProperties(SiteText({page}), {{"viewport", deep}, {"external-font", deep}}));
+
+    ProcessResult render = Cli("render " + SiteFile());
+    EXPECT_EQ(render.exitCode, 0) << render.output.substr(0, 2000);
+    EXPECT_TRUE(Contains(render.output, "viewport list is different from saved file.")) << render.output.substr(0, 2000);
+    EXPECT_TRUE(Contains(render.output, "<div id=\"Nav1\""));
+    ProcessResult exported = Cli("export " + SiteFile() + " out");
+    EXPECT_EQ(exported.exitCode, 0) << exported.output.substr(0, 2000);
+    EXPECT_TRUE(fs::exists(out / "index.htm"));
+}
+
+// Link values of a menu made by someone else: an address that runs script is left
+// out (and logged), one that tries to end its attribute stays inside it.
+TEST_F(ExportSafety, LinkValuesCannotRunScriptOrLeaveTheirAttribute) {
+    const std::string items =
+        R"([{"name":"Home","titlelink":"{\"link\":\"about.htm\\\" onmouseover=\\\"alert(1)\",\"target\":\"_blank\"}"},)"
+        R"({"name":"Evil","titlelink":"{\"link\":\"javascript:alert(document.domain)\",\"target\":\"\"}"}])";
+    Json::Value nav = Object("_Navigation_NavBar", {{"name", "Nav1"}, {"data", items},
+                                                     {"brandlink", R"x({"link":" JavaScript:alert(1)","target":""})x"}});
+    WriteSite({Object("Page", {{"name", "index"}}, {nav}), Page("about", "<p>about</p>")});
+    ProcessResult result = Cli("export " + SiteFile() + " out");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string index = ReadWholeFile(out / "index.htm");
+    EXPECT_FALSE(Contains(index, "avaScript:")) << index;
+    EXPECT_FALSE(Contains(index, "avascript:")) << index;
+    EXPECT_TRUE(Contains(index, R"x(href="about.htm&quot; onmouseover=&quot;alert(1)"  target="_blank")x")) << index;
+    EXPECT_FALSE(Contains(index, R"(" onmouseover=")")) << index;
+    EXPECT_EQ(Count(Log(), "Link left out: javascript:alert(document.domain)"), 1u) << Log();
 }

@@ -41,6 +41,20 @@ TEST(CsvImportTest, ImportsRowsByHeaderKeepingDefaultsOfShortRowsAndNamingUnique
     }
 }
 
+// The review's cell: imported as the text it shows, never as markup.
+TEST(CsvImportTest, CellsAreImportedAsText) {
+    CPropertyMap format = MenuDataFormat();
+    CsvTable table = ReadCsvText("menu.csv", "name,url\n\"Specials <img src=x onerror=alert(document.domain)>\",a.htm?x=1&y=2\n"
+                                             "Fish & Chips,b.htm\n");
+    ASSERT_EQ(table.error, "");
+    LinkList items;
+    ASSERT_EQ(ImportCsvRows(table, format, items), "");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->Label(), "Specials &lt;img src=x onerror=alert(document.domain)&gt;");
+    EXPECT_EQ(items[1]->Label(), "Fish &amp; Chips");
+    EXPECT_EQ(Field(*items[0], "url"), "a.htm?x=1&amp;y=2");  // a text field like the name
+}
+
 TEST(CsvImportTest, AHeaderTitleOutsideTheDataFormatImportsNothing) {
     CPropertyMap format = MenuDataFormat();
     LinkList items;

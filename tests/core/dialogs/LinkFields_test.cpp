@@ -88,13 +88,20 @@ TEST(LinkFieldsTest, MailTextsWithQuotesBackslashesAndLineBreaksReadBackUnchange
     fields.subject = "say \"hi\" \\ there";
     fields.body = "line one\nline\t\"two\"";
     LinkValue value = BuildLinkValue(fields);
-    EXPECT_EQ(value.link.substr(0, 39), "emailto:me@example.org?subject=say \\\"hi");
+    // Percent-encoded: nothing in them can end the address or its attribute.
+    EXPECT_EQ(value.link, "emailto:me@example.org?subject=say%20%22hi%22%20%5C%20there"
+                          "&body=line%20one%0Aline%09%22two%22");
 
     LinkFields back = Read(FormatLinkValue(value));
     EXPECT_EQ(back.kind, "Email");
     EXPECT_EQ(back.address, fields.address);
     EXPECT_EQ(back.subject, fields.subject);
     EXPECT_EQ(back.body, fields.body);
+
+    // A value stored in the older backslash form still reads back.
+    LinkFields older = Read(FormatLinkValue({"emailto:me@example.org?subject=say \\\"hi\\\" \\\\ there&body=x", ""}));
+    EXPECT_EQ(older.subject, fields.subject);
+    EXPECT_EQ(older.body, "x");
 }
 
 TEST(LinkFieldsTest, QuotesInLinkOrTargetKeepTheStoredValueReadable) {

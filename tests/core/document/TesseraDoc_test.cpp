@@ -148,15 +148,20 @@ TEST_F(TesseraDocTest, SavingBringsTheSharedCopiesOfTheShownPageUpToDateAndOpens
 }
 
 TEST_F(TesseraDocTest, SaveToDirectoryCollectsTheTemplatesFilesAndAdoptsThePath) {
-    // A template with a sub-folder of its own and references to files outside.
+    // A template with sub-folders of its own and references to files in them, and
+    // one to a file outside its folder, which is not the template's to hand on.
     MakeDirectories(scratch.Join("tpl/images"));
     WriteTextFile(scratch.Join("tpl/images/bg.png"), "bg");
-    MakeDirectories(scratch.Join("elsewhere"));
-    WriteTextFile(scratch.Join("elsewhere/logo (1).png"), "logo");
-    WriteTextFile(scratch.Join("elsewhere/pic.png"), "pic");
+    MakeDirectories(scratch.Join("tpl/elsewhere"));
+    WriteTextFile(scratch.Join("tpl/elsewhere/logo (1).png"), "logo");
+    WriteTextFile(scratch.Join("tpl/elsewhere/pic.png"), "pic");
+    MakeDirectories(scratch.Join("private"));
+    WriteTextFile(scratch.Join("private/key.png"), "private");
+    const std::string privateUrl = FileUrlFromPath(scratch.Join("private/key.png"));
     CTsObject* block = Page(0)->children[0];
-    SetBase(*block, "image", FileUrlFromPath(scratch.Join("elsewhere/logo (1).png")));
-    SetBase(*block, "innerHTML", "<img src=\"" + FileUrlFromPath(scratch.Join("elsewhere/pic.png")) + "\">");
+    SetBase(*block, "image", FileUrlFromPath(scratch.Join("tpl/elsewhere/logo (1).png")));
+    SetBase(*block, "innerHTML", "<img src=\"" + FileUrlFromPath(scratch.Join("tpl/elsewhere/pic.png")) + "\"><img src=\"" +
+                                     privateUrl + "\">");
     const std::string templateFile = scratch.Join("tpl/Shop.quillora");
     ASSERT_TRUE(doc->OnSaveDocument(templateFile));
     PendingTemplatePath() = templateFile;
@@ -183,7 +188,8 @@ TEST_F(TesseraDocTest, SaveToDirectoryCollectsTheTemplatesFilesAndAdoptsThePath)
     EXPECT_EQ(Read(scratch.Join("out/new site/files/pic.png")), "pic");
     CTsObject* savedBlock = fresh.site.FindObjectByName("Block1");
     EXPECT_EQ(Base(*savedBlock, "image"), "files/logo%20%281%29.png");
-    EXPECT_EQ(Base(*savedBlock, "innerHTML"), "<img src=\"files/pic.png\">");
+    EXPECT_EQ(Base(*savedBlock, "innerHTML"), "<img src=\"files/pic.png\"><img src=\"" + privateUrl + "\">");
+    EXPECT_FALSE(FileExists(scratch.Join("out/new site/files/key.png")));
     EXPECT_NE(Read(saved).find("files/logo%20%281%29.png"), std::string::npos);
 
     // Save again in place: nothing new to copy, the file is rewritten.
@@ -353,10 +359,11 @@ class TesseraDocWithRecordsTest : public TesseraDocWithLibraryTest {
 };
 
 TEST_F(TesseraDocWithRecordsTest, SaveAsCopiesTheFilesOfEveryRecordAndRewritesTheirAddresses) {
-    MakeDirectories(scratch.Join("pictures"));
+    // The pictures lie in the folder the site is first saved to, then saved from.
+    MakeDirectories(scratch.Join("first/pictures"));
     for (const char* name : {"Fl\xC3\xBCgel.png", "caf\xC3\xA9 bar.png", "\xE6\x97\xA5.png"})
-        WriteTextFile(scratch.Join(std::string("pictures/") + name), name);
-    const std::string pictures = "file://" + scratch.Join("pictures/");
+        WriteTextFile(scratch.Join(std::string("first/pictures/") + name), name);
+    const std::string pictures = "file://" + scratch.Join("first/pictures/");
     {
         CTesseraDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
@@ -374,8 +381,10 @@ TEST_F(TesseraDocWithRecordsTest, SaveAsCopiesTheFilesOfEveryRecordAndRewritesTh
         gallery->SetProperty("slides", PropertyVariant(Json::FastWriter().write(slides)));
 
         CScriptedChooser chooser;
-        chooser.chosenDirectory = scratch.Join("saved");
+        chooser.chosenDirectory = scratch.Join("first");
         chooser.chosenName = "Gallery";
+        ASSERT_TRUE(doc.DoSave(nullptr));
+        chooser.chosenDirectory = scratch.Join("saved");
         ASSERT_TRUE(doc.DoSave(nullptr));
     }
     for (const char* name : {"Fl\xC3\xBCgel.png", "caf\xC3\xA9 bar.png", "\xE6\x97\xA5.png"}) {

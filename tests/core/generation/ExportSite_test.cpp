@@ -44,7 +44,8 @@ protected:
 }  // namespace
 
 TEST_F(ExportSiteTest, PagesAreWrittenWithCrLfAndFileAddressesRewritten) {
-    const std::string pictures = scratch.Join("pics");
+    const std::string siteFolder = scratch.Join("site");
+    const std::string pictures = siteFolder + "/pics";
     WriteFile(pictures + "/a b.png", "first");
     WriteFile(pictures + "/other/a b.png", "second");
     WriteFile(pictures + "/quoted.png", "q");
@@ -59,7 +60,7 @@ TEST_F(ExportSiteTest, PagesAreWrittenWithCrLfAndFileAddressesRewritten) {
             "<img src=\"" + FileUrlFromPath(Out("files/own.png")) + "\" />\n");
     SetText(about, "innerHTML", "<div style=\"background: url(" + FileUrlFromPath(pictures + "/other/a b.png") + ")\"></div>");
 
-    ASSERT_TRUE(ExportSite(*site.site, Out(), ""));
+    ASSERT_TRUE(ExportSite(*site.site, Out(), siteFolder));
     EXPECT_TRUE(prompt.messages.empty());
     const std::string index = ReadFile(Out("index.htm"));
     const std::string aboutPage = ReadFile(Out("about.htm"));
@@ -90,6 +91,8 @@ TEST_F(ExportSiteTest, LibraryFilesKeepTheirRelativePlace) {
     EXPECT_TRUE(fs::exists(Out("bootstrap/css/bootstrap.css")));
 }
 
+// A reference climbing out of the program's folder names a file elsewhere: it is
+// neither copied nor rewritten.
 TEST_F(ExportSiteTest, DotDotStepsCannotLeadACopyOutOfTheDirectory) {
     WriteFile(scratch.Join("secret.txt"), "secret");
     // From below the program directory back up to the root, then down to the file.
@@ -98,9 +101,9 @@ TEST_F(ExportSiteTest, DotDotStepsCannotLeadACopyOutOfTheDirectory) {
         if (!part.empty()) up += "../";
     const std::string sneaky = FileUrlFromPath(ProgramDirectory() + up + fs::path(scratch.Join("secret.txt")).relative_path().string());
     SetText(*site.page, "innerHTML", "<a href=\"" + sneaky + "\">x</a>");
-    ASSERT_TRUE(ExportSite(*site.site, Out(), ""));
-    EXPECT_TRUE(Contains(ReadFile(Out("index.htm")), "<a href=\"files/secret.txt\">x</a>"));
-    EXPECT_EQ(ReadFile(Out("files/secret.txt")), "secret");
+    ASSERT_TRUE(ExportSite(*site.site, Out(), scratch.Join("site")));
+    EXPECT_TRUE(Contains(ReadFile(Out("index.htm")), "<a href=\"" + sneaky + "\">x</a>"));
+    EXPECT_FALSE(fs::exists(Out("files/secret.txt")));
 }
 
 TEST_F(ExportSiteTest, TheSiteFilesFolderIsCopied) {
@@ -182,14 +185,14 @@ TEST_F(ExportSiteTest, TheExportCommandNeverEmptiesTheSiteOrItsFilesFolder) {
     EXPECT_EQ(ReadFile(siteFolder + "/files/logo.png"), "logo");
 }
 
-// A site icon picked from anywhere travels into the export's files folder and every
-// page names the copy.
+// A site icon picked from the site's folder travels into the export's files folder
+// and every page names the copy.
 TEST_F(ExportSiteTest, TheSiteIconIsCollectedIntoTheExport) {
-    const std::string icon = scratch.Join("art/logo mark.svg");
+    const std::string icon = scratch.Join("site/art/logo mark.svg");
     WriteFile(icon, "<svg/>");
     AddObject(*site.site, "Page", "about", "");
     SetText(*site.site, "site-icon", FileUrlFromPath(icon), "File");
-    ASSERT_TRUE(ExportSite(*site.site, Out(), ""));
+    ASSERT_TRUE(ExportSite(*site.site, Out(), scratch.Join("site")));
     EXPECT_TRUE(prompt.messages.empty());
     for (const char* page : {"index.htm", "about.htm"})
         EXPECT_TRUE(Contains(ReadFile(Out(page)), "<link rel=\"icon\" href=\"files/logo%20mark.svg\" />")) << page;

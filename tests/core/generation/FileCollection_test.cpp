@@ -77,7 +77,7 @@ TEST_F(CopyFilesTest, CopiesFilesAndWholeFoldersCreatingTheTargets) {
     MakeDirectories(scratch.Join("src/sub"));
     WriteTextFile(scratch.Join("src/a.txt"), "A");
     WriteTextFile(scratch.Join("src/sub/b.txt"), "B");
-    CopyList copies;
+    CopyList copies(scratch.Join("out"), scratch.Join("src"));  // copied from the site's folder
     copies.Add(scratch.Join("src/a.txt"), scratch.Join("out/files/a.txt"));
     copies.Add(scratch.Join("src/sub"), scratch.Join("out/deep/sub"));
     EXPECT_TRUE(CopyFiles(copies));

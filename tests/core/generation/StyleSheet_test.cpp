@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
+
 #include "core/generation/StyleSheet.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/Viewport.h"
@@ -229,4 +237,170 @@ TEST(StyleSheet, SocketedObjectsTakeTheirOwnersHeight) {
     inner.socketed = true;
     inner.socketOwner = &owner;
     EXPECT_TRUE(Contains(BuildRules(inner, PageForm::Export), "#Inner {\nheight: 120px;\nwidth: 100%;\n}\n"));
+}
+
+// ---- nesting -------------------------------------------------------------------------
+
+namespace {
+
+// A viewport list of `count` enabled viewports (and one disabled one in between,
+// which makes no block), each 200 pixels wide.
+std::string ViewportList(int count) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i) {
+        const std::string min = std::to_string(i * 200), max = std::to_string(i * 200 + 199);
+        list += std::string(i ? "," : "") + R"({"name":"V)" + std::to_string(i) + R"(","media-min-width":")" + min +
+                R"(px","media-max-width":")" + max + R"(px","page-width":"100%","enable":"yes"})";
+        if (i == 0) list += R"(,{"name":"Off","media-min-width":"1px","media-max-width":"2px","enable":"no"})";
+    }
+    return list + "]";
+}
+
+// A container below `parent`, named like its depth, with a width of its own in the
+// base and in every viewport list.
+CTsObject& AddLevel(CTsObject& parent, int depth) {
+    char name[8];
+    std::snprintf(name, sizeof name, "D%03d", depth);
+    CTsObject& level = AddObject(parent, "Container", name);
+    SetText(level, "width", "500px");
+    int index = 0;
+    for (CPropertyMap& list : level.properties.ViewportLists())
+        list.SetOwn("width", MakeProperty("width", std::to_string(100 + index++) + "px"));
+    return level;
+}
+
+// The style sheet as it was written before nesting was flattened: every object's
+// base rules, its descendants' sheets, then one block per enabled viewport with
+// the object's rules for it and its descendants' sheets again.
+std::string OwnRulesOf(CTsObject& object) {
+    std::vector<CTsObject*> children;
+    object.children.swap(children);
+    std::string own = BuildRules(object, PageForm::Export);
+    object.children.swap(children);
+    return own;
+}
+
+std::string NestedStyleSheet(CTsObject& object, const std::vector<std::pair<int, std::string>>& blocks) {
+    CViewportScope base(0);
+    std::string below;
+    for (CTsObject* child : object.children) below += NestedStyleSheet(*child, blocks);
+    std::string out = OwnRulesOf(object) + below;
+    for (const auto& [viewport, opening] : blocks) {
+        CViewportScope shown(viewport);
+        out += opening + OwnRulesOf(object) + below + "}\n";
+    }
+    return out;
+}
+
+// One rule of a style sheet and the viewport blocks it stands in.
+struct PlacedRule {
+    std::vector<std::string> blocks;
+    std::string text;
+};
+
+bool IsBlockOpening(const std::string& line) { return line.rfind("@media (min-width: ", 0) == 0 && line.back() == '{'; }
+
+std::vector<PlacedRule> SplitRules(const std::string& css) {
+    std::vector<PlacedRule> rules;
+    std::vector<std::string> open;
+    std::string rule;
+    int depth = 0;
+    std::istringstream lines(css);
+    for (std::string line; std::getline(lines, line);) {
+        if (rule.empty() && IsBlockOpening(line)) {
+            open.push_back(line);
+            continue;
+        }
+        if (rule.empty() && line == "}") {
+            open.pop_back();
+            continue;
+        }
+        rule += line + "\n";
+        depth += static_cast<int>(std::count(line.begin(), line.end(), '{') - std::count(line.begin(), line.end(), '}'));
+        if (depth == 0) {
+            rules.push_back({open, rule});
+            rule.clear();
+        }
+    }
+    return rules;
+}
+
+// What a browser applies when the viewport blocks `matching` match: the rules in
+// them in order, each at the place of its last occurrence (an earlier copy of a
+// rule is overridden by the later one in everything it declares).
+std::vector<std::string> RulesInEffect(const std::vector<PlacedRule>& rules, const std::set<std::string>& matching) {
+    std::vector<std::string> applied;
+    for (const PlacedRule& rule : rules)
+        if (std::all_of(rule.blocks.begin(), rule.blocks.end(), [&](const std::string& b) { return matching.count(b); }))
+            applied.push_back(rule.text);
+    std::vector<std::string> effect;
+    std::set<std::string> seen;
+    for (auto it = applied.rbegin(); it != applied.rend(); ++it)
+        if (seen.insert(*it).second) effect.insert(effect.begin(), *it);
+    return effect;
+}
+
+}  // namespace
+
+// Each object's rules are written once per viewport, however deep it lies: the
+// sheet grows by the same amount with every level.
+TEST(StyleSheet, ExportSizeGrowsLinearlyWithNestingDepth) {
+    for (int viewports = 0; viewports <= 5; ++viewports) {
+        TestSite site;
+        SetText(*site.site, "viewport", ViewportList(viewports));
+        const std::set<int> measured = {1, 2, 3, 4, 5, 8, 16, 20, 40, 100, 200, 299, 300};
+        std::map<int, size_t> sizes;
+        CTsObject* deepest = site.page;
+        for (int depth = 1; depth <= 300; ++depth) {
+            deepest = &AddLevel(*deepest, depth);
+            if (measured.count(depth)) sizes[depth] = BuildStyleSheet(*site.page, PageForm::Export).size();
+        }
+        const size_t step = sizes[2] - sizes[1];
+        for (const auto& [depth, size] : sizes)
+            EXPECT_EQ(size, sizes[1] + (depth - 1) * step) << viewports << " viewports, depth " << depth;
+        // The page's own blocks hold everything below it again, each object's own
+        // blocks once: (V+1) x (V+1) rule sets per object, whatever its depth.
+        size_t copies = 0;
+        const std::string css = BuildStyleSheet(*site.page, PageForm::Export);
+        for (size_t at = css.find("#D300 {\n"); at != std::string::npos; at = css.find("#D300 {\n", at + 1)) ++copies;
+        EXPECT_EQ(copies, static_cast<size_t>((viewports + 1) * (viewports + 1)));
+    }
+}
+
+// Flattened, the sheet applies the same rules in the same order at every width as
+// the nested form did; a page whose objects hold no others is written as before.
+TEST(StyleSheet, FlattenedNestingKeepsTheRulesInEffect) {
+    TestSite site("Home");
+    SetText(*site.site, "viewport", ViewportList(3));
+    SetText(*site.site, "auto-shrink", "yes");
+    SetText(*site.page, "page-width", "960px");
+    CTsObject* deepest = site.page;
+    for (int depth = 1; depth <= 4; ++depth) {
+        deepest = &AddLevel(*deepest, depth);
+        SetText(*deepest, "link-color", depth % 2 ? "#111111" : "#222222");
+        SetText(*deepest, "hover-link-color", "#333333");
+    }
+    AddLevel(*site.page->children[0], 9);  // a second child one level down
+    AddLevel(*site.page, 8);               // and a plain one on the page
+
+    const std::vector<std::pair<int, std::string>> blocks = {
+        {1, "@media (min-width: 0px) and (max-width: 199px) {\n"},
+        {3, "@media (min-width: 200px) and (max-width: 399px) {\n"},
+        {4, "@media (min-width: 400px) and (max-width: 599px) {\n"}};
+    const std::string nested = NestedStyleSheet(*site.page, blocks);
+    const std::string flat = BuildStyleSheet(*site.page, PageForm::Export);
+    EXPECT_LT(flat.size(), nested.size());
+    const std::vector<PlacedRule> before = SplitRules(nested), after = SplitRules(flat);
+    for (int mask = 0; mask < 8; ++mask) {
+        std::set<std::string> matching;
+        for (int i = 0; i < 3; ++i)
+            if (mask & (1 << i)) matching.insert(blocks[i].second.substr(0, blocks[i].second.size() - 1));
+        EXPECT_EQ(RulesInEffect(before, matching), RulesInEffect(after, matching)) << "viewports " << mask;
+    }
+
+    TestSite flatPage("Home");
+    SetText(*flatPage.site, "viewport", ViewportList(2));
+    for (int i = 1; i <= 3; ++i) AddLevel(*flatPage.page, i);
+    EXPECT_EQ(BuildStyleSheet(*flatPage.page, PageForm::Export),
+              NestedStyleSheet(*flatPage.page, {{1, blocks[0].second}, {3, blocks[1].second}}));
 }
