@@ -1,10 +1,10 @@
 #include "core/services/Paths.h"
 
-#include "core/services/HexDigit.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "core/services/HexDigit.h"
 
 namespace fs = std::filesystem;
 
