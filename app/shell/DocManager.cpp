@@ -97,6 +97,21 @@ CTesseraDoc* CDocManager::OpenDocumentFile(const QString& path) {
     return result;
 }
 
+CTesseraDoc* CDocManager::OpenRecoveredDocument(const QString& copyPath, const QString& sitePath, const QString& title) {
+    auto document = std::make_unique<CTesseraDoc>();
+    creating_ = true;
+    const bool opened = document->OnOpenDocument(copyPath.toStdString());
+    creating_ = false;
+    if (!opened) return nullptr;
+    document->path = sitePath.toStdString();
+    document->title = sitePath.isEmpty() ? title.toStdString() : QFileInfo(sitePath).fileName().toStdString();
+    document->modified = true;
+    CTesseraDoc* result = document.get();
+    OpenFrame(std::move(document));
+    UpdateTitle(result);
+    return result;
+}
+
 CChildFrame* CDocManager::OpenFrame(std::unique_ptr<CTesseraDoc> document) {
     CTesseraDoc* raw = document.get();
     documents_.push_back(std::move(document));

@@ -33,6 +33,10 @@ public:
     void OnFileOpen();
     // Opens a site file (or activates it when it is open already); null on failure.
     CTesseraDoc* OpenDocumentFile(const QString& path);
+    // Opens a recovery copy as the site it was taken from: under `sitePath`
+    // (untitled when empty) and `title`, modified, so that Save writes it where it
+    // belongs. Null when the copy cannot be read.
+    CTesseraDoc* OpenRecoveredDocument(const QString& copyPath, const QString& sitePath, const QString& title);
     void OnFileClose();
     bool OnFileSave();
     bool OnFileSaveAs();
