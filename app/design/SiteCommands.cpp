@@ -45,8 +45,7 @@ bool MoveToTrash(const std::string& path) { return QFile::moveToTrash(Q(path)); 
 // The question for a folder that holds files of someone else: Cancel is the default.
 bool AskExportIntoSubfolder(const std::string& directory, const std::string& subfolder) {
     QMessageBox box(QMessageBox::Question, "Quillora",
-                    Q("Directory " + directory + " is not empty and holds no earlier export of this program.
-"
+                    Q("Directory " + directory + " is not empty and holds no earlier export of this program.\n"
                       "Nothing in it will be removed. Export into the new subfolder " + subfolder + " instead?"));
     QPushButton* intoSubfolder = box.addButton("Export into Subfolder", QMessageBox::AcceptRole);
     box.setDefaultButton(box.addButton(QMessageBox::Cancel));

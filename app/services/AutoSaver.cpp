@@ -52,8 +52,8 @@ CAutoSaver::Watch& CAutoSaver::WatchOf(CTesseraDoc* document) {
     Watch& watch = watches_[document];
     watch.record.id = std::to_string(getpid()) + "-" + std::to_string(++nextNumber_);
     watch.record.processId = getpid();
-    // What the document holds when it is first seen is what it was opened with.
-    watch.seenCount = watch.writtenCount = document->changeCount;
+    // Counting starts at the document's opening: a change made before it was
+    // first seen still counts.
     return watch;
 }
 

@@ -67,7 +67,7 @@ int RunEditingProgram(int argc, char** argv) {
     if (mode == kEditThenQuit) {
         if (!WaitUntil([] { return HasCopyOf(getpid()); }, 30000)) return 3;
         CDocManager::askSaveChanges = [](const QString&) { return int(QMessageBox::No); };
-        frame->close();
+        QTimer::singleShot(0, frame, &QWidget::close);
     }
     return program.ExitInstance(application.exec());
 }
