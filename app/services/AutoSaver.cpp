@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/document/TesseraDoc.h"
+#include "core/model/SiteWriter.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ CAutoSaver::CAutoSaver(DocumentList documents, QObject* parent)
 CAutoSaver::~CAutoSaver() {
     timer_.stop();
     writer_.waitForDone();
+    DropWrittenSnapshots();
     for (auto& [document, watch] : watches_)
         if (watch.hasCopy) RemoveRecoveryCopy(directory, watch.record);
 }
@@ -73,6 +75,7 @@ bool CAutoSaver::Due(const Watch& watch, qint64 nowMs) const {
 }
 
 void CAutoSaver::Check(qint64 nowMs) {
+    DropWrittenSnapshots();
     const std::vector<CTesseraDoc*> open = documents_();
     for (auto it = watches_.begin(); it != watches_.end();) {
         if (std::find(open.begin(), open.end(), it->first) != open.end()) {
@@ -99,7 +102,7 @@ void CAutoSaver::Check(qint64 nowMs) {
 }
 
 void CAutoSaver::Write(CTesseraDoc* document, Watch& watch) {
-    std::string text = RecoveryCopyText(*document);
+    CSiteSnapshot* snapshot = new CSiteSnapshot(*document);
     watch.record.sitePath = document->path;
     watch.record.title = document->title;
     watch.record.lastChange = watch.lastChangeMs / 1000;
@@ -107,7 +110,20 @@ void CAutoSaver::Write(CTesseraDoc* document, Watch& watch) {
     watch.hasCopy = true;
     const RecoveryRecord record = watch.record;
     const std::string folder = directory;
-    writer_.start([folder, record, text = std::move(text)] { WriteRecoveryCopy(folder, record, text); });
+    writer_.start([this, folder, record, snapshot] {
+        WriteRecoveryCopy(folder, record, SiteFileText(*snapshot->site));
+        // Objects are made and destroyed on the user-interface thread only.
+        std::lock_guard<std::mutex> lock(writtenLock_);
+        written_.emplace_back(snapshot);
+    });
+}
+
+void CAutoSaver::DropWrittenSnapshots() {
+    std::vector<std::unique_ptr<CSiteSnapshot>> done;
+    {
+        std::lock_guard<std::mutex> lock(writtenLock_);
+        done.swap(written_);
+    }
 }
 
 void CAutoSaver::QueueRemoval(Watch& watch) {

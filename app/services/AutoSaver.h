@@ -5,17 +5,21 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/document/RecoveryStore.h"
 
 class CTesseraDoc;
+struct CSiteSnapshot;
 class QAction;
 
 // Keeps a recovery copy of every open site with unsaved changes. A site is
 // written once the user has paused for two seconds, and during continuous work
-// at the latest thirty seconds after the oldest change not yet written. The site
-// is turned into text on the user-interface thread; a worker thread writes it.
+// at the latest thirty seconds after the oldest change not yet written. The
+// user-interface thread takes a snapshot of the site; a worker thread turns it
+// into text and writes it, and hands it back to be destroyed.
 // A saved site (no longer modified) and a closed one lose their copy, and so does
 // every site of this process when the program ends normally.
 class CAutoSaver : public QObject {
@@ -58,10 +62,14 @@ private:
     Watch& WatchOf(CTesseraDoc* document);
     void Write(CTesseraDoc* document, Watch& watch);
     void QueueRemoval(Watch& watch);
+    // Destroys the snapshots the worker is done with (user-interface thread only).
+    void DropWrittenSnapshots();
     bool Due(const Watch& watch, qint64 nowMs) const;
 
     DocumentList documents_;
     std::map<CTesseraDoc*, Watch> watches_;
+    std::mutex writtenLock_;
+    std::vector<std::unique_ptr<CSiteSnapshot>> written_;
     QThreadPool writer_;
     QTimer timer_;
     QAction* toggle_ = nullptr;

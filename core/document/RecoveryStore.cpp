@@ -10,11 +10,13 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 #include "core/document/AtomicFile.h"
 #include "core/document/TesseraDoc.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/SiteWriter.h"
+#include "core/model/TsObject.h"
 #include "core/services/Paths.h"
 #include "core/services/TextFile.h"
 
@@ -94,9 +96,47 @@ bool ParseRecord(const std::string& text, RecoveryRecord& record) {
     return true;
 }
 
-std::string RecoveryCopyText(CTesseraDoc& document) {
+namespace {
+
+// A copy of the object's own state and of its subtree, attached as it stands
+// (no renaming, no placement), noting each copy of an original.
+CTsObject* CopySubtree(const CTsObject& original, CTsObject* root, std::unordered_map<const CTsObject*, CTsObject*>& copies) {
+    CTsObject* copy = CTsObject::MakeCopy(original);
+    copy->root = root ? root : copy;
+    copy->parent = nullptr;
+    copies[&original] = copy;
+    copy->children.reserve(original.children.size());
+    for (const CTsObject* child : original.children) {
+        CTsObject* childCopy = CopySubtree(*child, copy->root, copies);
+        childCopy->parent = copy;
+        copy->children.push_back(childCopy);
+    }
+    return copy;
+}
+
+}  // namespace
+
+CSiteSnapshot::CSiteSnapshot(CTesseraDoc& document) {
     if (document.HasPage(document.shownPage)) SyncShared(document.site.sharedGroups, *document.shownPage);
-    return SiteFileText(document.site);
+    std::unordered_map<const CTsObject*, CTsObject*> copies;
+    site = CopySubtree(document.site, nullptr, copies);
+    for (const COneSharedObjectList& group : document.site.sharedGroups) {
+        COneSharedObjectList mapped;
+        for (const CTsObject* member : group) {
+            auto found = copies.find(member);
+            if (found != copies.end()) mapped.push_back(found->second);
+        }
+        site->sharedGroups.push_back(std::move(mapped));
+    }
+}
+
+// The site object is deleted, not released: it releases the pages and through
+// them the tree.
+CSiteSnapshot::~CSiteSnapshot() { delete site; }
+
+std::string RecoveryCopyText(CTesseraDoc& document) {
+    CSiteSnapshot snapshot(document);
+    return SiteFileText(*snapshot.site);
 }
 
 bool WriteRecoveryCopy(const std::string& directory, const RecoveryRecord& record, const std::string& siteText) {

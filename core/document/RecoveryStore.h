@@ -34,9 +34,21 @@ std::string RecoveryDirectory();
 std::string RecordText(const RecoveryRecord& record);
 bool ParseRecord(const std::string& text, RecoveryRecord& record);
 
-// The text of a recovery copy: what a save would write (the shown page's shared
-// copies brought up to date first). Runs on the user-interface thread, so it
-// only turns the site into text.
+class CTsObject;
+
+// The user-interface thread's part of an autosave: a detached copy of the site as
+// a save would write it (the shown page's shared copies brought up to date first),
+// its objects' own state and tree only, shared groups mapped onto the copies. A
+// worker turns it into text with SiteFileText; only the user-interface thread
+// may destroy it, as it makes and destroys every object.
+struct CSiteSnapshot {
+    explicit CSiteSnapshot(CTesseraDoc& document);
+    ~CSiteSnapshot();
+    CSiteSnapshot(const CSiteSnapshot&) = delete;
+    CSiteSnapshot& operator=(const CSiteSnapshot&) = delete;
+    CTsObject* site;
+};
+// The whole site's recovery text at once (snapshot and text on this thread).
 std::string RecoveryCopyText(CTesseraDoc& document);
 
 // Writes the copy (the site file text), then the record, each replacing the old

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/design/EditCommands.h"
+#include "core/document/RecoveryStore.h"
 #include "tests/core/document/DocumentFixture.h"
 #include "tests/core/document/ScratchDirectory.h"
 
@@ -123,6 +124,18 @@ TEST_F(SharedUndo, UndoOfAnEditOfTheOriginalReachesTheCopy) {
     doc->history.Redo();
     doc->history.Redo();
     EXPECT_EQ(Base(*copy, "innerHTML"), "Call us");
+}
+
+// The autosave writes a snapshot of the site on another thread: its text is the
+// text a save writes, shared groups included.
+TEST_F(SharedUndo, TheAutosaveSnapshotSavesTheSameBytes) {
+    CopyOriginal();
+    edits->ShowPage(about, false);
+    CTsObject* copy = PasteOntoAbout();
+    EditText(copy, "Request a quote");  // not yet pushed to the original
+    const std::string snapshotText = RecoveryCopyText(*doc);
+    EXPECT_EQ(snapshotText, Saved());
+    EXPECT_NE(snapshotText.find("\"sharedobject\" : [\n         [ \""), std::string::npos);
 }
 
 }  // namespace
