@@ -4,6 +4,7 @@
 
 #include "app/design/TesseraView.h"
 #include "app/shell/DocManager.h"
+#include "core/document/TesseraDoc.h"
 
 CChildFrame::CChildFrame(CTesseraView* view, CDocManager* manager) : view_(view), manager_(manager) {
     setWidget(view);
@@ -14,7 +15,8 @@ CChildFrame::CChildFrame(CTesseraView* view, CDocManager* manager) : view_(view)
 
 void CChildFrame::UpdateFrameText() {
     const QString text = view_->FrameText();
-    setWindowTitle(text.isEmpty() ? manager_->TitleOf(view_->Document()) : text);
+    const QString marker = view_->Document()->modified ? "*" : "";
+    setWindowTitle(text.isEmpty() ? manager_->MarkedTitleOf(view_->Document()) : text + marker);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

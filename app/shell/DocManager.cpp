@@ -16,6 +16,7 @@
 #include "app/shell/SiteView.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
+#include "core/model/TsObject.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void CDocManager::OnFrameActivated() {
     hub.Dispatch(SyncAccelerators);
     if (view) frame_->SiteView()->HighlightPage(view->CurrentPage());
     CTesseraDoc* document = ActiveDocument();
-    frame_->setWindowTitle(document ? TitleOf(document) + " - Quillora" : QString("Quillora"));
+    frame_->setWindowTitle(document ? MarkedTitleOf(document) + " - Quillora" : QString("Quillora"));
     frame_->UpdateMenusForDocuments();
 }
 
@@ -207,7 +208,7 @@ void CDocManager::FollowHistory(CTesseraDoc* document) {
 
 bool CDocManager::SaveModified(CTesseraDoc* document) {
     if (!document->modified) return true;
-    switch (askSaveChanges(TitleOf(document))) {
+    switch (askSaveChanges(SaveNameOf(document))) {
     case QMessageBox::Yes: return DoSave(document, false);
     case QMessageBox::No: return true;
     default: return false;
@@ -224,8 +225,10 @@ bool CDocManager::CloseDocument(CTesseraDoc* document, bool ask) {
 }
 
 bool CDocManager::CloseAllDocuments() {
-    for (CTesseraDoc* document : Documents())
-        if (!CloseDocument(document)) return false;
+    const std::vector<CTesseraDoc*> documents = Documents();
+    for (CTesseraDoc* document : documents)
+        if (!SaveModified(document)) return false;
+    for (CTesseraDoc* document : documents) CloseDocument(document, false);
     return true;
 }
 
@@ -272,9 +275,19 @@ std::vector<CTesseraDoc*> CDocManager::Documents() const {
 
 QString CDocManager::TitleOf(const CTesseraDoc* document) const { return Q(document->title); }
 
+QString CDocManager::MarkedTitleOf(const CTesseraDoc* document) const {
+    return TitleOf(document) + (document->modified ? "*" : "");
+}
+
+QString CDocManager::SaveNameOf(const CTesseraDoc* document) const {
+    if (!document->path.empty()) return QFileInfo(Q(document->path)).fileName();
+    const QString title = Q(document->site.OwnValue("title")).trimmed();
+    return title.isEmpty() ? Q(document->site.GetName()) : title;
+}
+
 void CDocManager::UpdateTitle(CTesseraDoc* document) {
     for (CChildFrame* frame : FramesOf(document)) frame->UpdateFrameText();
-    if (document == ActiveDocument()) frame_->setWindowTitle(TitleOf(document) + " - Quillora");
+    if (document == ActiveDocument()) frame_->setWindowTitle(MarkedTitleOf(document) + " - Quillora");
 }
 
 void CDocManager::AttachRecentMenu(QMenu* menu) {

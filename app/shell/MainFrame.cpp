@@ -38,6 +38,7 @@
 #include "app/shell/DocManager.h"
 #include "app/shell/Looks.h"
 #include "app/shell/QtWidgetMenu.h"
+#include "app/dialogs/VersionsDlg.h"
 #include "app/services/AutoSaver.h"
 #include "app/shell/ObjectView.h"
 #include "app/shell/SiteView.h"
@@ -262,6 +263,9 @@ void CMainFrame::CreateMenus() {
     file->addAction(Command(ID_FILE_CLOSE));
     file->addAction(Command(ID_FILE_SAVE));
     file->addAction(Command(ID_FILE_SAVE_AS));
+    QAction* revert = file->addAction("Revert to Saved Version...");
+    revert->setObjectName("RevertToSavedVersion");
+    connect(revert, &QAction::triggered, this, [this] { RevertToSavedVersion(*documents_, this); });
     file->addSeparator();
     file->addAction(Command(ID_LOAD_TEMPLATE));
     file->addAction(Command(ID_DEMO_SITES));
