@@ -104,6 +104,9 @@ CTesseraDoc* CDocManager::OpenRecoveredDocument(const QString& copyPath, const Q
     const bool opened = document->OnOpenDocument(copyPath.toStdString());
     creating_ = false;
     if (!opened) return nullptr;
+    // The site as last saved, open unchanged, gives way to the recovered one.
+    for (CTesseraDoc* open : Documents())
+        if (!sitePath.isEmpty() && Q(open->path) == sitePath && !open->modified) CloseDocument(open, false);
     document->path = sitePath.toStdString();
     document->title = sitePath.isEmpty() ? title.toStdString() : QFileInfo(sitePath).fileName().toStdString();
     document->modified = true;

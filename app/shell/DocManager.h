@@ -35,7 +35,8 @@ public:
     CTesseraDoc* OpenDocumentFile(const QString& path);
     // Opens a recovery copy as the site it was taken from: under `sitePath`
     // (untitled when empty) and `title`, modified, so that Save writes it where it
-    // belongs. Null when the copy cannot be read.
+    // belongs; a window showing that site unchanged closes. Null when the copy
+    // cannot be read.
     CTesseraDoc* OpenRecoveredDocument(const QString& copyPath, const QString& sitePath, const QString& title);
     void OnFileClose();
     bool OnFileSave();
