@@ -16,6 +16,7 @@
 
 #include "app/browser/ChildFrame.h"
 #include "app/browser/ChooseDirDlg.h"
+#include "app/dialogs/VersionsDlg.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandPrompts.h"
@@ -411,6 +412,31 @@ private slots:
         CTesseraDoc closed;
         QVERIFY(closed.OnOpenDocument(moved.toStdString()));
         QCOMPARE(closed.site.children.size(), reread.site.children.size() + 1);
+    }
+
+    // Each save keeps the file it replaces; reverting to the older of two opens it
+    // modified under the site's path, in place of the site open unchanged.
+    void revertOpensAnOlderVersionModifiedUnderTheSitePath() {
+        CTesseraDoc* document = OpenCopy("versions.quillora");
+        QVERIFY(document);
+        const size_t fixturePages = document->site.children.size();
+        for (int save = 0; save < 2; ++save) {
+            Trigger(ID_ADD_PAGE);
+            Trigger(ID_FILE_SAVE);
+        }
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<CVersionsDlg*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->Rows()->topLevelItemCount() != 2) return;
+            dialog->Rows()->setCurrentItem(dialog->Rows()->topLevelItem(1));  // the older
+            dialog->accept();
+        });
+        frame->findChild<QAction*>("RevertToSavedVersion")->trigger();
+        QVERIFY(WaitUntil([&] { return Documents()->Documents().size() == 2; }));
+        CTesseraDoc* reverted = Document();
+        QCOMPARE(QString::fromStdString(reverted->path), scratch.filePath("versions.quillora"));
+        QVERIFY(reverted->modified);
+        QCOMPARE(reverted->site.children.size(), fixturePages);
+        QCOMPARE(frame->windowTitle(), QString("versions.quillora* - Quillora"));
     }
 
     // Redo and the page commands of the main menu.
