@@ -8,6 +8,8 @@ bool ParseCliArguments(int argc, char** argv, int first, CliArguments& arguments
         std::string* value = nullptr;
         if (argument == "--library") value = &arguments.library;
         else if (argument == "--page") value = &arguments.page;
+        else if (argument == "--viewport") value = &arguments.viewport;
+        else if (argument == "-o") value = &arguments.output;
         else if (argument == "--design") arguments.design = true;
         else if (argument == "--force") arguments.force = true;
         else if (argument.size() > 1 && argument[0] == '-') {

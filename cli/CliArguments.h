@@ -7,7 +7,9 @@
 struct CliArguments {
     std::vector<std::string> positional;
     std::string library;   // --library DIR: the widget library to load instead of the program's
-    std::string page;      // --page NAME (render)
+    std::string page;      // --page NAME (render, arrange)
+    std::string viewport;  // --viewport NAME (arrange)
+    std::string output;    // -o FILE (arrange)
     bool design = false;   // --design (render)
     bool force = false;    // --force (export)
 };

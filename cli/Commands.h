@@ -7,3 +7,4 @@ int RunExport(const CliArguments& arguments);
 int RunSitemap(const CliArguments& arguments);
 int RunRender(const CliArguments& arguments);
 int RunCatalogue(const CliArguments& arguments);
+int RunArrange(const CliArguments& arguments);

@@ -24,6 +24,10 @@ const char* kUsage =
     "        Write one page document to standard output: the page named NAME (the\n"
     "        first page without --page), in the export form, or in the design form\n"
     "        that the design view loads with --design.\n"
+    "  arrange SITE.quillora --viewport NAME [--page NAME] -o OUT.quillora\n"
+    "        Arrange the pages (only the page NAME with --page) for the viewport\n"
+    "        NAME as the program's \"Arrange for This Viewport\" does: one column in\n"
+    "        the reading order of the base layout; write the site to OUT.quillora.\n"
     "  catalogue widgets|templates OUT.htm\n"
     "        Write the catalogue page of the widgets or of the demo sites, as the\n"
     "        program shows it, with file addresses into the library used.\n"
@@ -33,7 +37,9 @@ const char* kUsage =
     "Options:\n"
     "  --library DIR   use the widget library in DIR instead of the one beside the program\n"
     "  --force         (export) export into a directory that is not empty\n"
-    "  --page NAME     (render) the page to render\n"
+    "  --page NAME     (render, arrange) the page to render or arrange\n"
+    "  --viewport NAME (arrange) the viewport to arrange for\n"
+    "  -o FILE         (arrange) the site file to write\n"
     "  --design        (render) the design form instead of the export form\n"
     "\n"
     "Messages go to standard error; what an export leaves out (folders, links out\n"
@@ -51,6 +57,7 @@ const Command kCommands[] = {
     {"sitemap", RunSitemap},
     {"render", RunRender},
     {"catalogue", RunCatalogue},
+    {"arrange", RunArrange},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/design/OverlayMarkup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/model/TsObject.h"
@@ -18,15 +19,27 @@ std::string FrameStyle(const char* position, int left, int top, int width, int h
 
 std::string FrameMarkup(const std::string& style) { return "<div style=\"" + style + "\"></div>"; }
 
-void AppendObjectFrames(const CTsObject& object, std::vector<std::string>& frames) {
+// The frame's border and how much of the measured box it takes.
+struct BORDER {
+    const char* style;
+    int inset;
+};
+
+BORDER FrameBorder(const CTsObject& object, const std::vector<const CTsObject*>& flagged) {
+    if (object.selected) return {"2px solid red", 4};
+    if (std::find(flagged.begin(), flagged.end(), &object) != flagged.end()) return {"2px dashed #e67e00", 4};
+    return {"1px dotted #B7B7B7", 2};
+}
+
+void AppendObjectFrames(const CTsObject& object, std::vector<std::string>& frames,
+                        const std::vector<const CTsObject*>& flagged = {}) {
     if (object.socketed || object.editing) return;
     const TSRECT& r = object.rect;
     const bool fixed = EqualsNoCase(object.OwnValue("position"), "fixed");
-    const int inset = object.selected ? 4 : 2;
-    frames.push_back(FrameStyle(fixed ? "fixed" : "absolute", r.left, r.top, r.right - r.left - inset,
-                                r.bottom - r.top - inset, object.selected ? "2px solid red" : "1px dotted #B7B7B7",
-                                " "));
-    for (const CTsObject* child : object.children) AppendObjectFrames(*child, frames);
+    const BORDER border = FrameBorder(object, flagged);
+    frames.push_back(FrameStyle(fixed ? "fixed" : "absolute", r.left, r.top, r.right - r.left - border.inset,
+                                r.bottom - r.top - border.inset, border.style, " "));
+    for (const CTsObject* child : object.children) AppendObjectFrames(*child, frames, flagged);
 }
 
 std::string FeedbackFrame(const CTsObject& page, int scrollX, int scrollY) {
@@ -54,9 +67,10 @@ std::string OverlayScript(const std::string& markup) {
     return "shadow_objects.innerHTML = '" + markup + "';";
 }
 
-std::vector<std::string> OverlayFrames(const CTsObject& page, int scrollX, int scrollY) {
+std::vector<std::string> OverlayFrames(const CTsObject& page, int scrollX, int scrollY,
+                                       const std::vector<const CTsObject*>& flagged) {
     std::vector<std::string> frames;
-    AppendObjectFrames(page, frames);
+    AppendObjectFrames(page, frames, flagged);
     const std::string feedback = FeedbackFrame(page, scrollX, scrollY);
     if (!feedback.empty()) frames.push_back(feedback);
     return frames;

@@ -16,8 +16,10 @@ std::string FeedbackMarkup(const CTsObject& page, int scrollX, int scrollY);
 std::string OverlayScript(const std::string& markup);
 
 // The same frames as a list of their style texts: the object frames of the page
-// followed by the rubber band's, when one is shown.
-std::vector<std::string> OverlayFrames(const CTsObject& page, int scrollX, int scrollY);
+// followed by the rubber band's, when one is shown. Objects the layout check
+// flagged get an orange dashed frame unless selected.
+std::vector<std::string> OverlayFrames(const CTsObject& page, int scrollX, int scrollY,
+                                       const std::vector<const CTsObject*>& flagged = {});
 // The markup of a list of frames (OverlayMarkup + FeedbackMarkup for the page's).
 std::string FramesMarkup(const std::vector<std::string>& frames);
 // The script that turns the frames `shown` into `wanted`: only the frames that

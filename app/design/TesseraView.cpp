@@ -1,6 +1,7 @@
 #include "app/design/TesseraView.h"
 
 #include <QDir>
+#include <QPalette>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QWebEngineView>
@@ -12,6 +13,7 @@
 #include "app/design/SurfaceHost.h"
 #include "app/design/SurfaceInputHook.h"
 #include "app/design/ViewClientHandler.h"
+#include "app/shell/MainFrame.h"
 #include "core/design/EditCommands.h"
 #include "core/design/InPlaceEditing.h"
 #include "core/design/SurfaceEditor.h"
@@ -20,6 +22,7 @@
 #include "core/generation/PageRender.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
+#include "core/model/ViewportWidths.h"
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
@@ -63,6 +66,11 @@ CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent)
       editor_(std::make_unique<CSurfaceEditor>(*surfaceHost_)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(200, 150);
+    // Around a page shown at a device width the view shows its edge.
+    QPalette surround = palette();
+    surround.setColor(QPalette::Window, QColor(0x5f, 0x63, 0x68));
+    setPalette(surround);
+    setAutoFillBackground(true);
     if (!document_->site.children.empty()) {
         currentPage_ = document_->shownPage ? document_->shownPage : document_->FirstPage();
         document_->shownPage = currentPage_;
@@ -88,7 +96,7 @@ QWebEngineView* CTesseraView::Browser() const { return handler_ ? handler_->Brow
 
 void CTesseraView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (QWebEngineView* browser = Browser()) browser->setGeometry(rect());
+    LayoutBrowser();
     // The overlays are measured through script, which waits in a local event
     // loop: that must not happen inside the layout pass that resized the view
     // (its geometry animation may end and be deleted meanwhile), so the refresh
@@ -123,8 +131,19 @@ private:
     AppEventHub::CHoldPosted holdPosted_;
 };
 
+int CTesseraView::DeviceWidth() const { return SurfaceWidth(document_->site, document_->currentViewport, width()); }
+
+void CTesseraView::LayoutBrowser() {
+    QWebEngineView* browser = Browser();
+    if (!browser) return;
+    const int device = DeviceWidth() * zoomPercent_ / 100;
+    if (device <= 0 || device >= width()) browser->setGeometry(rect());
+    else browser->setGeometry((width() - device) / 2, 0, device, height());
+}
+
 void CTesseraView::LoadPage(bool selectAfterLoad) {
     if (!currentPage_) return;
+    LayoutBrowser();
     if (!document_->HasPage(currentPage_)) {
         FollowAttachedPage();
         return;
@@ -187,9 +206,24 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
 std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& statements) {
     CPageScriptEvaluator evaluator(this, statements);
     currentPage_->MeasureFromPageBatched(evaluator, 0, 0);
+    CheckLayoutAndReport();
     int scrollX = 0, scrollY = 0;
     if (currentPage_->hasDragRect) ReadScroll(scrollX, scrollY);
-    return OverlayFrames(*currentPage_, scrollX, scrollY);
+    std::vector<const CTsObject*> flagged = layoutFaults_.overflowing;
+    flagged.insert(flagged.end(), layoutFaults_.overlapping.begin(), layoutFaults_.overlapping.end());
+    return OverlayFrames(*currentPage_, scrollX, scrollY, flagged);
+}
+
+void CTesseraView::CheckLayoutAndReport() {
+    const int device = DeviceWidth();
+    layoutFaults_ = device > 0 ? CheckLayout(*currentPage_, device) : LAYOUTFAULTS{};
+    CMainFrame* frame = AppEventHub::Instance().mainFrame;
+    const CTesseraView* active = AppEventHub::Instance().lastView;
+    if (!frame || (active && active != this)) return;
+    if (device <= 0) return frame->ShowLayoutStatus({});
+    const VIEWPORTARRAY viewports = ParseViewports(document_->site.OwnValue("viewport"));
+    const std::string& name = viewports[static_cast<size_t>(document_->currentViewport - 1)].name;
+    frame->ShowLayoutStatus(Q(LayoutStatusText(name, device, layoutFaults_)));
 }
 
 void CTesseraView::RefreshOverlays(const std::string& statements) {
@@ -231,6 +265,7 @@ QString CTesseraView::RunScript(const QString& script) {
 void CTesseraView::ApplyZoom(int percent) {
     zoomPercent_ = percent;
     if (QWebEngineView* browser = Browser()) browser->setZoomFactor(percent / 100.0);
+    LayoutBrowser();
 }
 
 void CTesseraView::SetCurrentPage(CTsObject* page) {
@@ -264,8 +299,10 @@ void CTesseraView::ScrollToObject(CTsObject* object) {
     if (!object || object->IsSiteOrPage()) return;
     const TSRECT& r = object->rect;
     const int centreX = (r.left + r.right) / 2, centreY = (r.top + r.bottom) / 2;
-    const int x = std::max(0, centreX - width() / 2);
-    const int y = std::max(0, centreY - height() / 2);
+    // The browser is narrower than the view while a viewport shows its device width.
+    const QWidget* shown = Browser() ? static_cast<QWidget*>(Browser()) : this;
+    const int x = std::max(0, centreX - shown->width() / 2);
+    const int y = std::max(0, centreY - shown->height() / 2);
     RunScript(ScrollScript(x, y));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/design/ViewClientHandler.h"
+#include "core/design/LayoutCheck.h"
 
 class CSurfaceEditor;
 class CSurfaceInputHook;
@@ -44,6 +45,11 @@ public:
     // InvokeScript on the view's page; empty without a browser or a shown page.
     QString RunScript(const QString& script);
     void ApplyZoom(int percent);
+    // The width the page is laid out at while a viewport is current (its preview
+    // width); 0 for the base layout, which takes the view's whole width.
+    int DeviceWidth() const;
+    // What the layout check found at the last measuring; empty for the base layout.
+    const LAYOUTFAULTS& LayoutFaults() const { return layoutFaults_; }
     void SetCurrentPage(CTsObject* page);
     // When an undo or redo has taken this view's page out of the site: shows the
     // document's shown page (or its first page) instead, without syncing shared
@@ -90,6 +96,11 @@ protected:
 private:
     class CPageWork;
     void CreateBrowser();
+    // Gives the browser the device width of the current viewport (at the zoom),
+    // centred in the view, or the whole view.
+    void LayoutBrowser();
+    // Checks the measured page for the current viewport and shows the result.
+    void CheckLayoutAndReport();
     void LoadDocumentText(const QString& html);
     void RemoveEditingFile();
     // The content of the page's in-place editor of the object named; none
@@ -115,4 +126,5 @@ private:
     bool loadEndDeferred_ = false;
     bool overlayRefreshQueued_ = false;
     std::vector<std::string> shownFrames_;  // the overlay frames last sent to the page
+    LAYOUTFAULTS layoutFaults_;
 };

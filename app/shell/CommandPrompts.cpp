@@ -39,6 +39,10 @@ const COMMANDPROMPT kPrompts[] = {
      "Use CSS auto magin to make widget auto align center, it also convert width to a fixed pixel instead of "
      "percent\nAlign Center"},
     {32785, "Insert a new block into the page, a container for text and widgets\nInsert Block"},
+    {32890,
+     "Lay this page out in one column for the viewport shown, in the reading order of the base layout\n"
+     "Arrange for This Viewport"},
+    {32891, "Lay every page out in one column for the viewport shown, in one undo step\nArrange All Pages for This Viewport"},
     {32780, "Insert a new block into the selected relative block, or into the page\nInsert Block"},
     {32876, "Insert a block as wide as the page\nInsert Page Width Block"},
     {32803, "Create a new site from a template file\nLoad Template"},
@@ -97,7 +101,7 @@ const COMMANDPROMPT kPrompts[] = {
 const std::pair<int, int> kSameCommand[] = {
     {32778, 32787}, {32779, 32788}, {32827, 32840}, {32847, 32844}, {32848, 32845}, {32849, 32846},
     {32795, 32820}, {32808, 57635}, {32809, 57634}, {32810, 57637}, {32811, 32784}, {32852, 32854},
-    {32853, 32855}, {32863, 32862},
+    {32853, 32855}, {32863, 32862}, {32892, 32890},
 };
 
 int MenuCommandOf(int id) {

@@ -1,6 +1,7 @@
 #include "app/shell/DesignCommands.h"
 
 #include <QMenu>
+#include <vector>
 
 #include "app/design/TesseraView.h"
 #include "app/shell/CommandIds.h"
@@ -8,10 +9,13 @@
 #include "app/shell/MainFrame.h"
 #include "core/design/EditCommands.h"
 #include "core/design/SurfaceEditor.h"
+#include "core/design/ViewportArrangement.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
+#include "core/document/TreeEdits.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
+#include "core/model/ViewportValues.h"
 
 namespace {
 
@@ -36,6 +40,9 @@ const DESIGNCOMMAND kDesignCommands[] = {
     {0, 0, nullptr, nullptr, nullptr},
     {ID_ALIGN_CENTER, ID_CONTEXT_ALIGN_CENTER, "&Fixed width and Align center", "Fixed width and Align center", ""},
     {ID_SHOW_RELATED_SHARED, ID_SHOW_RELATED_SHARED, "Show Related Share Widget", "Show Related Share Widget", ""},
+    {0, 0, nullptr, nullptr, nullptr},
+    {ID_ARRANGE_FOR_VIEWPORT, ID_CONTEXT_ARRANGE_FOR_VIEWPORT, "A&rrange for This Viewport", "Arrange for This Viewport", ""},
+    {ID_ARRANGE_ALL_PAGES, 0, "Arrange All Pages for This &Viewport", nullptr, ""},
 };
 
 AppEventHub& Hub() { return AppEventHub::Instance(); }
@@ -55,6 +62,32 @@ CTsObject* FirstSelected(CTesseraView* view) {
     CTsObject* page = PageOf(view);
     CTsObject* selected = page ? page->FindSelected() : nullptr;
     return selected == page ? nullptr : selected;
+}
+
+// A viewport other than the base layout is current and the page is not being edited.
+bool CanArrange(CTesseraView* view) {
+    CTsObject* page = PageOf(view);
+    if (!page || PageInEditingMode(page)) return false;
+    const int viewport = view->Document()->currentViewport;
+    return viewport >= 1 && viewport <= ViewportCount(*page);
+}
+
+void Arrange(CTesseraView* view, const std::vector<CTsObject*>& pages) {
+    CTesseraDoc* document = view->Document();
+    const int viewport = document->currentViewport;
+    CTreeEdits edits(*document);
+    ArrangePagesForViewport(edits, pages, viewport);
+    // Once the page shows the column, the heights of text that follows its content
+    // are known: the shown page closes up on them, within the same undo step.
+    QObject::connect(view, &CTesseraView::pageLoaded, view, [view, document, viewport] {
+        CTsObject* page = view->CurrentPage();
+        if (!page || document->currentViewport != viewport) return;
+        ArrangeForViewport(*page, viewport, true);
+        Hub().Dispatch(RefreshDesignPage);
+    }, Qt::SingleShotConnection);
+    Hub().Dispatch(RefreshDesignPage);
+    Hub().Dispatch(RefreshProperties);
+    Hub().Dispatch(SetModified);
 }
 
 bool CanBeginEditing(CTesseraView* view) {
@@ -86,6 +119,10 @@ void RunEnabledCommand(int id, CTesseraView* view, CMainFrame* frame) {
     case ID_SHOW_RELATED_SHARED: ShowRelatedShared(view->Document()->site, *FirstSelected(view)); break;
     case ID_EDIT_UNDO: frame->Documents()->OnEditUndo(); break;
     case ID_EDIT_REDO: frame->Documents()->OnEditRedo(); break;
+    case ID_ARRANGE_FOR_VIEWPORT: Arrange(view, {&page}); break;
+    case ID_ARRANGE_ALL_PAGES:
+        Arrange(view, {view->Document()->site.children.begin(), view->Document()->site.children.end()});
+        break;
     default: break;
     }
 }
@@ -113,6 +150,8 @@ bool DesignCommandEnabled(int id, CTesseraView* view) {
     case ID_STOP_EDITING: return PageInEditingMode(page);
     case ID_EDIT_UNDO: return page && !PageInEditingMode(page) && view->Document()->history.CanUndo();
     case ID_EDIT_REDO: return page && !PageInEditingMode(page) && view->Document()->history.CanRedo();
+    case ID_ARRANGE_FOR_VIEWPORT:
+    case ID_ARRANGE_ALL_PAGES: return CanArrange(view);
     default: return false;
     }
 }
@@ -138,6 +177,6 @@ void FillDesignContextMenu(QMenu& menu, CTesseraView* view, CMainFrame* frame) {
     }
     for (const DESIGNCOMMAND& command : kDesignCommands) {
         if (!command.id) menu.addSeparator();
-        else add(command.contextId, command.contextText);
+        else if (command.contextId) add(command.contextId, command.contextText);
     }
 }

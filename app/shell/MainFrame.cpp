@@ -304,6 +304,8 @@ void CMainFrame::CreateMenus() {
     for (int id : {ID_ADD_PAGE, ID_DELETE_PAGE, ID_CLONE_PAGE}) page->addAction(Command(id));
     page->addSeparator();
     for (int id : {ID_CUT_PAGE, ID_COPY_PAGE, ID_PASTE_PAGE}) page->addAction(Command(id));
+    page->addSeparator();
+    for (int id : {ID_ARRANGE_FOR_VIEWPORT, ID_ARRANGE_ALL_PAGES}) page->addAction(Command(id));
     connect(page, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     insertMenu_ = menuBar()->addMenu("&Insert");
     insertMenu_->setObjectName("Insert");
@@ -366,6 +368,9 @@ void CMainFrame::CreateStatusBar() {
     positionPane_ = new QLabel(bar);
     positionPane_->setObjectName(QString::number(ID_INDICATOR_POSITION));
     positionPane_->setMinimumWidth(fontMetrics().horizontalAdvance("100 x 100") + 8);
+    layoutPane_ = new QLabel(bar);
+    layoutPane_->setObjectName("LayoutStatus");
+    bar->addPermanentWidget(layoutPane_);
     bar->addPermanentWidget(zoomPane_);
     bar->addPermanentWidget(zoomSlider_);
     bar->addPermanentWidget(positionPane_);
@@ -501,6 +506,8 @@ void CMainFrame::RestoreWindowLayout() {
 }
 
 void CMainFrame::ShowPosition(int x, int y) { positionPane_->setText(QString("%1 x %2").arg(x).arg(y)); }
+
+void CMainFrame::ShowLayoutStatus(const QString& text) { layoutPane_->setText(text); }
 
 void CMainFrame::OnApplicationLook(int id) {
     if (!FindLook(id)) id = ID_VIEW_APPLOOK_DEFAULT;

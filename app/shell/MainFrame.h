@@ -45,6 +45,7 @@ public:
     QMenu* InsertMenu() const { return insertMenu_; }
     QSlider* ZoomSlider() const { return zoomSlider_; }
     QLabel* PositionPane() const { return positionPane_; }
+    QLabel* LayoutPane() const { return layoutPane_; }
     QLabel* ZoomPane() const { return zoomPane_; }
     // The design view of the active document window, or null.
     CTesseraView* ActiveView() const override;
@@ -55,6 +56,8 @@ public:
 
     void SetZoom(int percent);
     void ShowPosition(int x, int y);
+    // The device width of the current viewport and what the layout check found.
+    void ShowLayoutStatus(const QString& text);
     bool ShowAdvanced() const override { return showAdvanced_; }
     int CurrentLook() const { return currentLook_; }
     void OnApplicationLook(int id);
@@ -122,6 +125,7 @@ private:
     QSlider* zoomSlider_ = nullptr;
     QLabel* zoomPane_ = nullptr;
     QLabel* positionPane_ = nullptr;
+    QLabel* layoutPane_ = nullptr;
     bool showAdvanced_ = false;
     bool debugCommands_ = false;
     int currentLook_ = 210;

@@ -1,6 +1,8 @@
 #include "core/design/DrawnObject.h"
 
 #include "core/design/SurfaceGeometry.h"
+#include "core/model/ModelHooks.h"
+#include "core/model/ViewportPlacement.h"
 
 namespace {
 
@@ -19,5 +21,6 @@ CTsObject* MakeDrawnObject(CTsObject& page, const std::string& type, const TSREC
     }
     object->SetProperty("top", Pixels(drawn.top - area.top));
     if (height > 1) object->SetProperty("height", Pixels(height));
+    PlaceInOtherViewports(*object, page, CurrentViewport());
     return object;
 }

@@ -9,6 +9,7 @@
 #include "core/model/ModelHooks.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
+#include "core/model/ViewportPlacement.h"
 #include "core/services/TextCompare.h"
 
 namespace {
@@ -49,12 +50,14 @@ void SetZIndex(CTsObject& page, int z) {
 }
 
 // The state of `source` now, with deep copies of its children, unselected and
-// moved off any object of the page's site it would sit exactly on.
+// moved off any object of the page's site it would sit exactly on, and placed in
+// the other viewports from where it lies in the one shown.
 CTsObject* PasteCopyOf(const CTsObject& source, CTsObject& page) {
     CTsObject* copy = source.Clone(false);
     copy->parent = nullptr;
     copy->SetRoot(page.root, true);
     RunCascadePlacementHook(*copy);
+    PlaceInOtherViewports(*copy, page, CurrentViewport());
     return copy;
 }
 

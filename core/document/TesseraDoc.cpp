@@ -16,6 +16,7 @@
 #include "core/model/SiteArchive.h"
 #include "core/model/SiteReader.h"
 #include "core/model/SiteWriter.h"
+#include "core/model/ViewportPlacement.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
 #include "core/services/TextFile.h"
@@ -98,6 +99,7 @@ bool CTesseraDoc::OnNewDocument() {
     }
     CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
     auto* block = new CTsObject(page, "Block");
+    PlaceInOtherViewports(*block, *page, 0);
     page->AppendChild(block);
     block->SetInnerHTML(kDefaultBlockText);
     if (site.children.size() == 1) page->SetProperty("name", PropertyVariant("index"));

@@ -4,7 +4,9 @@
 
 #include "core/document/TesseraDoc.h"
 #include "core/document/UndoRedo.h"
+#include "core/model/ModelHooks.h"
 #include "core/model/SharedObjects.h"
+#include "core/model/ViewportPlacement.h"
 #include "core/model/TsObject.h"
 #include "core/services/Prompt.h"
 
@@ -91,7 +93,10 @@ bool CTreeEdits::InsertObject(CTsObject* parent, CTsObject* object, int index) {
 
 CTsObject* CTreeEdits::AppendObject(CTsObject* parent, CTsObject* object, const std::string& type) {
     if (!parent) return nullptr;
-    if (!object) object = new CTsObject(parent, type.empty() ? "Block" : type);
+    if (!object) {
+        object = new CTsObject(parent, type.empty() ? "Block" : type);
+        PlaceInOtherViewports(*object, *parent, CurrentViewport());
+    }
     InsertObject(parent, object, -1);
     return object;
 }
@@ -217,6 +222,13 @@ CTsObject* CTreeEdits::PastePage() {
 
 void CTreeEdits::RecordPropertyChange(CTsObject* object) {
     if (object) Record(CAction::PropertyChange(*object));
+}
+
+void CTreeEdits::RecordPropertyChanges(const std::vector<CTsObject*>& objects) {
+    std::vector<CAction*> parts;
+    parts.reserve(objects.size());
+    for (CTsObject* object : objects) parts.push_back(CAction::PropertyChange(*object));
+    if (CAction* group = CAction::Group(std::move(parts))) Record(group);
 }
 
 void CTreeEdits::DropLastUndo() { doc_.history.DropLastAction(); }

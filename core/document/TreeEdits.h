@@ -46,7 +46,8 @@ public:
     // the end when `index` is negative, and records an insertion.
     bool InsertObject(CTsObject* parent, CTsObject* object, int index);
     // Attaches the object at the end of the parent; with none, a new object of
-    // `type` ("Block" when empty) is made first. Returns the object attached.
+    // `type` ("Block" when empty) is made first and placed in the viewports other
+    // than the current one from its place there. Returns the object attached.
     CTsObject* AppendObject(CTsObject* parent, CTsObject* object, const std::string& type = std::string());
     // Removes an object from its parent and records the removal. Pages and the
     // site are refused; an object with children asks first unless `noQuestion`.
@@ -75,6 +76,8 @@ public:
 
     // Records the object's state before an editor changes a property.
     void RecordPropertyChange(CTsObject* object);
+    // The same for many objects about to change together: one undo step.
+    void RecordPropertyChanges(const std::vector<CTsObject*>& objects);
     // Forgets the last record (a drag that ended where it started).
     void DropLastUndo();
     void SetModified();

@@ -49,6 +49,7 @@ void AppendDumpLine(std::string& text, const CAction& action) {
 }  // namespace
 
 CAction::~CAction() {
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) delete *part;
     ReleaseIfAny(first);
     ReleaseIfAny(second);
     ReleaseIfAny(target);
@@ -122,8 +123,18 @@ CAction* CAction::PageSwitch(CTsObject& toPage, CTsObject& fromPage) {
     return NewAction(ActionPageSwitch, nullptr, &toPage, &fromPage, -1);
 }
 
+CAction* CAction::Group(std::vector<CAction*> parts) {
+    if (parts.empty()) return nullptr;
+    CAction* action = NewAction(ActionGroup, nullptr, nullptr, nullptr, -1);
+    action->parts = std::move(parts);
+    return action;
+}
+
 void ApplyUndo(CAction& action, const std::function<void()>& treeChanged) {
     switch (action.kind) {
+        case ActionGroup:
+            for (auto part = action.parts.rbegin(); part != action.parts.rend(); ++part) ApplyUndo(**part, treeChanged);
+            return;
         case ActionPropertyChange:
             UndoPropertyChange(action);
             Raise(RefreshProperties, action.target);
@@ -149,6 +160,9 @@ void ApplyUndo(CAction& action, const std::function<void()>& treeChanged) {
 
 void ApplyRedo(CAction& action, const std::function<void()>& treeChanged) {
     switch (action.kind) {
+        case ActionGroup:
+            for (CAction* part : action.parts) ApplyRedo(*part, treeChanged);
+            return;
         case ActionPropertyChange:
             RedoPropertyChange(action);
             Raise(RefreshProperties, action.target);

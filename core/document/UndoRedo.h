@@ -14,6 +14,7 @@ enum ActionKind : int {
     ActionRemoval = 1,
     ActionInsertion = 2,
     ActionPageSwitch = 3,
+    ActionGroup = 4,
 };
 
 // One undo record. Every non-null pointer holds one reference of its object, so a
@@ -22,6 +23,8 @@ enum ActionKind : int {
 //                    second = its state after (filled at the first undo)
 //   removal, insertion: target = the parent, first = the child, index = its place
 //   page switch: first = the page switched to, second = the page switched from
+//   group: parts = actions undone together, last first (one step for a command
+//          that changes many objects)
 // A property change of a member of a shared group holds the same record for each
 // other member (`members`): the members follow each other through page switches
 // and saves, which the history does not record, so undo and redo restore the
@@ -44,12 +47,15 @@ public:
     // `child` has just been attached to `parent` at `index`; references are taken.
     static CAction* Insertion(CTsObject& parent, CTsObject& child, int index);
     static CAction* PageSwitch(CTsObject& toPage, CTsObject& fromPage);
+    // One step made of `parts`, which it takes over; null when there are none.
+    static CAction* Group(std::vector<CAction*> parts);
 
     int kind = ActionNone;
     CTsObject* target = nullptr;
     CTsObject* first = nullptr;
     CTsObject* second = nullptr;
     int index = -1;
+    std::vector<CAction*> parts;  // a group's actions, owned
     std::vector<std::unique_ptr<CAction>> members;
 };
 

@@ -40,6 +40,7 @@ VIEWPORTARRAY ParseViewports(const std::string& text) {
         record.mediaMaxWidth = MemberText(element, "media-max-width");
         record.pageWidth = MemberText(element, "page-width");
         record.enable = MemberText(element, "enable");
+        record.previewWidth = MemberText(element, "preview-width");
         records.push_back(std::move(record));
     }
     return records;

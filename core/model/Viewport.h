@@ -13,6 +13,7 @@ struct VIEWPORT {
     std::string mediaMaxWidth;  // "media-max-width", CSS length text
     std::string pageWidth;      // "page-width"
     std::string enable;         // "enable": "yes" (any case) emits a media rule
+    std::string previewWidth;   // "preview-width": the device width the surface shows; may be empty
 
     bool IsEnabled() const;
     // Same name and the same two widths, letter case mattering: the identity that

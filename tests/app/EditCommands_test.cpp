@@ -162,7 +162,7 @@ private slots:
         for (QAction* action : menu.actions()) texts << (action->isSeparator() ? "-" : action->text());
         QCOMPARE(texts.join("|"), QString("Insert &Block|Insert Page &Width Block|-|&Edit|&Stop Editing|&Delete|-|&Undo|&Redo|-|"
                                           "Cu&t|&Copy|&Paste|Paste as &Shared|-|&Bring to Top|Sen&d to Bottom|-|"
-                                          "Fixed width and Align center|Show Related Share Widget"));
+                                          "Fixed width and Align center|Show Related Share Widget|-|Arrange for This Viewport"));
         QCOMPARE(menu.actions().at(10)->data().toInt(), int(ID_CONTEXT_CUT));
     }
 };

@@ -137,3 +137,33 @@ TEST_F(CliCommands, WrongUsageAndMissingFilesFailWithAMessage) {
                              "--library DIR", "--force", "--design", "catalogue widgets|templates OUT.htm"})
         EXPECT_TRUE(Contains(help.output, part)) << part;
 }
+
+TEST_F(CliCommands, ArrangeWritesTheSiteArrangedForOneViewport) {
+    const std::string out = (directory / "arranged.quillora").string();
+    const ProcessResult arranged = Cli("arrange " + kSite + " --viewport Phone -o " + out + kLibrary, true);
+    ASSERT_EQ(arranged.exitCode, 0) << arranged.output;
+    const std::string page = Cli("render " + out + kLibrary).output;
+    const size_t phoneRules = page.find("@media (min-width: 0px) and (max-width: 480px) {\n");
+    ASSERT_NE(phoneRules, std::string::npos);
+    EXPECT_NE(page.find("left: 16px;\nwidth: 90%;", phoneRules), std::string::npos) << page.substr(phoneRules);
+    // The base layout is the one the site had.
+    const std::string before = Cli("render " + kSite + kLibrary).output;
+    EXPECT_EQ(page.substr(0, page.find("@media")), before.substr(0, before.find("@media")));
+}
+
+TEST_F(CliCommands, ArrangeNamesTheChoicesOfAnUnknownViewportOrPage) {
+    const std::string out = (directory / "arranged.quillora").string();
+    const struct {
+        std::string arguments, message;
+    } cases[] = {
+        {" --viewport Tablet", "the site has no viewport named \"Tablet\"; its viewports: \"Phone\""},
+        {" --viewport Phone --page nope", "the site has no page named \"nope\"; its pages: \"index\", \"about\""},
+        {"", "arrange needs SITE.quillora, --viewport NAME and -o OUT.quillora"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = Cli("arrange " + kSite + c.arguments + " -o " + out + kLibrary, true);
+        EXPECT_EQ(result.exitCode, 2) << c.arguments;
+        EXPECT_TRUE(Contains(result.output, c.message)) << result.output;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}

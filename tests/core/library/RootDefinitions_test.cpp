@@ -128,6 +128,7 @@ TEST_F(NewSite, DefaultViewportIsAMobilePhoneAtFullPageWidth) {
     EXPECT_EQ(viewports[0].name, "Mobile Phone");
     EXPECT_EQ(viewports[0].mediaMaxWidth, "480px");
     EXPECT_EQ(viewports[0].pageWidth, "100%");
+    EXPECT_EQ(viewports[0].previewWidth, "390px");
     EXPECT_TRUE(viewports[0].IsEnabled());
     // Every object got one viewport list; the page's carries the viewport's page width.
     ASSERT_EQ(page->properties.ViewportLists().size(), 1u);
@@ -136,10 +137,10 @@ TEST_F(NewSite, DefaultViewportIsAMobilePhoneAtFullPageWidth) {
     EXPECT_EQ(width->value.text, "100%");
     ASSERT_EQ(blocks[0]->properties.ViewportLists().size(), 1u);
     EXPECT_NE(blocks[0]->properties.ViewportLists()[0].FindOwn("left"), nullptr);
-    // The viewport text is edited as a data list whose records have the five fields.
+    // The viewport text is edited as a data list whose records have the six fields.
     const CTsProperty* viewport = site->properties.FindOwn("viewport");
     ASSERT_NE(viewport, nullptr);
-    for (const char* field : {"name", "page-width", "media-min-width", "media-max-width", "enable"})
+    for (const char* field : {"name", "page-width", "media-min-width", "media-max-width", "enable", "preview-width"})
         EXPECT_NE(viewport->DataFormat().FindOwn(field), nullptr) << field;
 }
 
