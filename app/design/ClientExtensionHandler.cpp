@@ -26,7 +26,7 @@ QString PickFile(QWidget* parent, const std::string& filter) {
 }
 
 QString PickedFileUrl(const char* filter) {
-    QWidget* parent = AppEventHub::Instance().mainFrame;
+    QWidget* parent = HubTargets().mainFrame;
     if (!parent) parent = QApplication::activeWindow();
     const QString path = ClientExtensionHandler::filePicker(parent, filter);
     return QString::fromStdString(FileUrlFromPath(path.toStdString()));

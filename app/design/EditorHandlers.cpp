@@ -106,7 +106,7 @@ public:
 
 private:
     static void UpdateCommands() {
-        if (Hub().mainFrame) Hub().mainFrame->UpdateCommandStates();
+        if (HubTargets().mainFrame) HubTargets().mainFrame->UpdateCommandStates();
     }
     std::vector<std::pair<CTsObject*, bool>> saved_;
 };

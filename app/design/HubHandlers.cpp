@@ -47,44 +47,44 @@ void WithEdits(Work work) {
 
 // The site tree marks the page the view shows (without acting on it).
 void HighlightShownPage(const CTesseraView& view) {
-    if (Hub().siteTree) Hub().siteTree->HighlightPage(view.CurrentPage());
+    if (HubTargets().siteTree) HubTargets().siteTree->HighlightPage(view.CurrentPage());
 }
 
 void OnActiveDocumentChanged(const EventRecord&) {
     CTesseraView* view = CurrentView();
     CTesseraDoc* document = view ? view->Document() : nullptr;
-    if (document == Hub().lastDocument) return;
-    Hub().lastDocument = document;
+    if (document == DocumentInPanes()) return;
+    SetDocumentInPanes(document);
     SetActiveDocument(document);
-    if (Hub().siteTree) Hub().siteTree->Rebuild();
+    if (HubTargets().siteTree) HubTargets().siteTree->Rebuild();
 }
 
 void OnActiveViewChanged(const EventRecord&) {
     CTesseraView* view = CurrentView();
-    if (view == Hub().lastView) return;
-    Hub().lastView = view;
-    if (Hub().widgetTree) Hub().widgetTree->Rebuild();
+    if (view == HubTargets().lastView) return;
+    HubTargets().lastView = view;
+    if (HubTargets().widgetTree) HubTargets().widgetTree->Rebuild();
     // The pane and the adjust dialogs let go of the other document's objects.
-    if (Hub().propertyWindow) Raise(RefreshProperties);
+    if (HubTargets().propertyWindow) Raise(RefreshProperties);
 }
 
 void OnRefreshProperties(const EventRecord& record) {
-    if (Hub().mainFrame) Hub().mainFrame->UpdateCommandStates();  // the selection may have changed
+    if (HubTargets().mainFrame) HubTargets().mainFrame->UpdateCommandStates();  // the selection may have changed
     const bool keepDialogs = record.second != 0;
-    if (CPropertiesWnd* pane = Hub().propertyWindow) {
+    if (CPropertiesWnd* pane = HubTargets().propertyWindow) {
         pane->RefreshProperties(ObjectArg(record.first), keepDialogs);
-    } else if (CMainFrame* frame = Hub().mainFrame) {
+    } else if (CMainFrame* frame = HubTargets().mainFrame) {
         if (!keepDialogs) frame->HideAdjustDialogs();
         frame->ShowPropertiesPane();
     }
 }
 
 void OnClearPanes(const EventRecord&) {
-    if (Hub().siteTree) Hub().siteTree->Clear();
-    if (Hub().widgetTree) Hub().widgetTree->Clear();
-    if (Hub().propertyWindow) Hub().propertyWindow->Clear();
-    Hub().lastDocument = nullptr;
-    Hub().lastView = nullptr;
+    if (HubTargets().siteTree) HubTargets().siteTree->Clear();
+    if (HubTargets().widgetTree) HubTargets().widgetTree->Clear();
+    if (HubTargets().propertyWindow) HubTargets().propertyWindow->Clear();
+    SetDocumentInPanes(nullptr);
+    HubTargets().lastView = nullptr;
 }
 
 void OnInsertObject(const EventRecord& record) {
@@ -117,13 +117,13 @@ void OnDeleteObject(const EventRecord& record) {
 void OnMarkCheckedObjects(const EventRecord&) {
     CTesseraView* view = CurrentView();
     CTsObject* page = view ? view->CurrentPage() : nullptr;
-    if (!page || !Hub().widgetTree) return;
+    if (!page || !HubTargets().widgetTree) return;
     std::function<void(CTsObject&)> clear = [&](CTsObject& object) {
         object.selected = false;
         for (CTsObject* child : object.children) clear(*child);
     };
     clear(*page);
-    for (CTsObject* object : Hub().widgetTree->CollectChecked())
+    for (CTsObject* object : HubTargets().widgetTree->CollectChecked())
         if (!object->IsSiteOrPage()) object->selected = true;
     view->LoadPage(true);
 }
@@ -173,9 +173,9 @@ void OnSetModified(const EventRecord&) {
     if (CDocManager::Creating()) return;
     if (CTesseraView* view = CurrentView()) {
         CTreeEdits(*view->Document()).SetModified();
-        if (Hub().mainFrame) Hub().mainFrame->Documents()->UpdateTitle(view->Document());
+        if (HubTargets().mainFrame) HubTargets().mainFrame->Documents()->UpdateTitle(view->Document());
     }
-    if (Hub().mainFrame) Hub().mainFrame->UpdateCommandStates();
+    if (HubTargets().mainFrame) HubTargets().mainFrame->UpdateCommandStates();
 }
 
 template <bool (CTreeEdits::*Move)(CTsObject*)>
@@ -224,12 +224,17 @@ void OnFocusDesignView(const EventRecord&) {
 
 void OnLoadTemplate(const EventRecord& record) {
     PendingTemplatePath() = record.text;
-    if (Hub().mainFrame) Hub().mainFrame->Documents()->OnFileNew();
+    if (HubTargets().mainFrame) HubTargets().mainFrame->Documents()->OnFileNew();
 }
 
 }  // namespace
 
-CTesseraView* CurrentView() { return Hub().mainFrame ? Hub().mainFrame->ActiveView() : nullptr; }
+HUBTARGETS& HubTargets() {
+    static HUBTARGETS targets;
+    return targets;
+}
+
+CTesseraView* CurrentView() { return HubTargets().mainFrame ? HubTargets().mainFrame->ActiveView() : nullptr; }
 
 void InstallHubHandlers() {
     SetDocumentDirectoryAccessor([](std::string& directory) {
@@ -245,15 +250,15 @@ void InstallHubHandlers() {
     hub.SetHandler(ClearPanes, OnClearPanes);
     hub.SetHandler(RefreshDesignPage, [](const EventRecord&) {
         if (CTesseraView* view = CurrentView()) view->LoadPage(false);
-        if (Hub().mainFrame) Hub().mainFrame->UpdateCommandStates();
+        if (HubTargets().mainFrame) HubTargets().mainFrame->UpdateCommandStates();
     });
     hub.SetHandler(InsertObject, OnInsertObject);
     hub.SetHandler(AppendObject, OnAppendObject);
     hub.SetHandler(RefreshWidgetTree, [](const EventRecord&) {
-        if (Hub().widgetTree) Hub().widgetTree->Rebuild();
+        if (HubTargets().widgetTree) HubTargets().widgetTree->Rebuild();
     });
     hub.SetHandler(RefreshSiteTree, [](const EventRecord&) {
-        if (Hub().siteTree) Hub().siteTree->Rebuild();
+        if (HubTargets().siteTree) HubTargets().siteTree->Rebuild();
     });
     hub.SetHandler(RecordPropertyChange, [](const EventRecord& record) {
         WithEdits([&](CTesseraView&, CTreeEdits& edits) { edits.RecordPropertyChange(ObjectArg(record.first)); });
@@ -279,13 +284,13 @@ void InstallHubHandlers() {
     hub.SetHandler(MoveObjectUp, OnMove<&CTreeEdits::MoveObjectUp>);
     hub.SetHandler(MoveObjectDown, OnMove<&CTreeEdits::MoveObjectDown>);
     hub.SetHandler(ShowObjectContextMenu, [](const EventRecord&) {
-        if (Hub().mainFrame) Hub().mainFrame->ShowDesignContextMenu();
+        if (HubTargets().mainFrame) HubTargets().mainFrame->ShowDesignContextMenu();
     });
     hub.SetHandler(DisableAccelerators, [](const EventRecord&) {
-        if (Hub().mainFrame) Hub().mainFrame->DisableAccelerators();
+        if (HubTargets().mainFrame) HubTargets().mainFrame->DisableAccelerators();
     });
     hub.SetHandler(RestoreAccelerators, [](const EventRecord&) {
-        if (Hub().mainFrame) Hub().mainFrame->RestoreAccelerators();
+        if (HubTargets().mainFrame) HubTargets().mainFrame->RestoreAccelerators();
     });
     hub.SetHandler(SyncAccelerators, [](const EventRecord&) {
         Raise(CurrentPageInEditingMode() ? DisableAccelerators : RestoreAccelerators);

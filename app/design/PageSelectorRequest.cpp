@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMetaObject>
 
+#include "app/design/HubHandlers.h"
 #include "app/dialogs/PageSelectorDlg.h"
 #include "app/shell/MainFrame.h"
 #include "core/document/AppEventHub.h"
@@ -20,7 +21,7 @@ void RequestPageSelector(const QString& start) {
     auto request = std::make_shared<PAGESELECTORREQUEST>();
     request->start = start;
     Pending() = request;
-    CMainFrame* frame = AppEventHub::Instance().mainFrame;
+    CMainFrame* frame = HubTargets().mainFrame;
     if (!frame) return;
     QMetaObject::invokeMethod(
         frame, [frame, request] { ServePageSelectorRequest(frame, request); }, Qt::QueuedConnection);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QWebEngineView>
 
+#include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ObjectView.h"
@@ -49,9 +50,9 @@ int CViewSurfaceHost::ChooseAmongHits(const std::vector<std::string>& names) {
 }
 
 void CViewSurfaceHost::CheckObjects(const std::vector<CTsObject*>& objects) {
-    if (CObjectView* tree = AppEventHub::Instance().widgetTree) tree->CheckObjects(objects);
+    if (CObjectView* tree = HubTargets().widgetTree) tree->CheckObjects(objects);
 }
 
 void CViewSurfaceHost::ShowPosition(int x, int y) {
-    if (CMainFrame* frame = AppEventHub::Instance().mainFrame) frame->ShowPosition(x, y);
+    if (CMainFrame* frame = HubTargets().mainFrame) frame->ShowPosition(x, y);
 }

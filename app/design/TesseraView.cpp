@@ -8,6 +8,7 @@
 
 #include "app/browser/BrowserWindow.h"
 #include "app/browser/InvokeScript.h"
+#include "app/design/HubHandlers.h"
 #include "app/design/OverlayMarkup.h"
 #include "app/design/PageEvaluator.h"
 #include "app/design/SurfaceHost.h"
@@ -79,8 +80,7 @@ CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent)
 }
 
 CTesseraView::~CTesseraView() {
-    AppEventHub& hub = AppEventHub::Instance();
-    if (hub.lastView == this) hub.lastView = nullptr;
+    if (HubTargets().lastView == this) HubTargets().lastView = nullptr;
     delete inputHook_;  // it works on the editor, which goes first
     if (editingFileLoaded_) RemoveEditingFile();
     if (QWebEngineView* browser = Browser()) browser->setPage(nullptr);
@@ -217,8 +217,8 @@ std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& stateme
 void CTesseraView::CheckLayoutAndReport() {
     const int device = DeviceWidth();
     layoutFaults_ = device > 0 ? CheckLayout(*currentPage_, device) : LAYOUTFAULTS{};
-    CMainFrame* frame = AppEventHub::Instance().mainFrame;
-    const CTesseraView* active = AppEventHub::Instance().lastView;
+    CMainFrame* frame = HubTargets().mainFrame;
+    const CTesseraView* active = HubTargets().lastView;
     if (!frame || (active && active != this)) return;
     if (device <= 0) return frame->ShowLayoutStatus({});
     const VIEWPORTARRAY viewports = ParseViewports(document_->site.OwnValue("viewport"));

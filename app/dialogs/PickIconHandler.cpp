@@ -17,7 +17,7 @@ void OnPickIcon(const EventRecord& record) {
     CTesseraView* view = CurrentView();
     if (!map || !view || !map->Find(name)) return;
     AppEventHub& hub = AppEventHub::Instance();
-    CPageSelectorDlg dialog(CPageSelectorDlg::Mode::Icon, new CPageSelectorHandler, "icon", hub.mainFrame);
+    CPageSelectorDlg dialog(CPageSelectorDlg::Mode::Icon, new CPageSelectorHandler, "icon", HubTargets().mainFrame);
     if (dialog.exec() != QDialog::Accepted) return;
     // Through the owning object, like every editor's result: the site is marked modified.
     StoreEditedValue(&view->Document()->site, *map, name, dialog.Result().toStdString());

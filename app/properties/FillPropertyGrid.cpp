@@ -13,7 +13,7 @@ namespace {
 
 LISTINGCONTEXT ListingContext(const std::vector<CTsObject*>* selection) {
     LISTINGCONTEXT context;
-    CMainFrame* frame = AppEventHub::Instance().mainFrame;
+    CMainFrame* frame = HubTargets().mainFrame;
     context.showAdvanced = frame && frame->ShowAdvanced();
     if (CTesseraView* view = CurrentView()) {
         context.page = view->CurrentPage();

@@ -14,7 +14,6 @@
 #include "app/properties/PropertyGrid.h"
 #include "app/properties/PropertyGridRows.h"
 #include "app/shell/FrameServices.h"
-#include "app/shell/ObjectView.h"
 #include "core/design/LengthMenu.h"
 #include "core/design/PropertyEdits.h"
 #include "core/document/AppEventHub.h"
@@ -53,12 +52,9 @@ CPropertiesWnd::CPropertiesWnd(CFrameServices* frame, QWidget* parent) : QWidget
     layout->addWidget(viewports_);
     layout->addWidget(grid_, 1);
     connect(viewports_, &QComboBox::activated, this, &CPropertiesWnd::OnViewportChosen);
-    Hub().propertyWindow = this;
 }
 
-CPropertiesWnd::~CPropertiesWnd() {
-    if (Hub().propertyWindow == this) Hub().propertyWindow = nullptr;
-}
+CPropertiesWnd::~CPropertiesWnd() = default;
 
 void CPropertiesWnd::Clear() {
     selection_.clear();
@@ -69,7 +65,7 @@ void CPropertiesWnd::ShowProperties(CTsObject* object) {
     const int scroll = grid_->HasRows() ? grid_->ScrollPosition() : 0;
     selection_.clear();
     if (object) selection_.push_back(object);
-    else if (Hub().widgetTree) selection_ = Hub().widgetTree->CollectChecked();
+    else if (frame_) selection_ = frame_->CheckedObjects();
     if (selection_.empty()) {
         grid_->RemoveAll();
         return;

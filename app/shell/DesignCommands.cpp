@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <vector>
 
+#include <cassert>
+
 #include "app/design/TesseraView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocManager.h"
@@ -95,8 +97,11 @@ bool CanBeginEditing(CTesseraView* view) {
     return object && !PageInEditingMode(PageOf(view)) && (object->canInlineEdit || !object->defaultEditProperty.empty());
 }
 
+// Runs a command that DesignCommandEnabled allows: every such command has a view
+// showing a page, and those on the selection have a selected object.
 void RunEnabledCommand(int id, CTesseraView* view, CMainFrame* frame) {
-    CTsObject& page = *PageOf(view);  // every enabled command has a page but the insert ones
+    assert(view && PageOf(view));
+    CTsObject& page = *PageOf(view);
     if (id >= ID_EDIT_SOCKETED_FIRST && id <= ID_EDIT_SOCKETED_LAST) {
         CTsObject* owner = FirstSelected(view);
         const size_t index = static_cast<size_t>(id - ID_EDIT_SOCKETED_FIRST);
@@ -116,7 +121,10 @@ void RunEnabledCommand(int id, CTesseraView* view, CMainFrame* frame) {
     case ID_BRING_TO_TOP: BringSelectionToTop(page); break;
     case ID_SEND_TO_BOTTOM: SendSelectionToBottom(page); break;
     case ID_ALIGN_CENTER: AlignSelectionCentre(page); break;
-    case ID_SHOW_RELATED_SHARED: ShowRelatedShared(view->Document()->site, *FirstSelected(view)); break;
+    case ID_SHOW_RELATED_SHARED:
+        assert(FirstSelected(view));
+        ShowRelatedShared(view->Document()->site, *FirstSelected(view));
+        break;
     case ID_EDIT_UNDO: frame->Documents()->OnEditUndo(); break;
     case ID_EDIT_REDO: frame->Documents()->OnEditRedo(); break;
     case ID_ARRANGE_FOR_VIEWPORT: Arrange(view, {&page}); break;

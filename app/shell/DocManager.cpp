@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <set>
 
-#include "app/browser/ChildFrame.h"
 #include "app/browser/ChooseDirDlg.h"
+#include "app/design/ChildFrame.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/SiteView.h"
@@ -124,7 +124,9 @@ CChildFrame* CDocManager::OpenFrame(std::unique_ptr<CTesseraDoc> document) {
 
 CChildFrame* CDocManager::AddFrame(CTesseraDoc* document) {
     auto* view = new CTesseraView(document);
-    auto* frame = new CChildFrame(view, this);
+    auto* frame = new CChildFrame(
+        view, [this](CChildFrame& closing) { return CanCloseFrame(&closing); },
+        [this, document] { return MarkedTitleOf(document); });
     frames_.push_back({frame, document});
     connect(frame, &QObject::destroyed, this, [this, frame, document] { OnFrameDestroyed(frame, document); });
     frame_->MdiArea()->addSubWindow(frame);

@@ -1,9 +1,11 @@
 #pragma once
+#include <vector>
 
 class CAdjustBarDlg;
 class CAdjustShadowDlg;
 class CAdjustTwoNumberDlg;
 class CTesseraView;
+class CTsObject;
 
 // The services of the main frame that panes and dialogs use, so they need not
 // know the main window itself.
@@ -22,4 +24,6 @@ public:
     void HideAdjustDialogs();
     // Shows and raises the property pane.
     virtual void ShowPropertiesPane() = 0;
+    // The objects checked in the widget tree.
+    virtual std::vector<CTsObject*> CheckedObjects() const = 0;
 };

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "app/design/EditorHandlers.h"
+#include "app/design/HubHandlers.h"
 #include "app/design/PagePrinter.h"
 #include "app/design/SiteCommands.h"
 #include "app/dialogs/AdjustBarDlg.h"
@@ -156,7 +157,7 @@ QIcon StandardIcon(int id) {
 
 // Arms the drawing of a new object of `type` in the design view shown.
 void ArmInsertInActiveView(const std::string& type) {
-    CMainFrame* frame = AppEventHub::Instance().mainFrame;
+    CMainFrame* frame = HubTargets().mainFrame;
     if (CTesseraView* view = frame ? frame->ActiveView() : nullptr) view->Editor().ArmInsert(type);
 }
 
@@ -187,7 +188,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateToolBar();
     CreateStatusBar();
     ConnectCommands();
-    AppEventHub::Instance().mainFrame = this;
+    HubTargets().mainFrame = this;
     showAdvanced_ = ReadShowAdvanced();
     Command(ID_SHOW_ADVANCED_PROPERTY)->setChecked(showAdvanced_);
     SetZoom(100);
@@ -212,10 +213,11 @@ CMainFrame::~CMainFrame() {
     // react to activation after this point.
     disconnect(mdiArea_, nullptr, this, nullptr);
     disconnect(mdiArea_, nullptr, documents_, nullptr);
-    AppEventHub& hub = AppEventHub::Instance();
-    if (hub.mainFrame == this) hub.mainFrame = nullptr;
-    if (hub.siteTree == siteView_) hub.siteTree = nullptr;
-    if (hub.widgetTree == objectView_) hub.widgetTree = nullptr;
+    HUBTARGETS& targets = HubTargets();
+    if (targets.mainFrame == this) targets.mainFrame = nullptr;
+    if (targets.siteTree == siteView_) targets.siteTree = nullptr;
+    if (targets.widgetTree == objectView_) targets.widgetTree = nullptr;
+    if (targets.propertyWindow == propertiesWnd_) targets.propertyWindow = nullptr;
 }
 
 QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence& shortcut) {
@@ -399,9 +401,10 @@ void CMainFrame::CreatePanes() {
     siteDock_->raise();
     addDockWidget(Qt::RightDockWidgetArea, propertiesDock_);
     resizeDocks({siteDock_, propertiesDock_}, {240, 260}, Qt::Horizontal);
-    AppEventHub& hub = AppEventHub::Instance();
-    hub.siteTree = siteView_;
-    hub.widgetTree = objectView_;
+    HUBTARGETS& targets = HubTargets();
+    targets.siteTree = siteView_;
+    targets.widgetTree = objectView_;
+    targets.propertyWindow = propertiesWnd_;
 }
 
 void CMainFrame::ConnectCommands() {
@@ -486,6 +489,8 @@ void CMainFrame::ShowPropertiesPane() {
     propertiesDock_->show();
     propertiesDock_->raise();
 }
+
+std::vector<CTsObject*> CMainFrame::CheckedObjects() const { return objectView_->CollectChecked(); }
 
 void CMainFrame::SetZoom(int percent) {
     percent = std::clamp(percent, 50, 200);

@@ -53,6 +53,7 @@ public:
     CAdjustShadowDlg* AdjustShadow() const override { return adjustShadow_; }
     CAdjustTwoNumberDlg* AdjustTwoNumber() const override { return adjustTwoNumber_; }
     void ShowPropertiesPane() override;
+    std::vector<CTsObject*> CheckedObjects() const override;
 
     void SetZoom(int percent);
     void ShowPosition(int x, int y);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/browser/ChildFrame.h"
+#include "app/design/ChildFrame.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/DocManager.h"
 

@@ -4,6 +4,7 @@
 
 #include "core/design/PropertyListing.h"
 #include "core/document/AppEventHub.h"
+#include "core/document/ModelEvents.h"
 #include "core/model/TsObject.h"
 #include "core/model/ValueSyntax.h"
 #include "core/services/Prompt.h"
@@ -29,6 +30,32 @@ bool SameAfterConversion(const CTsProperty& property, const PropertyVariant& sto
     return converted.GetValue() == current;
 }
 
+// Stores a typed value into every selected object that has the property, as one
+// action: the site is marked modified and the design page redrawn once, when it
+// ends. Stops at the first value that does not validate, with its message and
+// the object's current value in `restore`.
+bool StoreInSelection(const std::vector<CTsObject*>& selection, const std::string& name,
+                      const PropertyVariant& value, PropertyVariant& restore, std::string& message) {
+    CUserAction action;
+    for (CTsObject* object : selection) {
+        const CTsProperty* property = std::as_const(object->properties).Find(name);
+        if (!property) continue;
+        const PropertyVariant current = property->GetValue();
+        if (current == value) continue;
+        PropertyVariant stored;
+        if (!ValidateValue(*property, value, stored, message, true)) {
+            restore = current;
+            return false;
+        }
+        if (SameAfterConversion(*property, stored, current)) continue;
+        Hub().Dispatch(RecordPropertyChange, Arg(object));
+        object->SetProperty(name, stored);
+    }
+    action.MarkModified();
+    action.RefreshDesignPage();
+    return true;
+}
+
 }  // namespace
 
 bool CommitPropertyValue(const std::vector<CTsObject*>& selection, const std::string& name,
@@ -36,25 +63,10 @@ bool CommitPropertyValue(const std::vector<CTsObject*>& selection, const std::st
     if (selection.empty()) return false;
     if (value.IsText() && value.AsText() == "-") return true;
     if (name == "name" && value.IsText() && value.AsText().find(',') != std::string::npos) return true;
-    for (CTsObject* object : selection) {
-        const CTsProperty* property = std::as_const(object->properties).Find(name);
-        if (!property) continue;
-        const PropertyVariant current = property->GetValue();
-        if (current == value) continue;
-        PropertyVariant stored;
-        std::string message;
-        if (!ValidateValue(*property, value, stored, message, true)) {
-            restore = current;
-            ShowMessage(message);
-            return false;
-        }
-        if (SameAfterConversion(*property, stored, current)) continue;
-        Hub().Dispatch(RecordPropertyChange, Arg(object));
-        object->SetProperty(name, stored);
-    }
-    Hub().Dispatch(SetModified);
-    Hub().Dispatch(RefreshDesignPage);
-    return true;
+    std::string message;
+    if (StoreInSelection(selection, name, value, restore, message)) return true;
+    ShowMessage(message);
+    return false;
 }
 
 bool CommitDataValue(CPropertyMap* map, const std::string& name, const PropertyVariant& value,

@@ -5,6 +5,7 @@
 
 #include "core/generation/TextUtil.h"
 #include "core/model/PropertyVariant.h"
+#include "core/services/HexDigit.h"
 #include "core/services/TextCompare.h"
 
 namespace {
@@ -18,20 +19,15 @@ void RemoveAll(std::string& text, const std::string& word) {
 }
 
 // A hex digit of either case; any other character counts as 0.
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
-}
+int ColorDigit(char c) { return std::max(0, HexDigit(c)); }
 
 // "#rrggbb" or "#rgb" as an RGB value; any other token gives the default grey.
 RGBCOLOR ParseColorToken(const std::string& token) {
     int channel[3] = {0, 0, 0};
     if (token.size() == 7) {
-        for (int i = 0; i < 3; ++i) channel[i] = HexDigit(token[1 + 2 * i]) * 16 + HexDigit(token[2 + 2 * i]);
+        for (int i = 0; i < 3; ++i) channel[i] = ColorDigit(token[1 + 2 * i]) * 16 + ColorDigit(token[2 + 2 * i]);
     } else if (token.size() == 4) {
-        for (int i = 0; i < 3; ++i) channel[i] = HexDigit(token[1 + i]) * 17;
+        for (int i = 0; i < 3; ++i) channel[i] = ColorDigit(token[1 + i]) * 17;
     } else {
         return 0x888888;
     }

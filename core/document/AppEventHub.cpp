@@ -1,5 +1,7 @@
 #include "core/document/AppEventHub.h"
 
+#include "core/document/ModelEvents.h"
+
 namespace {
 
 // Counts a handler as running for as long as it lives.
@@ -11,7 +13,9 @@ struct CRunning {
 
 }  // namespace
 
-AppEventHub::AppEventHub() : uiThread_(std::this_thread::get_id()) {}
+// The hub is where the tree's reports become events: whoever can hear them has
+// made the hub, and with it the document layer's observer.
+AppEventHub::AppEventHub() : uiThread_(std::this_thread::get_id()) { InstallModelEvents(); }
 
 AppEventHub& AppEventHub::Instance() {
     static AppEventHub hub;

@@ -5,13 +5,6 @@
 #include <string>
 #include <thread>
 
-class CTesseraDoc;
-class CTesseraView;
-class CSiteView;
-class CObjectView;
-class CPropertiesWnd;
-class CMainFrame;
-
 // The numbered requests through which panes, dialogs, the design view, the model
 // and browser callbacks ask each other for work.
 enum AppEvent : int {
@@ -116,13 +109,6 @@ public:
     // The thread whose dispatches run at once; the creating thread by default.
     void SetUserInterfaceThread(std::thread::id id) { uiThread_ = id; }
     bool OnUserInterfaceThread() const { return std::this_thread::get_id() == uiThread_; }
-
-    CTesseraDoc* lastDocument = nullptr;
-    CTesseraView* lastView = nullptr;
-    CSiteView* siteTree = nullptr;
-    CObjectView* widgetTree = nullptr;
-    CPropertiesWnd* propertyWindow = nullptr;
-    CMainFrame* mainFrame = nullptr;
 
 private:
     AppEventHub();

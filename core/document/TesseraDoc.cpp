@@ -33,6 +33,7 @@ const char* const kUntitledBase = "Quillora";
 
 IDirectoryChooser* g_chooser = nullptr;
 CTesseraDoc* g_activeDocument = nullptr;
+const CTesseraDoc* g_documentInPanes = nullptr;
 int g_untitledCount = 0;
 
 // The viewport the active document shows redirects every property access; the
@@ -68,6 +69,9 @@ std::string& PendingTemplatePath() {
 
 CTesseraDoc* ActiveDocument() { return g_activeDocument; }
 void SetActiveDocument(CTesseraDoc* document) { g_activeDocument = document; }
+
+const CTesseraDoc* DocumentInPanes() { return g_documentInPanes; }
+void SetDocumentInPanes(const CTesseraDoc* document) { g_documentInPanes = document; }
 
 CTesseraDoc::CTesseraDoc() {
     InstallDocumentHooks();
@@ -168,7 +172,7 @@ void CTesseraDoc::OnCloseDocument() {
     // The panes show the active site only: they let go of this site's objects when
     // they show it (or when nothing has told which site they show); the panes of
     // another site stay as they are.
-    const CTesseraDoc* shownInPanes = AppEventHub::Instance().lastDocument;
+    const CTesseraDoc* shownInPanes = DocumentInPanes();
     if (!shownInPanes || shownInPanes == this) Raise(ClearPanes);
     HandClipboardsOver(site);
     shownPage = nullptr;

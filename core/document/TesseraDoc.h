@@ -94,3 +94,9 @@ public:
 // reads and writes); null when none.
 CTesseraDoc* ActiveDocument();
 void SetActiveDocument(CTesseraDoc* document);
+
+// The document whose objects the panes show, as told by whoever fills them; null
+// when they show none (or nobody has told). A closing document clears the panes
+// unless they show another one.
+const CTesseraDoc* DocumentInPanes();
+void SetDocumentInPanes(const CTesseraDoc* document);

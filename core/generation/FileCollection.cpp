@@ -15,6 +15,7 @@
 #include "core/generation/SafeCopy.h"
 #include "core/model/TsObject.h"
 #include "core/services/FolderPaths.h"
+#include "core/services/HexDigit.h"
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
@@ -30,13 +31,6 @@ constexpr size_t kMaxDestinationLength = 260;
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 std::string PercentDecode(const std::string& text) {

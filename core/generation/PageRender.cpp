@@ -7,6 +7,7 @@
 #include "core/library/ConfigLoader.h"
 #include "core/library/TemplateEvaluator.h"
 #include "core/model/ModelHooks.h"
+#include "core/model/ObjectKinds.h"
 #include "core/model/TsObject.h"
 
 namespace {
@@ -15,10 +16,6 @@ const char* const kEditorButtonStyle =
     "<style type=\"text/css\">\t\t\t\t\t   .cke_button__submit_label {display: inline;}\t\t\t\t\t   "
     ".cke_button__submit_icon {display: none;}\t\t\t\t\t   .cke_button__cancel_label {display: inline;\t}"
     "\t\t\t\t\t   .cke_button__cancel_icon {display: none;}</style>\n";
-
-bool IsContainer(const CTsObject& object) {
-    return EqualsNoCase(object.type, "Container") || EqualsNoCase(object.baseKind, "Container");
-}
 
 bool IsSkipped(const CTsObject& object, bool socketPass) {
     if (object.IsSiteOrPage()) return socketPass && object.editing;

@@ -9,6 +9,7 @@
 #include "core/generation/LibraryPath.h"
 #include "core/generation/TextUtil.h"
 #include "core/model/ModelHooks.h"
+#include "core/model/ObjectKinds.h"
 #include "core/model/PropertyVariant.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
@@ -143,10 +144,6 @@ std::string PageRules(const CTsObject& page, PageForm form) {
 }
 
 // ---- container rules ---------------------------------------------------------------
-
-bool IsContainer(const CTsObject& object) {
-    return EqualsNoCase(object.type, "Container") || EqualsNoCase(object.baseKind, "Container");
-}
 
 bool HasOwnPositioning(const CTsObject& object) {
     const std::string position = object.OwnValue("position");

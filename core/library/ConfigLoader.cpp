@@ -1,7 +1,7 @@
 #include "core/library/ConfigLoader.h"
 
-#include "core/library/DefinitionJson.h"
 #include "core/library/Instantiate.h"
+#include "core/services/DefinitionJson.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
 #include "core/services/TextFile.h"

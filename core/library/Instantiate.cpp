@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/library/ConfigLoader.h"
-#include "core/library/DefinitionJson.h"
 #include "core/library/TypeNames.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/TsObject.h"
 #include "core/model/ValueSyntax.h"
+#include "core/services/DefinitionJson.h"
 #include "core/services/Prompt.h"
 
 namespace {
@@ -207,4 +207,5 @@ void Instantiate(CTsObject& object, const std::string& typeName) {
 void InstallInstantiation() {
     SetInstantiateHook(&Instantiate);
     SetCascadePlacementHook(&CascadePlacement);
+    SetKnownWidgetTypeHook([](const std::string& type) { return ConfigLoader().HasWidget(type); });
 }

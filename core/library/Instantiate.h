@@ -26,6 +26,7 @@ void ApplyDefinition(CTsObject& object, const Json::Value& definition, const Jso
 // down. Static objects never move.
 void CascadePlacement(CTsObject& object);
 
-// Makes every object construction run Instantiate and every copy CascadePlacement.
+// Makes every object construction run Instantiate, every copy CascadePlacement,
+// and lets the site file reader ask the library whether it knows a type.
 // Loading a library does this; calling it again changes nothing.
 void InstallInstantiation();

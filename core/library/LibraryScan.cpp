@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/library/ConfigLoader.h"
-#include "core/library/DefinitionJson.h"
 #include "core/library/TemplateParser.h"
 #include "core/library/TypeNames.h"
 #include "core/model/ValueSyntax.h"
+#include "core/services/DefinitionJson.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
 #include "core/services/TextFile.h"

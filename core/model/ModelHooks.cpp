@@ -15,6 +15,10 @@ LeaveSharedGroupsHook& LeaveGroupsSlot() {
     static LeaveSharedGroupsHook hook;
     return hook;
 }
+KnownWidgetTypeHook& KnownTypeSlot() {
+    static KnownWidgetTypeHook hook;
+    return hook;
+}
 CurrentViewportAccessor& ViewportAccessorSlot() {
     static CurrentViewportAccessor accessor;
     return accessor;
@@ -57,6 +61,10 @@ void SetLeaveSharedGroupsHook(LeaveSharedGroupsHook hook) { LeaveGroupsSlot() = 
 void RunLeaveSharedGroupsHook(CTsObject& object, CSharedObjectList& groups) {
     if (LeaveGroupsSlot()) LeaveGroupsSlot()(object, groups);
 }
+
+void SetKnownWidgetTypeHook(KnownWidgetTypeHook hook) { KnownTypeSlot() = std::move(hook); }
+
+bool RunKnownWidgetTypeHook(const std::string& type) { return KnownTypeSlot() && KnownTypeSlot()(type); }
 
 void SetCurrentViewportAccessor(CurrentViewportAccessor accessor) {
     ViewportAccessorSlot() = std::move(accessor);

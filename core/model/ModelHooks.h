@@ -43,6 +43,14 @@ using LeaveSharedGroupsHook = std::function<void(CTsObject& object, CSharedObjec
 void SetLeaveSharedGroupsHook(LeaveSharedGroupsHook hook);
 void RunLeaveSharedGroupsHook(CTsObject& object, CSharedObjectList& groups);
 
+// Whether the widget library knows a type that a site file names.
+// Called by the site file reader for every stored child that is not one of the
+// built-in kinds (site, page, container, block, page-width block).
+// Fallback: no type is known.
+using KnownWidgetTypeHook = std::function<bool(const std::string& type)>;
+void SetKnownWidgetTypeHook(KnownWidgetTypeHook hook);
+bool RunKnownWidgetTypeHook(const std::string& type);
+
 // The current viewport of the active document: 0 for the base layout, k >= 1 for
 // the k-th viewport of the site. Every property read and write redirects through
 // it. The document layer installs an accessor (the active document's number, 0

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/document/AppEventHub.h"
 #include "core/model/ModelHooks.h"
+#include "core/model/ModelObserver.h"
 #include "core/model/TsObject.h"
 #include "core/services/Log.h"
 #include "core/services/Prompt.h"
@@ -119,8 +119,7 @@ int PasteAsShared(const std::vector<CTsObject*>& clipboard, CTsObject& page) {
             break;
         }
         LinkShared(site->sharedGroups, copies[pasted], source);
-        AppEventHub::Instance().Dispatch(AppendObject, reinterpret_cast<intptr_t>(&page),
-                                         reinterpret_cast<intptr_t>(copies[pasted]));
+        if (IModelObserver* observer = ModelObserver()) observer->SharedCopyMade(page, *copies[pasted]);
     }
     // Copies that a refusal left unpasted belong to nobody.
     for (size_t i = pasted; i < copies.size(); ++i) copies[i]->Release();

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/library/DefinitionJson.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/SiteLoading.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
+#include "core/services/DefinitionJson.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "core/library/ConfigLoader.h"
+#include "core/model/ModelHooks.h"
 #include "core/model/NameIndex.h"
 #include "core/model/PropertyMap.h"
 #include "core/model/Viewport.h"
@@ -18,7 +18,7 @@ bool IsBuiltInType(const std::string& type) {
 }
 
 void CheckChildType(const std::string& type) {
-    if (IsBuiltInType(type) || ConfigLoader().HasWidget(type)) return;
+    if (IsBuiltInType(type) || RunKnownWidgetTypeHook(type)) return;
     ShowMessage(type + " is not a valid widget.");
 }
 

@@ -2,10 +2,9 @@
 
 #include <utility>
 
-#include "core/document/AppEventHub.h"
-#include "core/model/Viewport.h"
+#include "core/model/ModelObserver.h"
 #include "core/model/ValueSyntax.h"
-#include "core/services/Prompt.h"
+#include "core/model/Viewport.h"
 
 namespace {
 // Applies a one-value format: the first %s, %d or %i takes `value`, "%%" gives
@@ -30,7 +29,7 @@ std::string FormatWithValue(const std::string& format, const std::string& value)
     return result;
 }
 
-// The rename check: false (after telling the user once) when the site already
+// The rename check: false (reporting the refusal once) when the site already
 // holds the name; the object's own current name counts too.
 bool AcceptRename(CTsObject& object, const std::string& newName) {
     if (!object.root || !object.root->ContainsName(newName)) return true;
@@ -40,8 +39,7 @@ bool AcceptRename(CTsObject& object, const std::string& newName) {
         return false;
     }
     SetLastRefusedObject(&object);
-    ShowMessage("Can't set to this name, cause there is already same name exists.");
-    AppEventHub::Instance().Dispatch(RefreshProperties);
+    if (IModelObserver* observer = ModelObserver()) observer->RenameRefused(object);
     return false;
 }
 }  // namespace
@@ -56,13 +54,12 @@ void CTsObject::SetProperty(const std::string& name, const PropertyVariant& valu
         if (oldValue != value) ApplyViewportChange(oldValue.AsText(), *this, value.AsText());
     }
     properties.At(name).SetValue(value);
-    AppEventHub& hub = AppEventHub::Instance();
-    if (isName) {
-        hub.Dispatch(RefreshWidgetTree);
-        hub.Post(RefreshSiteTree);
-    }
-    if (isViewport) hub.Dispatch(RefreshDesignPage);
-    hub.Dispatch(SetModified);
+    IModelObserver* observer = ModelObserver();
+    if (!observer) return;
+    const StoredProperty kind = isName ? StoredProperty::Name
+                                : isViewport ? StoredProperty::Viewports
+                                             : StoredProperty::Other;
+    observer->PropertyStored(*this, kind);
 }
 
 std::string CTsObject::OwnValue(const std::string& name) const {

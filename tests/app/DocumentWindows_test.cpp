@@ -14,8 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/browser/ChildFrame.h"
 #include "app/browser/ChooseDirDlg.h"
+#include "app/design/ChildFrame.h"
 #include "app/dialogs/VersionsDlg.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/CommandIds.h"

@@ -14,6 +14,7 @@
 #include <QWebEngineView>
 
 #include "ProgramVersion.h"
+#include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
 #include "app/design/ViewClientHandler.h"
 #include "app/shell/AboutBox.h"
@@ -297,7 +298,7 @@ private slots:
         QCOMPARE(frame->Documents()->Documents().size(), size_t(3));
         QTest::qWait(50);
         QCOMPARE(app.ExitInstance(0), 0);
-        QVERIFY(!AppEventHub::Instance().mainFrame);
+        QVERIFY(!HubTargets().mainFrame);
     }
 
     void startUpAndTheHelpCommandCheckForANewVersion() {

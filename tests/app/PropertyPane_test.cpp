@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -59,6 +61,37 @@ void CommitEditor(CPropertyGrid* grid, QWidget* editor) {
     emit grid->Tree()->itemDelegate()->commitData(editor);
     emit grid->Tree()->itemDelegate()->closeEditor(editor);
 }
+
+// Records the number of every hub event while it lives, each handler still running
+// after its number is noted; posted events are noted when they run.
+class CEventLog {
+public:
+    CEventLog() {
+        AppEventHub& hub = AppEventHub::Instance();
+        for (int event = 0; event < kAppEventCount; ++event) {
+            saved_.push_back(hub.HandlerOf(event));
+            hub.SetHandler(event, [this, event, handler = saved_.back()](const EventRecord& record) {
+                events.push_back(event);
+                if (handler) handler(record);
+            });
+        }
+    }
+    ~CEventLog() {
+        for (int event = 0; event < kAppEventCount; ++event) AppEventHub::Instance().SetHandler(event, saved_[event]);
+    }
+    int Count(int event) const { return static_cast<int>(std::count(events.begin(), events.end(), event)); }
+    // The events among `numbers`, in the order they ran.
+    std::vector<int> Only(std::initializer_list<int> numbers) const {
+        std::vector<int> kept;
+        for (int event : events)
+            if (std::find(numbers.begin(), numbers.end(), event) != numbers.end()) kept.push_back(event);
+        return kept;
+    }
+    std::vector<int> events;
+
+private:
+    std::vector<AppEventHub::Handler> saved_;
+};
 
 class RenameListener : public CSelectedNameChange {
 public:
@@ -171,6 +204,32 @@ private slots:
         QCOMPARE(prompt.messages.size(), size_t(1));
         QCOMPARE(Grid()->FindRow("padding-top")->text(1), QString("7px"));
         QCOMPARE(Document()->history.UndoList().size(), steps + 2);
+    }
+
+    void oneTypedValueRaisesEachEventOnce() {
+        Select({Named("Hero")});
+        {
+            CEventLog log;
+            QVERIFY(LoadsAfter([&] { Type("left", "12"); }));
+            QCOMPARE(log.Count(SetModified), 1);
+            QCOMPARE(log.Count(RecordPropertyChange), 1);
+            QCOMPARE(log.Only({RecordPropertyChange, SetModified, RefreshDesignPage}),
+                     (std::vector<int>{RecordPropertyChange, SetModified, RefreshDesignPage}));
+        }
+        QCOMPARE(QString::fromStdString(Named("Hero")->OwnValue("left")), QString("12px"));
+        QVERIFY(Document()->modified);
+        QVERIFY(LoadsAfter([&] { Type("left", "10"); }));
+
+        // A rename also redraws the trees: the widget tree at once, the site tree
+        // once the edit has ended.
+        CEventLog log;
+        QVERIFY(LoadsAfter([&] { Type("name", "Heading"); }));
+        QVERIFY(QTest::qWaitFor([&] { return log.Count(RefreshSiteTree) == 1; }, 5000));
+        QCOMPARE(log.Only({RecordPropertyChange, RefreshWidgetTree, SetModified, RefreshDesignPage, RefreshSiteTree}),
+                 (std::vector<int>{RecordPropertyChange, RefreshWidgetTree, SetModified, RefreshDesignPage,
+                                   RefreshSiteTree}));
+        QVERIFY(LoadsAfter([&] { Type("name", "Hero"); }));
+        QVERIFY(Named("Hero"));
     }
 
     void colourPaletteAndAuto() {

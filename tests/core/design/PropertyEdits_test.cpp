@@ -43,6 +43,35 @@ TEST_F(PropertyEditsTest, ACommitWritesEveryObjectThatDiffersWithOneUndoStepEach
     EXPECT_EQ(a->OwnValue("margin-left"), "");
 }
 
+// One typed value is one action: each object records its undo step, the trees
+// hear of a rename, and the site is marked modified and the page redrawn once.
+TEST_F(PropertyEditsTest, OneTypedValueRaisesEachEventOncePerAction) {
+    struct CASE {
+        std::vector<CTsObject*> selection;
+        const char* name;
+        const char* value;
+        std::vector<int> raised;
+        std::vector<int> posted;
+    };
+    const CASE cases[] = {
+        {{a}, "margin-left", "7", {RecordPropertyChange, SetModified, RefreshDesignPage}, {}},
+        {{a, b}, "margin-left", "9", {RecordPropertyChange, RecordPropertyChange, SetModified, RefreshDesignPage}, {}},
+        {{a}, "name", "first", {RecordPropertyChange, RefreshWidgetTree, SetModified, RefreshDesignPage},
+         {RefreshSiteTree}},
+        {{site}, "viewport", "[{\"name\":\"Phone\"}]", {RecordPropertyChange, SetModified, RefreshDesignPage}, {}},
+        // Nothing differs: the grid's commit still marks the site and redraws.
+        {{a}, "margin-left", "9", {SetModified, RefreshDesignPage}, {}},
+    };
+    for (const CASE& c : cases) {
+        events.clear();
+        posted.clear();
+        PropertyVariant restore;
+        EXPECT_TRUE(CommitPropertyValue(c.selection, c.name, std::string(c.value), restore)) << c.name;
+        EXPECT_EQ(events, c.raised) << c.name << " " << c.value;
+        EXPECT_EQ(posted, c.posted) << c.name << " " << c.value;
+    }
+}
+
 TEST_F(PropertyEditsTest, ARefusedValueShowsItsMessageAndGivesTheOldValueBack) {
     a->SetProperty("margin-left", std::string("3px"));
     PropertyVariant restore;

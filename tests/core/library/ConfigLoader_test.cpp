@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/library/ConfigLoader.h"
-#include "core/library/DefinitionJson.h"
 #include "core/library/TypeNames.h"
+#include "core/services/DefinitionJson.h"
 #include "core/services/Paths.h"
 #include "core/services/TextFile.h"
 #include "tests/support/RecordingPrompt.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/library/DefinitionJson.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
+#include "core/services/DefinitionJson.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/ScopedLibrary.h"
 

@@ -1,4 +1,4 @@
-#include "core/library/DefinitionJson.h"
+#include "core/services/DefinitionJson.h"
 
 #include <exception>
 #include <memory>
