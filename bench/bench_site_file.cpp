@@ -2,7 +2,9 @@
 // viewports, one shared group per page. Every object carries 30 properties, four
 // of them per viewport, like a widget of the library. Beside them, the floors
 // each one approaches: parsing the same file with simdjson and nothing more, and
-// writing the same bytes with one write and one fsync.
+// writing the same bytes with one write and one fsync. And the part of an autosave
+// that runs on the user-interface thread: turning the site into the recovery
+// copy's text (the worker thread writes it).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <simdjson.h>
@@ -15,9 +17,11 @@
 #include <string>
 #include <utility>
 
+#include "core/document/RecoveryStore.h"
 #include "core/document/TesseraDoc.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/SharedObjects.h"
+#include "core/model/SiteWriter.h"
 #include "core/model/TolerantJsonParser.h"
 #include "core/services/Prompt.h"
 #include "core/services/TextFile.h"
@@ -114,6 +118,32 @@ void BM_OpenSite(benchmark::State& state) {
     std::filesystem::remove(SitePath());
 }
 
+// The autosave's share of the user-interface thread on the 5 000-object site:
+// taking the snapshot and, once the worker has its text, destroying it. Its
+// median must stay below 50 ms.
+void BM_AutosaveSnapshot(benchmark::State& state) {
+    Prepare();
+    CTesseraDoc doc;
+    BuildSite(doc.site);
+    doc.shownPage = doc.FirstPage();
+    for (auto _ : state) {
+        auto snapshot = std::make_unique<CSiteSnapshot>(doc);
+        benchmark::DoNotOptimize(snapshot->site);
+        snapshot.reset();
+    }
+}
+
+// The worker's part: the snapshot's text.
+void BM_AutosaveText(benchmark::State& state) {
+    Prepare();
+    CTesseraDoc doc;
+    BuildSite(doc.site);
+    CSiteSnapshot snapshot(doc);
+    size_t bytes = 0;
+    for (auto _ : state) bytes = SiteFileText(*snapshot.site).size();
+    state.counters["text_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 // The site file as saving writes it, left on disk for the floors.
 void SaveSiteFile() {
     Prepare();
@@ -186,6 +216,8 @@ void BM_WriteFloor(benchmark::State& state) {
     std::filesystem::remove(SitePath());
 }
 
+BENCHMARK(BM_AutosaveSnapshot)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(9);
+BENCHMARK(BM_AutosaveText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveSite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenSite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(5);

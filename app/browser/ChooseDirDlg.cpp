@@ -90,7 +90,7 @@ void CChooseDirDlg::OnOK() {
         ShowMessage("Please set site name, or click cancel.");
         return;
     }
-    if (!IsEmptyDirectory(directory)) {
+    if (askWhenNotEmpty && !IsEmptyDirectory(directory)) {
         const QString question =
             QString("Directory %1 is not empty,\nclick OK to overwrite, all data in the directory will be lost!")
                 .arg(directory);

@@ -16,6 +16,9 @@ public:
     QString caption;
     QString directory;
     QString siteName;
+    // Whether OK asks before accepting a directory that is not empty (export
+    // decides about its folder itself).
+    bool askWhenNotEmpty = true;
 
     int exec() override;
     // The checks of OK; accepts, rejects, or leaves the dialog open.

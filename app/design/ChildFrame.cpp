@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/design/TesseraView.h"
+#include "core/document/TesseraDoc.h"
 
 CChildFrame::CChildFrame(CTesseraView* view, CloseCheck canClose, DefaultTitle defaultTitle)
     : view_(view), canClose_(std::move(canClose)), defaultTitle_(std::move(defaultTitle)) {
@@ -15,7 +16,9 @@ CChildFrame::CChildFrame(CTesseraView* view, CloseCheck canClose, DefaultTitle d
 
 void CChildFrame::UpdateFrameText() {
     const QString text = view_->FrameText();
-    setWindowTitle(text.isEmpty() && defaultTitle_ ? defaultTitle_() : text);
+    // A modified site shows "*" after its name.
+    const QString marker = view_->Document()->modified ? "*" : "";
+    setWindowTitle(text.isEmpty() && defaultTitle_ ? defaultTitle_() : text + marker);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

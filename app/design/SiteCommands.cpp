@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -14,6 +16,7 @@
 #include "core/document/FileIntake.h"
 #include "core/document/TesseraDoc.h"
 #include "core/generation/ExportCommands.h"
+#include "core/generation/ExportFolder.h"
 #include "core/generation/Sitemap.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
@@ -52,7 +55,23 @@ bool MakeDirectory(const QString& path) {
     return false;
 }
 
+bool MoveToTrash(const std::string& path) { return QFile::moveToTrash(Q(path)); }
+
+// The question for a folder that holds files of someone else: Cancel is the default.
+bool AskExportIntoSubfolder(const std::string& directory, const std::string& subfolder) {
+    QMessageBox box(QMessageBox::Question, "Quillora",
+                    Q("Directory " + directory + " is not empty and holds no earlier export of this program.\n"
+                      "Nothing in it will be removed. Export into the new subfolder " + subfolder + " instead?"));
+    QPushButton* intoSubfolder = box.addButton("Export into Subfolder", QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return box.clickedButton() == intoSubfolder;
+}
+
 }  // namespace
+
+bool (*askExportIntoSubfolder)(const std::string& directory, const std::string& subfolder) = AskExportIntoSubfolder;
+bool (*moveToTrash)(const std::string& path) = MoveToTrash;
 
 void (*openWithDefaultHandler)(const QString& path) = OpenWithSystem;
 
@@ -70,11 +89,13 @@ void ExportSiteCommand(CTesseraView* view) {
     CChooseDirDlg dialog(view);
     dialog.caption = "Set Export Directory";
     dialog.directory = proposal;
+    dialog.askWhenNotEmpty = false;
     if (dialog.exec() != QDialog::Accepted) return;
-    const QString directory = dialog.directory;
-    if (!MayEmptyExportDirectory(directory.toStdString(), document->GetDocumentDirectory())) return;
-    // The old export goes to the trash, not out of existence.
-    if (QDir(directory).exists() && !QFile::moveToTrash(directory)) QDir(directory).removeRecursively();
+    if (!MayEmptyExportDirectory(dialog.directory.toStdString(), document->GetDocumentDirectory())) return;
+    // Only what an earlier export wrote goes, and only to the trash.
+    const QString directory = Q(PrepareExportFolder(dialog.directory.toStdString(), document->site.GetName(),
+                                                    {askExportIntoSubfolder, moveToTrash}));
+    if (directory.isEmpty()) return;
     MakeDirectory(directory);
     std::vector<LeftOutFile> leftOut;
     if (ExportToDirectory(document->site, directory.toStdString(), document->GetDocumentDirectory(), &leftOut))

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <string>
 
 class CTesseraView;
 
@@ -18,3 +19,7 @@ QString ExportDirectoryOfView(CTesseraView* view);
 QString PreviewDirectoryPath();
 // Where an opened folder or file goes; tests replace it to keep windows closed.
 extern void (*openWithDefaultHandler)(const QString& path);
+// The question for a chosen export folder that holds files of someone else, and
+// the move of an earlier export's files to the trash; tests replace them.
+extern bool (*askExportIntoSubfolder)(const std::string& directory, const std::string& subfolder);
+extern bool (*moveToTrash)(const std::string& path);

@@ -16,6 +16,7 @@
 #include "app/shell/SiteView.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
+#include "core/model/TsObject.h"
 
 namespace {
 
@@ -97,6 +98,24 @@ CTesseraDoc* CDocManager::OpenDocumentFile(const QString& path) {
     return result;
 }
 
+CTesseraDoc* CDocManager::OpenRecoveredDocument(const QString& copyPath, const QString& sitePath, const QString& title) {
+    auto document = std::make_unique<CTesseraDoc>();
+    creating_ = true;
+    const bool opened = document->OnOpenDocument(copyPath.toStdString());
+    creating_ = false;
+    if (!opened) return nullptr;
+    // The site as last saved, open unchanged, gives way to the recovered one.
+    for (CTesseraDoc* open : Documents())
+        if (!sitePath.isEmpty() && Q(open->path) == sitePath && !open->modified) CloseDocument(open, false);
+    document->path = sitePath.toStdString();
+    document->title = sitePath.isEmpty() ? title.toStdString() : QFileInfo(sitePath).fileName().toStdString();
+    document->modified = true;
+    CTesseraDoc* result = document.get();
+    OpenFrame(std::move(document));
+    UpdateTitle(result);
+    return result;
+}
+
 CChildFrame* CDocManager::OpenFrame(std::unique_ptr<CTesseraDoc> document) {
     CTesseraDoc* raw = document.get();
     documents_.push_back(std::move(document));
@@ -107,7 +126,7 @@ CChildFrame* CDocManager::AddFrame(CTesseraDoc* document) {
     auto* view = new CTesseraView(document);
     auto* frame = new CChildFrame(
         view, [this](CChildFrame& closing) { return CanCloseFrame(&closing); },
-        [this, document] { return TitleOf(document); });
+        [this, document] { return MarkedTitleOf(document); });
     frames_.push_back({frame, document});
     connect(frame, &QObject::destroyed, this, [this, frame, document] { OnFrameDestroyed(frame, document); });
     frame_->MdiArea()->addSubWindow(frame);
@@ -141,7 +160,7 @@ void CDocManager::OnFrameActivated() {
     hub.Dispatch(SyncAccelerators);
     if (view) frame_->SiteView()->HighlightPage(view->CurrentPage());
     CTesseraDoc* document = ActiveDocument();
-    frame_->setWindowTitle(document ? TitleOf(document) + " - Quillora" : QString("Quillora"));
+    frame_->setWindowTitle(document ? MarkedTitleOf(document) + " - Quillora" : QString("Quillora"));
     frame_->UpdateMenusForDocuments();
 }
 
@@ -194,7 +213,7 @@ void CDocManager::FollowHistory(CTesseraDoc* document) {
 
 bool CDocManager::SaveModified(CTesseraDoc* document) {
     if (!document->modified) return true;
-    switch (askSaveChanges(TitleOf(document))) {
+    switch (askSaveChanges(SaveNameOf(document))) {
     case QMessageBox::Yes: return DoSave(document, false);
     case QMessageBox::No: return true;
     default: return false;
@@ -211,8 +230,10 @@ bool CDocManager::CloseDocument(CTesseraDoc* document, bool ask) {
 }
 
 bool CDocManager::CloseAllDocuments() {
-    for (CTesseraDoc* document : Documents())
-        if (!CloseDocument(document)) return false;
+    const std::vector<CTesseraDoc*> documents = Documents();
+    for (CTesseraDoc* document : documents)
+        if (!SaveModified(document)) return false;
+    for (CTesseraDoc* document : documents) CloseDocument(document, false);
     return true;
 }
 
@@ -259,9 +280,19 @@ std::vector<CTesseraDoc*> CDocManager::Documents() const {
 
 QString CDocManager::TitleOf(const CTesseraDoc* document) const { return Q(document->title); }
 
+QString CDocManager::MarkedTitleOf(const CTesseraDoc* document) const {
+    return TitleOf(document) + (document->modified ? "*" : "");
+}
+
+QString CDocManager::SaveNameOf(const CTesseraDoc* document) const {
+    if (!document->path.empty()) return QFileInfo(Q(document->path)).fileName();
+    const QString title = Q(document->site.OwnValue("title")).trimmed();
+    return title.isEmpty() ? Q(document->site.GetName()) : title;
+}
+
 void CDocManager::UpdateTitle(CTesseraDoc* document) {
     for (CChildFrame* frame : FramesOf(document)) frame->UpdateFrameText();
-    if (document == ActiveDocument()) frame_->setWindowTitle(TitleOf(document) + " - Quillora");
+    if (document == ActiveDocument()) frame_->setWindowTitle(MarkedTitleOf(document) + " - Quillora");
 }
 
 void CDocManager::AttachRecentMenu(QMenu* menu) {

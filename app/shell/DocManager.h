@@ -33,6 +33,11 @@ public:
     void OnFileOpen();
     // Opens a site file (or activates it when it is open already); null on failure.
     CTesseraDoc* OpenDocumentFile(const QString& path);
+    // Opens a recovery copy as the site it was taken from: under `sitePath`
+    // (untitled when empty) and `title`, modified, so that Save writes it where it
+    // belongs; a window showing that site unchanged closes. Null when the copy
+    // cannot be read.
+    CTesseraDoc* OpenRecoveredDocument(const QString& copyPath, const QString& sitePath, const QString& title);
     void OnFileClose();
     bool OnFileSave();
     bool OnFileSaveAs();
@@ -48,7 +53,8 @@ public:
     bool SaveModified(CTesseraDoc* document);
     // Closes a document and its windows; with `ask`, after SaveModified.
     bool CloseDocument(CTesseraDoc* document, bool ask = true);
-    // Every document in turn; stops at the first cancel.
+    // Asks about every modified document first, then closes them all; a Cancel
+    // (or a failed save) leaves every document open.
     bool CloseAllDocuments();
     bool CanCloseFrame(CChildFrame* frame);
 
@@ -60,6 +66,12 @@ public:
     // The windows of a document, in the area's order.
     std::vector<CChildFrame*> FramesOf(const CTesseraDoc* document) const;
     QString TitleOf(const CTesseraDoc* document) const;
+    // The title with "*" after it while the site has unsaved changes: the window
+    // caption and the tabs show it.
+    QString MarkedTitleOf(const CTesseraDoc* document) const;
+    // How the save question names a site: its file name, or while it has none the
+    // site's title (its name when it has no title), never the window's own name.
+    QString SaveNameOf(const CTesseraDoc* document) const;
     void UpdateTitle(CTesseraDoc* document);
 
     void AttachRecentMenu(QMenu* menu);

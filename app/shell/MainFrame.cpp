@@ -39,6 +39,8 @@
 #include "app/shell/DocManager.h"
 #include "app/shell/Looks.h"
 #include "app/shell/QtWidgetMenu.h"
+#include "app/dialogs/VersionsDlg.h"
+#include "app/services/AutoSaver.h"
 #include "app/shell/ObjectView.h"
 #include "app/shell/SiteView.h"
 #include "app/shell/UserSettings.h"
@@ -178,6 +180,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     new CActiveTabCloseButton(mdiArea_);
     new CDocumentListButton(mdiArea_);
     documents_ = new CDocManager(this);
+    autoSaver_ = new CAutoSaver([this] { return documents_->Documents(); }, this);
 
     CreateCommands();
     CreatePanes();
@@ -262,6 +265,9 @@ void CMainFrame::CreateMenus() {
     file->addAction(Command(ID_FILE_CLOSE));
     file->addAction(Command(ID_FILE_SAVE));
     file->addAction(Command(ID_FILE_SAVE_AS));
+    QAction* revert = file->addAction("Revert to Saved Version...");
+    revert->setObjectName("RevertToSavedVersion");
+    connect(revert, &QAction::triggered, this, [this] { RevertToSavedVersion(*documents_, this); });
     file->addSeparator();
     file->addAction(Command(ID_LOAD_TEMPLATE));
     file->addAction(Command(ID_DEMO_SITES));
@@ -336,6 +342,7 @@ void CMainFrame::CreateMenus() {
     for (int id : {215, 216, 217, 218}) office->addAction(Command(id));
     view->addSeparator();
     view->addAction(Command(ID_SHOW_ADVANCED_PROPERTY));
+    view->addAction(autoSaver_->ToggleAction());
 
     helpMenu_ = menuBar()->addMenu("&Help");
     for (int id : {ID_SHOW_MANUAL, ID_GO_HOMEPAGE, ID_GO_FORUM, ID_CHECK_NEW_VERSION}) helpMenu_->addAction(Command(id));

@@ -5,6 +5,7 @@
 
 #include "app/shell/FrameServices.h"
 
+class CAutoSaver;
 class CDocManager;
 class CObjectView;
 class CPropertiesWnd;
@@ -33,6 +34,7 @@ public:
     QAction* aboutAction() const { return Command(57664); }
     QMdiArea* MdiArea() const { return mdiArea_; }
     CDocManager* Documents() const { return documents_; }
+    CAutoSaver* AutoSaver() const { return autoSaver_; }
     CSiteView* SiteView() const { return siteView_; }
     CObjectView* ObjectView() const { return objectView_; }
     QDockWidget* SiteViewPane() const { return siteDock_; }
@@ -105,6 +107,7 @@ private:
     bool acceleratorsOff_ = false;
     QMdiArea* mdiArea_ = nullptr;
     CDocManager* documents_ = nullptr;
+    CAutoSaver* autoSaver_ = nullptr;
     CSiteView* siteView_ = nullptr;
     CObjectView* objectView_ = nullptr;
     QDockWidget* siteDock_ = nullptr;

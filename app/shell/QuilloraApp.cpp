@@ -11,6 +11,7 @@
 #include "app/design/ClientExtensionHandler.h"
 #include "app/design/HubHandlers.h"
 #include "app/dialogs/WidgetListDlg.h"
+#include "app/services/RecoveryOffer.h"
 #include "app/services/Tracking.h"
 #include "app/services/UpdateCheck.h"
 #include "app/shell/AppIcon.h"
@@ -93,7 +94,14 @@ bool QuilloraApp::InitInstance(const QStringList& arguments) {
     mainFrame_->RestoreWindowLayout();
     mainFrame_->show();
     // The demo sites open once the main loop runs, over the window just shown.
-    QMetaObject::invokeMethod(mainFrame_.get(), [frame = mainFrame_.get()] { ShowStartupList(frame); }, Qt::QueuedConnection);
+    // Work a crash left unsaved is offered first.
+    QMetaObject::invokeMethod(
+        mainFrame_.get(),
+        [frame = mainFrame_.get()] {
+            OfferRecovery(*frame->Documents(), *frame->AutoSaver());
+            ShowStartupList(frame);
+        },
+        Qt::QueuedConnection);
     engineInitialized_ = true;
     return true;
 }

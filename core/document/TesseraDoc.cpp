@@ -8,6 +8,7 @@
 
 #include "core/document/AppEventHub.h"
 #include "core/document/AtomicFile.h"
+#include "core/document/SavedVersions.h"
 #include "core/document/TreeEdits.h"
 #include "core/generation/FileCollection.h"
 #include "core/model/ModelHooks.h"
@@ -128,6 +129,8 @@ bool CTesseraDoc::OnOpenDocument(const std::string& filePath) {
 
 bool CTesseraDoc::OnSaveDocument(const std::string& filePath) {
     if (shownPage) SyncSharedFromPage(*shownPage);
+    // The file about to be replaced stays as a saved version.
+    KeepSavedVersion(filePath);
     const auto writeSite = [this](const TextSink& write) { return WriteSiteFile(site, write); };
     switch (WriteFileAtomically(filePath, writeSite)) {
         case AtomicWriteResult::CannotCreate:

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "core/document/UndoRedo.h"
@@ -43,6 +44,13 @@ public:
     std::string path;
     std::string title;
     bool modified = false;
+    // Counts the changes marked through MarkChanged, so that a watcher can tell a
+    // new change from a modified state it has seen.
+    uint64_t changeCount = 0;
+    void MarkChanged() {
+        modified = true;
+        ++changeCount;
+    }
     // The page the document's design view shows, or null; the view keeps it up to
     // date through CTreeEdits::ShowPage.
     CTsObject* shownPage = nullptr;

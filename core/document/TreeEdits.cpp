@@ -78,7 +78,7 @@ void HandClipboardsOver(const CTsObject& closingSite) {
 
 void CTreeEdits::Record(CAction* action) { doc_.history.AddAction(action); }
 
-void CTreeEdits::SetModified() { doc_.modified = true; }
+void CTreeEdits::SetModified() { doc_.MarkChanged(); }
 
 bool CTreeEdits::InsertObject(CTsObject* parent, CTsObject* object, int index) {
     if (!parent || !object) return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/document/AppEventHub.h"
+#include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
 #include "core/services/Log.h"
 
@@ -54,11 +55,55 @@ CAction::~CAction() {
     ReleaseIfAny(target);
 }
 
-CAction* CAction::PropertyChange(CTsObject& object) {
+namespace {
+
+CAction* SnapshotOf(CTsObject& object) {
     CTsObject* before = CTsObject::MakeCopy(object);
     object.AddRef();
     // The state after the change is taken at the first undo.
     return NewAction(ActionPropertyChange, &object, before, new CTsObject, -1);
+}
+
+void CollectDescendants(CTsObject& object, std::vector<CTsObject*>& out) {
+    for (CTsObject* child : object.children) {
+        out.push_back(child);
+        CollectDescendants(*child, out);
+    }
+}
+
+// The objects whose state a change of `object` can reach besides its own: the
+// other members of its shared group, and for the site every object, whose
+// viewport lists follow the site's viewports.
+std::vector<CTsObject*> OtherMembers(CTsObject& object) {
+    std::vector<CTsObject*> others;
+    if (object.IsSite()) {
+        CollectDescendants(object, others);
+        return others;
+    }
+    const CTsObject* site = object.root;
+    if (!site || !CTsObject::IsLive(site) || !site->IsSite()) return others;
+    for (CTsObject* member : FindGroup(site->sharedGroups, &object))
+        if (member != &object) others.push_back(member);
+    return others;
+}
+
+void UndoPropertyChange(CAction& action) {
+    action.second->CopyFrom(*action.target);
+    action.target->CopyFrom(*action.first);
+    for (auto& member : action.members) UndoPropertyChange(*member);
+}
+
+void RedoPropertyChange(CAction& action) {
+    action.target->CopyFrom(*action.second);
+    for (auto& member : action.members) RedoPropertyChange(*member);
+}
+
+}  // namespace
+
+CAction* CAction::PropertyChange(CTsObject& object) {
+    CAction* action = SnapshotOf(object);
+    for (CTsObject* member : OtherMembers(object)) action->members.emplace_back(SnapshotOf(*member));
+    return action;
 }
 
 CAction* CAction::Removal(CTsObject& parent, CTsObject& child, int index) {
@@ -91,8 +136,7 @@ void ApplyUndo(CAction& action, const std::function<void()>& treeChanged) {
             for (auto part = action.parts.rbegin(); part != action.parts.rend(); ++part) ApplyUndo(**part, treeChanged);
             return;
         case ActionPropertyChange:
-            action.second->CopyFrom(*action.target);
-            action.target->CopyFrom(*action.first);
+            UndoPropertyChange(action);
             Raise(RefreshProperties, action.target);
             Raise(SetModified);
             return;
@@ -120,7 +164,7 @@ void ApplyRedo(CAction& action, const std::function<void()>& treeChanged) {
             for (CAction* part : action.parts) ApplyRedo(*part, treeChanged);
             return;
         case ActionPropertyChange:
-            action.target->CopyFrom(*action.second);
+            RedoPropertyChange(action);
             Raise(RefreshProperties, action.target);
             Raise(SetModified);
             return;

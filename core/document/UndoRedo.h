@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ enum ActionKind : int {
 //   page switch: first = the page switched to, second = the page switched from
 //   group: parts = actions undone together, last first (one step for a command
 //          that changes many objects)
+// A property change of a member of a shared group holds the same record for each
+// other member (`members`): the members follow each other through page switches
+// and saves, which the history does not record, so undo and redo restore the
+// whole group as it stood, not the one member. A change of the site holds one for
+// every object of it: a change of its viewports rebuilds their viewport lists.
 class CAction {
 public:
     CAction() = default;
@@ -32,7 +38,8 @@ public:
     CAction(const CAction&) = delete;
     CAction& operator=(const CAction&) = delete;
 
-    // A snapshot of the object's own state (no children) before it changes.
+    // A snapshot of the object's own state (no children) before it changes, with
+    // one of each other member of its shared group (of every object, for the site).
     static CAction* PropertyChange(CTsObject& object);
     // `child` has just left `parent` at `index`; the action keeps the reference
     // the parent held.
@@ -49,6 +56,7 @@ public:
     CTsObject* second = nullptr;
     int index = -1;
     std::vector<CAction*> parts;  // a group's actions, owned
+    std::vector<std::unique_ptr<CAction>> members;
 };
 
 // Reverts / repeats one action on the tree and raises the events that show it.

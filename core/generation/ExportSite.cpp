@@ -3,6 +3,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "core/generation/ExportMarker.h"
 #include "core/generation/FileCollection.h"
 #include "core/generation/LibraryPath.h"
 #include "core/generation/OrderedPageRender.h"
@@ -53,6 +54,17 @@ void RegisterExternalFiles(const CTsObject& object, const std::string& directory
     for (const std::string& entry : SplitNonEmpty(object.externalFiles, ';'))
         RegisterCopy(ResolveLibraryPath(entry), directory, copies);
     for (const CTsObject* child : object.children) RegisterExternalFiles(*child, directory, copies);
+}
+
+// The paths below the export folder that the export writes: its pages and the
+// destinations of its copies.
+std::vector<std::string> WrittenPaths(const CTsObject& site, const std::string& target, const CopyList& copies) {
+    std::vector<std::string> written;
+    for (const CTsObject* page : site.children) written.push_back(page->GetName() + ".htm");
+    const std::string prefix = target + "/";
+    for (const std::string& destination : copies.Destinations())
+        if (destination.compare(0, prefix.size(), prefix) == 0) written.push_back(destination.substr(prefix.size()));
+    return written;
 }
 
 void RegisterFilesFolder(const std::string& directory, CopyList& copies) {
@@ -108,5 +120,7 @@ bool ExportSite(CTsObject& site, const std::string& directory, const std::string
     RegisterExternalFiles(site, target, copies);
     RegisterFilesFolder(target, copies);
     leftOut = copies.leftOut;
+    // The marker first: even an export that fails part way lists what it wrote.
+    WriteExportMarker(target, WrittenPaths(site, target, copies));
     return CopyFiles(copies);
 }

@@ -21,6 +21,8 @@ class CTsObject;
 // devices, links out of the site's folder and files elsewhere are left as written
 // and logged; what stands in the directory is replaced, never written
 // through; collected files never take a name the site's "files" folder has.
+// The folder receives the export marker listing what the export wrote
+// (ExportMarker.h).
 //
 // Pages are generated on `threads` threads (0: one per core, 1: in turn); the
 // files, messages and log entries are the same and in the same order either way.

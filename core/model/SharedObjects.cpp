@@ -72,9 +72,14 @@ void CopyPropertiesKeepName(CTsObject& member, const CTsObject& source) {
     if (CTsProperty* own = member.properties.FindOwn("name")) own->SetValue(PropertyVariant(name));
 }
 
+bool LiesInSite(const CTsObject& object) {
+    const CTsObject* page = object.GetPage();
+    return page && page->parent && page->parent == object.root && page->parent->IsSite();
+}
+
 void SyncShared(const CSharedObjectList& groups, CTsObject& object) {
     for (CTsObject* member : FindGroup(groups, &object))
-        if (member != &object) CopyPropertiesKeepName(*member, object);
+        if (member != &object && LiesInSite(*member)) CopyPropertiesKeepName(*member, object);
     for (CTsObject* child : object.children) SyncShared(groups, *child);
 }
 

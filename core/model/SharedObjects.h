@@ -26,8 +26,12 @@ bool IsSharedOnPage(const CSharedObjectList& groups, const CTsObject* object, co
 // The member's properties become a copy of the source's (viewport lists
 // included); the member keeps its own name.
 void CopyPropertiesKeepName(CTsObject& member, const CTsObject& source);
+// True when the object lies on a page of its site, not in a part of the tree
+// that only the undo history holds.
+bool LiesInSite(const CTsObject& object);
 // Pushes the properties of the object, and of each of its descendants, to the
-// other members of its group.
+// other members of its group that lie in the site: a member held only by the
+// history keeps the state the history will bring it back with.
 void SyncShared(const CSharedObjectList& groups, CTsObject& object);
 // SyncShared for the objects of a page shown in a design view, with the check
 // that its root is a site ("only site object can link two object" otherwise).

@@ -1,5 +1,7 @@
 #include "core/model/SiteArchive.h"
 
+#include "core/model/SharedObjects.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "core/model/ModelHooks.h"
+#include "core/model/SharedObjects.h"
 #include "core/model/SiteLoading.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
@@ -100,16 +103,24 @@ void LoadChildren(CTsObject& object, CJsonArchive& archive, int version, Unnamed
     }
 }
 
+// The members of a group that lie on a page: one kept only by the undo history
+// is no member the file knows.
+std::vector<std::string> StoredMemberNames(const COneSharedObjectList& group) {
+    std::vector<std::string> names;
+    for (const CTsObject* member : group)
+        if (member && LiesInSite(*member)) names.push_back(member->GetName());
+    return names;
+}
+
+// A group with fewer than two members on pages links nothing and is left out, so
+// a site whose shared paste was undone saves as it did before the paste.
 void StoreGroups(CSharedObjectList& groups, CJsonArchive& archive) {
-    for (size_t g = 0; g < groups.size(); ++g) {
-        archive.EnterIndex(static_cast<int>(g));
-        const COneSharedObjectList& group = groups[g];
-        for (size_t j = 0; j < group.size(); ++j) {
-            // A member kept only by the undo history leaves its place empty.
-            if (!group[j] || !group[j]->GetPage()) continue;
-            std::string name = group[j]->GetName();
-            archive.TextElement(static_cast<int>(j), name);
-        }
+    int stored = 0;
+    for (const COneSharedObjectList& group : groups) {
+        std::vector<std::string> names = StoredMemberNames(group);
+        if (names.size() < 2) continue;
+        archive.EnterIndex(stored++);
+        for (size_t j = 0; j < names.size(); ++j) archive.TextElement(static_cast<int>(j), names[j]);
         archive.Leave();
     }
 }

@@ -534,6 +534,32 @@ private slots:
         copy.remove();
     }
 
+    // A folder of someone else keeps its files: the export goes into a new
+    // subfolder named after the site, and a second export there replaces only
+    // what the first one wrote.
+    void exportIntoAFolderOfSomeoneElseGoesIntoASubfolder() {
+        QTemporaryDir documents;
+        QFile thesis(documents.filePath("thesis.odt"));
+        QVERIFY(thesis.open(QIODevice::WriteOnly));
+        thesis.close();
+        Document()->site.SetProperty("export-directory", documents.path().toStdString());
+        const auto original = askExportIntoSubfolder;
+        askExportIntoSubfolder = [](const std::string&, const std::string&) { return true; };
+        ResetPrompt();
+        openedPaths.clear();
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<CChooseDirDlg*>(QApplication::activeModalWidget())) dialog->OnOK();
+        });
+        frame->Command(ID_EXPORT_SITE)->trigger();
+        askExportIntoSubfolder = original;
+        const QString subfolder = documents.filePath(QString::fromStdString(Document()->site.GetName()));
+        QCOMPARE(openedPaths, QStringList{subfolder});
+        QVERIFY(QFile::exists(subfolder + "/index.htm"));
+        QVERIFY(QFile::exists(subfolder + "/.quillora-export"));
+        QVERIFY(thesis.exists());
+        QVERIFY(prompt.questions.empty());
+    }
+
     void previewOpensTheShownPageFromAFreshFolder() {
         const QString stale = PreviewDirectoryPath() + "/stale.htm";
         QDir().mkpath(PreviewDirectoryPath());

@@ -16,6 +16,7 @@
 
 #include "app/browser/ChooseDirDlg.h"
 #include "app/design/ChildFrame.h"
+#include "app/dialogs/VersionsDlg.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandPrompts.h"
@@ -219,9 +220,10 @@ private slots:
         QCOMPARE(frame->windowTitle(), QString("second.quillora - Quillora"));
     }
 
-    // Exit asks for every modified site; a cancel keeps the program and that
-    // site open, with its panes.
-    void exitCancelledAtTheSecondSiteKeepsItsPanes() {
+    // Exit asks about every modified site before it closes any: a cancel at the
+    // second keeps the program and both sites open, the active one with its panes;
+    // answering No to both closes them all.
+    void exitCancelledAtTheSecondSiteKeepsEverySiteOpen() {
         CTesseraDoc* first = Document();
         CTesseraDoc* second = OpenCopy("modified.quillora");
         QVERIFY(second);
@@ -229,12 +231,39 @@ private slots:
         for (CTesseraDoc* document : {first, second}) CTreeEdits(*document).AddPage();
         answers = {QMessageBox::No, QMessageBox::Cancel};
         QVERIFY(!frame->close());
-        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked, (QStringList{QString::fromStdString(first->site.GetName()), "modified.quillora"}));
         QVERIFY(frame->isVisible());
-        QCOMPARE(Documents()->Documents(), std::vector<CTesseraDoc*>{second});
+        QCOMPARE(Documents()->Documents(), (std::vector<CTesseraDoc*>{first, second}));
+        QVERIFY(first->modified && second->modified);
         QVERIFY(WaitUntil([&] { return SiteTree()->topLevelItem(0) != nullptr; }));
-        QCOMPARE(CTreePane::ObjectOf(SiteTree()->topLevelItem(0)), &second->site);
+        QCOMPARE(CTreePane::ObjectOf(SiteTree()->topLevelItem(0)), &first->site);
         QVERIFY(frame->ObjectView()->Tree()->topLevelItem(0));
+
+        asked.clear();
+        answers = {QMessageBox::No, QMessageBox::No};
+        Documents()->CloseAllDocuments();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(NoWindowsLeft());
+    }
+
+    // A modified site shows "*" in its tab and in the window title until it is
+    // saved; the save question names it by its file name.
+    void modifiedSitesAreMarkedInTheTabAndTheTitle() {
+        CTesseraDoc* document = OpenCopy("marked.quillora");
+        QVERIFY(document);
+        auto* window = Documents()->FramesOf(document).front();
+        QVERIFY(!window->windowTitle().endsWith("*"));
+        QCOMPARE(frame->windowTitle(), QString("marked.quillora - Quillora"));
+        Trigger(ID_ADD_PAGE);
+        QVERIFY(document->modified);
+        QVERIFY(window->windowTitle().endsWith("*"));
+        QCOMPARE(frame->windowTitle(), QString("marked.quillora* - Quillora"));
+        answers = {QMessageBox::Cancel};
+        Trigger(ID_FILE_CLOSE);
+        QCOMPARE(asked, QStringList{"marked.quillora"});
+        Trigger(ID_FILE_SAVE);
+        QVERIFY(!window->windowTitle().endsWith("*"));
+        QCOMPARE(frame->windowTitle(), QString("marked.quillora - Quillora"));
     }
 
     void captionReturnsToTheProgramNameWhenTheLastSiteCloses() {
@@ -383,6 +412,31 @@ private slots:
         CTesseraDoc closed;
         QVERIFY(closed.OnOpenDocument(moved.toStdString()));
         QCOMPARE(closed.site.children.size(), reread.site.children.size() + 1);
+    }
+
+    // Each save keeps the file it replaces; reverting to the older of two opens it
+    // modified under the site's path, in place of the site open unchanged.
+    void revertOpensAnOlderVersionModifiedUnderTheSitePath() {
+        CTesseraDoc* document = OpenCopy("versions.quillora");
+        QVERIFY(document);
+        const size_t fixturePages = document->site.children.size();
+        for (int save = 0; save < 2; ++save) {
+            Trigger(ID_ADD_PAGE);
+            Trigger(ID_FILE_SAVE);
+        }
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<CVersionsDlg*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->Rows()->topLevelItemCount() != 2) return;
+            dialog->Rows()->setCurrentItem(dialog->Rows()->topLevelItem(1));  // the older
+            dialog->accept();
+        });
+        frame->findChild<QAction*>("RevertToSavedVersion")->trigger();
+        QVERIFY(WaitUntil([&] { return Documents()->Documents().size() == 2; }));
+        CTesseraDoc* reverted = Document();
+        QCOMPARE(QString::fromStdString(reverted->path), scratch.filePath("versions.quillora"));
+        QVERIFY(reverted->modified);
+        QCOMPARE(reverted->site.children.size(), fixturePages);
+        QCOMPARE(frame->windowTitle(), QString("versions.quillora* - Quillora"));
     }
 
     // Redo and the page commands of the main menu.

@@ -3,9 +3,11 @@
 // their definitions and store only what was written) and one whose every property
 // map holds all of its entries itself, the plain map. After every step both must
 // hold the same values in every viewport, show the same messages and save the
-// same bytes; a saved file reopened must do the same again.
+// same bytes; a saved file reopened must do the same again. Every moment of the
+// history saves the same bytes whenever undo or redo comes back to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -189,13 +191,66 @@ protected:
     }
 
     void RunSequence(unsigned seed, int steps);
+    // The saved bytes at the history's position: compared with those of the same
+    // moment before when undo or redo brought the document back to it, kept as
+    // that moment's bytes while nothing is left to redo.
+    void CheckMoment(bool travelled);
+    void UndoAndRedoEverything();
+    std::string SavedBytes();
 
     CRecordingPrompt prompt_;
     CScopedLibrary library_;
     CScratchDirectory scratch_;
     Side lean_, plain_;
     Side* acting_ = nullptr;
+    // Per depth of the undo list, the bytes saved at that moment; empty for a
+    // moment inside one step (a paste of two objects records two insertions).
+    std::vector<std::string> moments_;
+    size_t lastDepth_ = 0;
 };
+
+// What a save writes: the shown page's shared copies brought up to date (on both
+// sides, which stay alike), then the text.
+std::string EditSequences::SavedBytes() {
+    for (Side* side : {&lean_, &plain_})
+        Act(*side, [&] {
+            if (side->doc->shownPage) SyncSharedFromPage(*side->doc->shownPage);
+        });
+    return SiteFileText(lean_.doc->site);
+}
+
+void EditSequences::CheckMoment(bool travelled) {
+    const CUndoRedo& history = lean_.doc->history;
+    const size_t depth = history.UndoList().size();
+    // The plain document saves the same bytes (ExpectSame).
+    const std::string bytes = SavedBytes();
+    const bool known = depth < moments_.size() && !moments_[depth].empty();
+    if (known && (travelled || !history.RedoList().empty())) {
+        ASSERT_EQ(bytes, moments_[depth]) << "depth " << depth << "\n" << history.DumpText();
+    }
+    const size_t before = lastDepth_;
+    lastDepth_ = depth;
+    if (!history.RedoList().empty()) return;
+    moments_.resize(depth + 1);
+    // Moments a step went through at once were never seen on their own.
+    for (size_t inside = std::min(before, depth) + 1; inside < depth; ++inside) moments_[inside].clear();
+    moments_[depth] = bytes;
+}
+
+void EditSequences::UndoAndRedoEverything() {
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo all" : "redo all");
+        bool moved = true;
+        while (moved) {
+            Both([&](CTesseraDoc& doc, CTreeEdits&, std::vector<CTsObject*>&) {
+                moved = undo ? doc.history.Undo() : doc.history.Redo();
+            });
+            ExpectSame("travel");
+            CheckMoment(true);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
 
 // A property an edit can change (neither the name nor the viewports, which have
 // steps of their own), chosen by `pick`; empty when the object has none.
@@ -207,9 +262,12 @@ std::string EditableName(const CTsObject& object, unsigned pick) {
 }
 
 void EditSequences::RunSequence(unsigned seed, int steps) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
+    moments_.clear();
+    lastDepth_ = lean_.doc->history.UndoList().size();
     for (int step = 0; step < steps; ++step) {
-        const unsigned kind = random() % 12;
+        const unsigned kind = random() % 15;
         const unsigned a = random(), b = random(), c = random();
         const size_t count = ObjectCount();
         std::string label = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " kind " + std::to_string(kind);
@@ -276,6 +334,29 @@ void EditSequences::RunSequence(unsigned seed, int steps) {
                     else edits.AppendObject(doc.shownPage, nullptr, kTypes[b % std::size(kTypes)]);
                 });
                 break;
+            case 12:  // a member of a shared group edited on its page
+                Both([&](CTesseraDoc& doc, CTreeEdits& edits, std::vector<CTsObject*>&) {
+                    std::vector<CTsObject*> members;
+                    for (const COneSharedObjectList& group : doc.site.sharedGroups)
+                        for (CTsObject* member : group)
+                            if (member->GetPage() && doc.HasPage(member->GetPage())) members.push_back(member);
+                    if (members.empty()) return;
+                    CTsObject* member = members[a % members.size()];
+                    edits.ShowPage(member->GetPage(), false);
+                    const std::string name = EditableName(*member, b);
+                    if (name.empty()) return;
+                    edits.RecordPropertyChange(member);
+                    member->SetProperty(name, PropertyVariant(kTexts[c % std::size(kTexts)]));
+                });
+                break;
+            case 13:  // undo everything, then redo everything
+                UndoAndRedoEverything();
+                break;
+            case 14:  // undo a few steps
+                Both([&](CTesseraDoc& doc, CTreeEdits&, std::vector<CTsObject*>&) {
+                    for (unsigned n = 0; n < 1 + a % 4; ++n) doc.history.Undo();
+                });
+                break;
             case 10:  // save, then reopen
             case 11: {
                 const std::string leanPath = scratch_.Join("lean.quillora"), plainPath = scratch_.Join("plain.quillora");
@@ -297,9 +378,17 @@ void EditSequences::RunSequence(unsigned seed, int steps) {
                 break;
             }
         }
+        SCOPED_TRACE(label);
         ExpectSame(label);
         if (HasFatalFailure()) return;
+        if (kind == 10) {
+            moments_.clear();
+            lastDepth_ = 0;
+        }
+        CheckMoment(kind == 4 || kind == 5 || kind == 14);
+        if (HasFatalFailure()) return;
     }
+    UndoAndRedoEverything();
 }
 
 TEST_F(EditSequences, LeanMapsBehaveAsPlainMapsThroughRandomEdits) {

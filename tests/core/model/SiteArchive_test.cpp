@@ -246,7 +246,7 @@ TEST_P(SiteArchiveTest, StoredValuesFollowTheCurrentTypeOfTheirPropertyAndOddSha
     EXPECT_TRUE(read.sharedGroups.empty());
 }
 
-TEST_P(SiteArchiveTest, AMemberKeptOnlyByTheHistoryIsWrittenAsNullAndDroppedOnReading) {
+TEST_P(SiteArchiveTest, AMemberKeptOnlyByTheHistoryIsLeftOutWithAGroupItLeavesAlone) {
     CTsObject site;
     CTsObject* a = site.children[static_cast<size_t>(site.CreatePage())];
     CTsObject* b = site.children[static_cast<size_t>(site.CreatePage())];
@@ -255,10 +255,19 @@ TEST_P(SiteArchiveTest, AMemberKeptOnlyByTheHistoryIsWrittenAsNullAndDroppedOnRe
     LinkShared(site.sharedGroups, removed, kept);
     a->RemoveChild(removed);  // the reference now belongs to "the history" of this test
 
-    const std::string text = Store(site);
-    EXPECT_NE(text.find("[ null, \"Label2\" ]"), std::string::npos) << text;
+    CTsObject* third = Child(*a, "_Basic_Label");
+    LinkShared(site.sharedGroups, kept, third);
+    // The group still links two objects on pages: only the removed one is left out.
+    std::string text = Store(site);
+    EXPECT_NE(text.find("[ \"" + kept->GetName() + "\", \"" + third->GetName() + "\" ]"), std::string::npos) << text;
+    EXPECT_EQ(Load(text).sharedGroups.size(), 1u);
+    // One object on a page links nothing: no group is written.
+    a->RemoveChild(third);
+    text = Store(site);
+    EXPECT_NE(text.find("\"sharedobject\" : null"), std::string::npos) << text;
     EXPECT_TRUE(Load(text).sharedGroups.empty());
     removed->Release();
+    third->Release();
 }
 
 TEST_P(SiteArchiveTest, GroupNamesResolveToTheFirstObjectDepthFirstAndUnknownNamesAreSkipped) {
