@@ -4,7 +4,6 @@
 
 #include "core/document/SavedVersions.h"
 
-class CDocManager;
 class QTreeWidget;
 
 // "Revert to Saved Version": the versions the saves of a site kept (time, size,
@@ -20,8 +19,3 @@ public:
 private:
     QTreeWidget* rows_;
 };
-
-// File > Revert to Saved Version...: the chosen version of the active site opens
-// as a modified site under the site's path; nothing is overwritten until it is
-// saved. Says so when the site has no file or no versions yet.
-void RevertToSavedVersion(CDocManager& documents, QWidget* parent);

@@ -39,7 +39,7 @@
 #include "app/shell/DocManager.h"
 #include "app/shell/Looks.h"
 #include "app/shell/QtWidgetMenu.h"
-#include "app/dialogs/VersionsDlg.h"
+#include "app/shell/VersionRevert.h"
 #include "app/services/AutoSaver.h"
 #include "app/shell/ObjectView.h"
 #include "app/shell/SiteView.h"

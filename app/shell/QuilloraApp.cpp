@@ -11,7 +11,7 @@
 #include "app/design/ClientExtensionHandler.h"
 #include "app/design/HubHandlers.h"
 #include "app/dialogs/WidgetListDlg.h"
-#include "app/services/RecoveryOffer.h"
+#include "app/shell/RecoveryOffer.h"
 #include "app/services/Tracking.h"
 #include "app/services/UpdateCheck.h"
 #include "app/shell/AppIcon.h"

@@ -15,7 +15,7 @@
 
 #include "app/dialogs/RecoverDlg.h"
 #include "app/services/AutoSaver.h"
-#include "app/services/RecoveryOffer.h"
+#include "app/shell/RecoveryOffer.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/QuilloraApp.h"

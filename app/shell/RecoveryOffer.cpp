@@ -1,4 +1,4 @@
-#include "app/services/RecoveryOffer.h"
+#include "app/shell/RecoveryOffer.h"
 
 #include <QApplication>
 #include <QFile>
