@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-
 CVersionsDlg::CVersionsDlg(const std::vector<SavedVersion>& versions, QWidget* parent) : QDialog(parent) {
     setWindowTitle("Revert to Saved Version");
     rows_ = new QTreeWidget(this);
