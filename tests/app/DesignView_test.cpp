@@ -467,8 +467,8 @@ private slots:
     }
 
     // A site file naming a folder that does not exist: the command makes nothing
-    // before the user confirms, so Cancel (of the dialog, or of its question)
-    // leaves nothing behind.
+    // before the user confirms, so Cancel of the dialog leaves nothing behind;
+    // OK is the confirmation, and only then is the folder made.
     void exportFolderNamedByTheSiteIsNotCreatedOnCancel() {
         QTemporaryDir target;
         const QString directory = target.filePath("new/a/b/c");
@@ -481,14 +481,15 @@ private slots:
         frame->Command(ID_EXPORT_SITE)->trigger();
         QVERIFY(!QFileInfo::exists(target.filePath("new")));
 
-        prompt.Script(PromptAnswer::Cancel);
+        QVERIFY(openedPaths.isEmpty());
+
         QTimer::singleShot(0, [] {
             if (auto* dialog = qobject_cast<CChooseDirDlg*>(QApplication::activeModalWidget())) dialog->OnOK();
         });
         frame->Command(ID_EXPORT_SITE)->trigger();
-        QCOMPARE(prompt.questions.size(), size_t(1));
-        QVERIFY(!QFileInfo::exists(target.filePath("new")));
-        QVERIFY(openedPaths.isEmpty());
+        QVERIFY(prompt.questions.empty());
+        QCOMPARE(openedPaths, QStringList{directory});
+        QVERIFY(QFile::exists(directory + "/index.htm"));
     }
 
     // A picture kept outside the site's folder: the export leaves it out, and its
