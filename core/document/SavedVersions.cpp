@@ -95,8 +95,12 @@ bool KeepSavedVersion(const std::string& sitePath, size_t maxCount, uintmax_t ma
     if (!fs::is_regular_file(sitePath, error)) return true;
     const std::string directory = VersionsDirectory(sitePath);
     if (!MakeDirectories(directory)) return false;
+    // Later than every kept version even when saves follow each other within a
+    // millisecond, or the clock went back: the order of the names is the order
+    // of the saves, and the limits drop the oldest.
     int64_t savedAt = NowMs();
-    while (fs::exists(PathJoin(directory, std::to_string(savedAt) + kExtension), error)) ++savedAt;
+    const std::vector<SavedVersion> kept = VersionFiles(directory);
+    if (!kept.empty()) savedAt = std::max(savedAt, kept.front().savedAt + 1);
     const std::string target = PathJoin(directory, std::to_string(savedAt) + kExtension);
     if (!fs::copy_file(sitePath, target, fs::copy_options::none, error)) return false;
     DropBeyondLimits(directory, maxCount, maxBytes);

@@ -57,4 +57,23 @@ TEST_F(SavedVersionsTest, TheLimitsDropTheOldestFirst) {
     EXPECT_EQ(versions[1].size, 104u);
 }
 
+// A kept version named later than now (saves within one millisecond whose older
+// names the limits removed, or a clock set back) must not make the next save
+// sort as the oldest and be the one the limits drop.
+TEST_F(SavedVersionsTest, ANewVersionIsNewerThanEveryKeptOne) {
+    const std::string path = scratch.Join("site.quillora");
+    ASSERT_TRUE(WriteTextFile(path, "first"));
+    ASSERT_TRUE(KeepSavedVersion(path, 20, 1000));
+    const std::vector<SavedVersion> first = ListSavedVersions(path);
+    ASSERT_EQ(first.size(), 1u);
+    const fs::path ahead = fs::path(first[0].path).parent_path() / (std::to_string(first[0].savedAt + 3600000) + ".quillora");
+    fs::rename(first[0].path, ahead);
+
+    ASSERT_TRUE(WriteTextFile(path, "second!"));
+    ASSERT_TRUE(KeepSavedVersion(path, 1, 1000));
+    const std::vector<SavedVersion> kept = ListSavedVersions(path);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].size, 7u);
+}
+
 }  // namespace
