@@ -12,8 +12,6 @@ public:
     CHubBindings(const CHubBindings&) = delete;
     CHubBindings& operator=(const CHubBindings&) = delete;
 
-    const HUBPARTS& Parts() const { return parts_; }
-
 private:
     HUBPARTS parts_;
 };
