@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <cstdlib>
+
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -143,8 +145,29 @@ void CTesseraView::resizeEvent(QResizeEvent* event) {
     overlayRefreshQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         overlayRefreshQueued_ = false;
-        if (currentPage_) AfterPageLoaded(false);
+        RefreshAfterResize(kResizeRefreshTries);
     });
+}
+
+// The page learns its new width from its renderer some time after the view
+// was resized; a measurement taken before that sees the old layout. So the
+// overlays are measured once the page has the width the view gave it (or,
+// should it never get there, after the last try).
+void CTesseraView::RefreshAfterResize(int triesLeft) {
+    if (!currentPage_ || overlayRefreshQueued_) return;
+    if (triesLeft > 1 && !PageHasBrowserWidth()) {
+        QTimer::singleShot(kResizeRefreshRetryMs, this, [this, triesLeft] { RefreshAfterResize(triesLeft - 1); });
+        return;
+    }
+    AfterPageLoaded(false);
+}
+
+bool CTesseraView::PageHasBrowserWidth() {
+    QWebEngineView* browser = Browser();
+    if (!browser) return true;
+    const int pageWidth = RunScript("String(window.innerWidth)").toInt();
+    if (pageWidth <= 0) return true;  // no document to measure: nothing is stale
+    return std::abs(pageWidth - browser->width() * 100 / zoomPercent_) <= 2;  // rounding of zoom
 }
 
 QString CTesseraView::EditingFileUrl() const {

@@ -608,11 +608,16 @@ private slots:
         }
         frame->resize(original);
         // Once the layout has settled the overlays follow the page's width.
-        QVERIFY(WaitUntil([&] {
+        QString seen;
+        QVERIFY2(WaitUntil([&] {
             const QRect shown = ElementBox(View(), "Masthead");
             const int pageWidth = View()->RunScript("String(document.documentElement.clientWidth)").toInt();
-            return !shown.isNull() && RectOf(Named("Masthead")) == shown && shown.width() == pageWidth;
-        }, 20000));
+            const QRect measured = RectOf(Named("Masthead"));
+            seen = QString("page %1 wide, Masthead shown at %2,%3 %4x%5, measured %6,%7 %8x%9")
+                       .arg(pageWidth).arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                       .arg(measured.x()).arg(measured.y()).arg(measured.width()).arg(measured.height());
+            return !shown.isNull() && measured == shown && shown.width() == pageWidth;
+        }, 20000), qPrintable(seen));
     }
 
     void closingAModifiedDocumentAsksAndCancelKeepsIt() {
