@@ -37,6 +37,13 @@
 
 namespace {
 
+// Overlay scripts draw into the design page's overlay layer; the in-place
+// editing page has none, nor has a page that is being replaced.
+QString WithOverlayLayer(const std::string& script) {
+    if (script.empty()) return {};
+    return QString("if(document.getElementById('shadow_objects')){%1}").arg(QString::fromStdString(script));
+}
+
 constexpr const char* kMemoryBaseUrl = "file:///c:/a.htm";
 // setHtml navigates to a data address of the percent-encoded text, and the engine
 // refuses addresses longer than 2 MB: larger documents go through a file.
@@ -251,7 +258,7 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
     CPageWork work(*this);
     const std::vector<std::string> frames = MeasuredFrames();
     if (handler_ && Browser()) {
-        ExecuteScript(handler_, Q(OverlayScript(FramesMarkup(frames))));
+        ExecuteScript(handler_, WithOverlayLayer(OverlayScript(FramesMarkup(frames))));
         shownFrames_ = frames;
         if (selectAfterLoad_) {
             selectAfterLoad_ = false;
@@ -294,7 +301,7 @@ void CTesseraView::RefreshOverlays(const std::string& statements) {
     if (!currentPage_ || !handler_ || !Browser()) return;
     CPageWork work(*this);
     const std::vector<std::string> frames = MeasuredFrames(statements);
-    ExecuteScript(handler_, Q(OverlayUpdateScript(shownFrames_, frames)));
+    ExecuteScript(handler_, WithOverlayLayer(OverlayUpdateScript(shownFrames_, frames)));
     shownFrames_ = frames;
 }
 
@@ -313,7 +320,10 @@ void CTesseraView::ReadScroll(int& x, int& y) {
 
 QString CTesseraView::ScrollScript(int x, int y) const {
     if (!handler_) return {};
-    return QString("document.body.scrollLeft=%1;document.body.scrollTop=%2;window.scrollTo(%1,%2);").arg(x).arg(y);
+    // A page being replaced may have no body yet; the next load restores the scroll.
+    return QString("if(document.body){document.body.scrollLeft=%1;document.body.scrollTop=%2;window.scrollTo(%1,%2);}")
+        .arg(x)
+        .arg(y);
 }
 
 bool CTesseraView::ShowsPage() const {
