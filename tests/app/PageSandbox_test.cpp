@@ -89,7 +89,7 @@ class PageSandboxTest : public QObject, public CDesignViewFixture {
     QString sitePath_;
     std::unique_ptr<LocalHttpServer> listener_;
 
-    QString Run(const QString& script) { return View()->RunScript(script); }
+    QString Run(const QString& script) { return AskPage(View()->Handler(), script); }
 
     // Puts `script` into the page's head and shows the page again.
     bool ShowWithScript(const QString& script) {
