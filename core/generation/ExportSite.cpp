@@ -7,7 +7,7 @@
 #include "core/generation/FileCollection.h"
 #include "core/generation/LibraryPath.h"
 #include "core/generation/OrderedPageRender.h"
-#include "core/generation/OutputFile.h"
+#include "core/generation/PageWriter.h"
 #include "core/generation/SafeCopy.h"
 #include "core/generation/TextUtil.h"
 #include "core/model/TsObject.h"
@@ -37,17 +37,37 @@ bool CheckPageNames(const CTsObject& site) {
     return true;
 }
 
-// Writes a page's document; on failure gives the path it could not write.
-bool WritePage(const CTsObject& page, std::string& document, const std::string& directory, CopyList& copies,
-               CSafeCopier& writer, std::string& unwritten) {
-    const std::string path = PathJoin(directory, page.GetName() + ".htm");
+// Rewrites a page's file addresses and hands it to the writer; false once a page
+// could not be written. Registering a page's files may log, so it waits for the
+// pages before it: after a page that cannot be written no later one registers
+// anything, as when each page was written before the next was begun.
+bool HandOverPage(const CTsObject& page, std::string& document, const std::string& directory, CopyList& copies,
+                  CPageWriter& writer) {
     // Only a text that names a local file has anything to rewrite.
-    if (document.find("file://") != std::string::npos) document = RewriteFileUrls(document, directory, copies);
-    // A link standing where the page goes is replaced, not written through.
-    std::error_code error;
-    if (writer.PrepareDestination(path, error) && WriteTextWithCrLf(path, document)) return true;
-    unwritten = path;
-    return false;
+    if (document.find("file://") != std::string::npos) {
+        std::string unwritten;
+        if (!writer.Finish(unwritten)) return false;
+        document = RewriteFileUrls(document, directory, copies);
+    } else if (writer.Stopped()) {
+        return false;
+    }
+    writer.Write(PathJoin(directory, page.GetName() + ".htm"), std::move(document));
+    return true;
+}
+
+// Pages are rendered on several threads and handed over, with their files
+// registered, one after another in page order; a thread of its own writes them.
+// Gives the page that could not be written, empty when all were.
+std::string WritePages(CTsObject& site, const std::string& target, CopyList& copies, CSafeCopier& copier,
+                       unsigned threads) {
+    CPageWriter writer(copier);
+    const auto handOver = [&](CTsObject& page, std::string& document) {
+        return HandOverPage(page, document, target, copies, writer);
+    };
+    RenderPagesInOrder(site.children, PageForm::Export, threads, handOver);  // stops only when the writer did
+    std::string unwritten;
+    writer.Finish(unwritten);
+    return unwritten;
 }
 
 void RegisterExternalFiles(const CTsObject& object, const std::string& directory, CopyList& copies) {
@@ -104,16 +124,11 @@ bool ExportSite(CTsObject& site, const std::string& directory, const std::string
     const std::string target = NormalPath(directory);
     CopyList copies(target, documentDirectory);
     MakeDirectories(target);
-    CSafeCopier writer(copies.SiteFolder(), target);
-    // Pages are rendered on several threads but written, with their files
-    // registered, one after another in page order. A failure is shown once the
-    // other threads have stopped: the prompt may run the program's event loop.
+    CSafeCopier copier(copies.SiteFolder(), target);
+    // A failure is shown once the other threads have stopped: the prompt may run
+    // the program's event loop.
     PrepareForParallelRender(site);
-    std::string unwritten;
-    const auto write = [&](CTsObject& page, std::string& document) {
-        return WritePage(page, document, target, copies, writer, unwritten);
-    };
-    if (!RenderPagesInOrder(site.children, PageForm::Export, threads, write)) {
+    if (const std::string unwritten = WritePages(site, target, copies, copier, threads); !unwritten.empty()) {
         ShowMessage("Can't write to file " + unwritten + ".");
         return false;
     }

@@ -67,16 +67,23 @@ struct UrlMatch {
 };
 
 // Every match of the two patterns, the wrapped one first, each from left to
-// right: the order in which the files are named.
+// right: the order in which the files are named. A match begins with its
+// pattern's fixed opening, so each search starts where that opening next stands:
+// the pattern engine walks a long page far slower than a plain search does.
 std::vector<UrlMatch> FindFileUrls(const std::string& text) {
-    static const CRegex wrapped("url\\(file://[^\\)]+\\)");
-    static const CRegex quoted("\"file://[^\"]+\"");
+    struct Pattern {
+        CRegex expression;
+        const char* opening;
+        size_t skip;  // "url(" or the quote
+    };
+    static const Pattern wrapped{CRegex("url\\(file://[^\\)]+\\)"), "url(file://", 4};
+    static const Pattern quoted{CRegex("\"file://[^\"]+\""), "\"file://", 1};
     std::vector<UrlMatch> matches;
-    for (const CRegex* pattern : {&wrapped, &quoted}) {
-        const size_t skip = pattern == &wrapped ? 4 : 1;  // "url(" or the quote
+    for (const Pattern* pattern : {&wrapped, &quoted}) {
         size_t start = 0, position = 0, length = 0;
-        while (start <= text.size() && pattern->Search(text, start, &position, &length)) {
-            matches.push_back({position + skip, length - skip - 1});
+        while ((start = text.find(pattern->opening, start)) != std::string::npos &&
+               pattern->expression.Search(text, start, &position, &length)) {
+            matches.push_back({position + pattern->skip, length - pattern->skip - 1});
             start = position + (length > 0 ? length : 1);
         }
     }

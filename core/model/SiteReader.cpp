@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/model/ModelHooks.h"
+#include "core/model/NameIndex.h"
 #include "core/model/SiteLoading.h"
 #include "core/model/TolerantJsonParser.h"
 #include "core/model/TsObject.h"
@@ -272,6 +273,9 @@ bool ReadSiteText(CTsObject& site, std::string text) {
     std::string().swap(text);
     if (!HasReasonableViewportCount(StoredViewportText(collector.site))) return false;
     CReadMessageLimit messages;
+    // The names read are indexed in one pass when next asked for, not object by
+    // object as each is added.
+    CNameIndex::SetAside(site);
     CSiteBuilder builder;
     {
         // The stored names replace the ones objects are made with.

@@ -12,6 +12,12 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool EightBlanks(const char* at) {
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word == 0x2020202020202020ull;
+}
+
 int WholeNumberOf(double value) {
     // A fraction within range is cut to its whole part; anything else reads as 0.
     if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
@@ -195,9 +201,12 @@ bool CTolerantJsonParser::SkipCommentTokens(Token& token) {
 }
 
 void CTolerantJsonParser::SkipSpaces() {
-    while (current_ != end_) {
+    for (;;) {
+        // A saved file is indented: long runs of blanks are passed eight at a time.
+        while (end_ - current_ >= 8 && EightBlanks(current_)) current_ += 8;
+        if (current_ == end_) return;
         const char c = *current_;
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return;
         ++current_;
     }
 }

@@ -6,6 +6,7 @@
 #include "core/generation/ExportCommands.h"
 #include "core/generation/ExportSite.h"
 #include "core/library/ConfigLoader.h"
+#include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/TextFile.h"
 #include "tests/core/document/ScratchDirectory.h"
@@ -135,6 +136,47 @@ TEST_F(ExportSiteTest, FailuresAreReported) {
     EXPECT_FALSE(ExportToDirectory(*site.site, scratch.Join("blocker"), ""));
     EXPECT_EQ(prompt.messages.back(), "Export failed.");
     EXPECT_EQ(site.site->OwnValue("export-directory"), scratch.Join("blocker"));
+}
+
+// A page that can't be written ends the export there: the pages before it stay
+// written, no later one is written, and no later page has its files registered
+// (each page names a folder of its own outside the site, which is logged as not
+// copied), whether
+// the pages name local files or not, on one thread and on several.
+TEST_F(ExportSiteTest, APageThatCannotBeWrittenEndsTheExportThere) {
+    std::vector<CTsObject*> pages{site.page};
+    for (int i = 1; i < 6; ++i) pages.push_back(&AddObject(*site.site, "Page", "page" + std::to_string(i), ""));
+    std::vector<CTsObject*> boxes;
+    for (CTsObject* page : pages) boxes.push_back(&AddObject(*page, "Container", "Box" + page->GetName()));
+    struct Case {
+        bool namesFiles;
+        unsigned threads;
+        size_t blocked;
+    };
+    const Case cases[] = {{false, 1, 2}, {false, 4, 2}, {true, 1, 2}, {true, 4, 2}, {true, 4, 0}, {false, 4, 5}};
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.namesFiles) + " " + std::to_string(c.threads) + " " + std::to_string(c.blocked));
+        const std::string out = scratch.Join("out" + std::to_string(++run));
+        const std::string appData = scratch.Join("appdata" + std::to_string(run));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const std::string folder = scratch.Join("folders/" + pages[i]->GetName());
+            fs::create_directories(folder);
+            SetText(*boxes[i], "innerHTML", c.namesFiles ? "<a href=\"" + FileUrlFromPath(folder) + "\">x</a>" : "<p>x</p>");
+        }
+        const std::string blocked = PathJoin(out, pages[c.blocked]->GetName() + ".htm");
+        WriteFile(blocked + "/keep", "a folder where the page goes");
+        OpenLogIn(appData, "");
+        EXPECT_FALSE(ExportSite(*site.site, out, "", c.threads));
+        CloseLog();
+        EXPECT_EQ(prompt.messages.back(), "Can't write to file " + blocked + ".");
+        const std::string log = ReadFile(LogFilePath(appData));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const std::string& name = pages[i]->GetName();
+            EXPECT_EQ(fs::is_regular_file(PathJoin(out, name + ".htm")), i < c.blocked) << name;
+            EXPECT_EQ(Contains(log, "Not copied: " + FileUrlFromPath(scratch.Join("folders/" + name)) + " "), c.namesFiles && i <= c.blocked) << name;
+        }
+    }
 }
 
 TEST_F(ExportSiteTest, DirectoriesOfTheCommands) {

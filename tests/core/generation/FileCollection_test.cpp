@@ -59,6 +59,23 @@ TEST(RewriteFileUrls, RewritesWrappedAndDoubleQuotedAddressesOnly) {
     ASSERT_EQ(copies.Sources().size(), 2u);
 }
 
+// An opening that ends no address does not hide the address after it.
+TEST(RewriteFileUrls, FindsTheAddressAfterAnOpeningThatEndsNone) {
+    struct Case {
+        const char* text;
+        const char* rewritten;
+    };
+    const Case cases[] = {
+        {"url(file://)url(file:///p/a.png)", "url(file://)url(files/a.png)"},
+        {"\"file://\" \"file:///p/b.png\"", "\"file://\" \"files/b.png\""},
+        {"url(file:///p/a.png", "url(file:///p/a.png"},
+    };
+    for (const Case& c : cases) {
+        CopyList copies;
+        EXPECT_EQ(RewriteFileUrls(c.text, "/out", copies), c.rewritten) << c.text;
+    }
+}
+
 class CopyFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { OpenLogIn(scratch.Join("appdata"), ""); }

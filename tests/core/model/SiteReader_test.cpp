@@ -109,6 +109,15 @@ TEST_F(SiteReaderTest, AcceptsAndRefusesWhatTheArchiveReaderDoes) {
         {ZIndex("-"), true},
         {ZIndex("true"), true},
         {ZIndex("\"12\""), true},
+        // Runs of blanks around and between the tokens, shorter and longer than the
+        // stretches passed at once, and blanks inside a text, which stay.
+        {"{" + std::string(8, ' ') + "\"a\"" + std::string(7, ' ') + ":" + std::string(16, ' ') + "1" +
+             std::string(9, ' ') + "}",
+         true},
+        {"{    \t  \r\n    \"a\":1}", true},
+        {"{" + std::string(8, ' ') + "x}", false},
+        {"{\"a\":1" + std::string(17, ' '), false},
+        {Named(std::string(24, ' ') + "\" a        b \"" + std::string(8, ' ')), true},
     };
     for (const auto& test : cases) EXPECT_EQ(ReadsAlike(test.text), test.read) << test.text.substr(0, 60);
 }
