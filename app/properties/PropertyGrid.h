@@ -31,6 +31,9 @@ public:
     void RemoveAll();
     // Adds a group row (or a row without group) at the end, expanded.
     void AddGroup(CCallbackPropertyGridProperty* group);
+    // Widens or narrows the name column to its longest caption (within bounds),
+    // unless the user has sized it.
+    void FitNameColumn();
     int ScrollPosition() const;
     void SetScrollPosition(int position);
 
@@ -55,5 +58,7 @@ private:
     QTreeWidget* tree_;
     QLabel* description_;
     int reporting_ = 0;
+    bool fittingNames_ = false;
+    bool nameColumnSizedByUser_ = false;
     std::vector<QTreeWidgetItem*> retired_;
 };
