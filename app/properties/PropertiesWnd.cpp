@@ -59,6 +59,7 @@ CPropertiesWnd::~CPropertiesWnd() = default;
 void CPropertiesWnd::Clear() {
     selection_.clear();
     grid_->RemoveAll();
+    FillViewportSelector();
 }
 
 void CPropertiesWnd::ShowProperties(CTsObject* object) {
@@ -66,11 +67,12 @@ void CPropertiesWnd::ShowProperties(CTsObject* object) {
     selection_.clear();
     if (object) selection_.push_back(object);
     else if (frame_) selection_ = frame_->CheckedObjects();
+    // Even with nothing selected the selector follows the active document.
+    FillViewportSelector();
     if (selection_.empty()) {
         grid_->RemoveAll();
         return;
     }
-    FillViewportSelector();
     grid_->setUpdatesEnabled(false);
     FillPropertyGrid(selection_.front()->properties, *grid_, this, &selection_);
     if (scroll > 0) grid_->SetScrollPosition(scroll);
@@ -86,16 +88,19 @@ void CPropertiesWnd::RefreshProperties(CTsObject* object, bool keepDialogs) {
     ShowProperties(object);
 }
 
+// The viewports of the active document's site (or of the selection's site without
+// one), with the one the surface shows chosen. The site's own properties have no
+// per-viewport values, but the selector still names what the surface shows.
 void CPropertiesWnd::FillViewportSelector() {
     const QSignalBlocker blocker(viewports_);
     viewports_->clear();
     viewports_->addItem("Default");
-    const CTsObject* first = selection_.front();
-    const CTsObject* site = first->root ? first->root : first;
-    if (!first->IsSite())
+    const CTesseraDoc* document = ActiveDocumentOf(frame_);
+    const CTsObject* site = document ? &document->site : nullptr;
+    if (!site && !selection_.empty()) site = selection_.front()->root ? selection_.front()->root : selection_.front();
+    if (site)
         for (const VIEWPORT& viewport : ParseViewports(site->OwnValue("viewport")))
             viewports_->addItem(QString::fromStdString(viewport.name));
-    const CTesseraDoc* document = ActiveDocumentOf(frame_);
     const int current = document ? document->currentViewport : 0;
     viewports_->setCurrentIndex(current < viewports_->count() ? current : 0);
 }
