@@ -2,6 +2,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -66,6 +69,10 @@ int ReadInt(const QString& text) { return text.trimmed().toInt(); }
 constexpr int kScriptTimeoutMs = 5000;
 constexpr int kBusyProbeMs = 1000;
 constexpr int kStatusMessageMs = 20000;
+// After a resize: how often, and how far apart, the boxes are measured again
+// while the page has not yet taken the view's new width.
+constexpr int kResizeSettleTries = 20;
+constexpr int kResizeSettleStepMs = 50;
 
 // The document with a policy that lets none of the page's own script run (nor
 // frames, workers or plug-ins); the view's evaluations still work through eval.
@@ -140,10 +147,23 @@ void CTesseraView::resizeEvent(QResizeEvent* event) {
     // (its geometry animation may end and be deleted meanwhile), so the refresh
     // runs once the pass is over, once for a burst of resizes.
     if (!currentPage_ || completedLoads_ == 0 || overlayRefreshQueued_) return;
+    // The engine lays the page out at its new width a little later: until the
+    // page shows that width the boxes are measured again, a few times at most.
+    struct CSettle {
+        static void Measure(CTesseraView* view, int triesLeft) {
+            if (!view->currentPage_) return;
+            view->AfterPageLoaded(false);
+            QWebEngineView* browser = view->Browser();
+            if (triesLeft <= 0 || !browser) return;
+            const double width = browser->width() / std::max(0.01, browser->zoomFactor());
+            if (std::abs(view->RunScript("String(window.innerWidth)").toInt() - width) <= 1.0) return;
+            QTimer::singleShot(kResizeSettleStepMs, view, [view, triesLeft] { Measure(view, triesLeft - 1); });
+        }
+    };
     overlayRefreshQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         overlayRefreshQueued_ = false;
-        if (currentPage_) AfterPageLoaded(false);
+        CSettle::Measure(this, kResizeSettleTries);
     });
 }
 

@@ -46,6 +46,9 @@ CPropertiesWnd::CPropertiesWnd(CFrameServices* frame, QWidget* parent) : QWidget
     viewports_ = new QComboBox(this);
     viewports_->setObjectName("ViewportSelector");
     viewports_->addItems({"Default", "Mobile Phone"});
+    // Its size never follows the names it lists, so refilling it moves nothing.
+    viewports_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    viewports_->setMinimumContentsLength(12);
     // A list about 200 pixels tall.
     viewports_->setMaxVisibleItems(std::max(1, 200 / std::max(1, viewports_->fontMetrics().height() + 4)));
     grid_ = new CPropertyGrid(this);
@@ -92,15 +95,21 @@ void CPropertiesWnd::RefreshProperties(CTsObject* object, bool keepDialogs) {
 // one), with the one the surface shows chosen. The site's own properties have no
 // per-viewport values, but the selector still names what the surface shows.
 void CPropertiesWnd::FillViewportSelector() {
-    const QSignalBlocker blocker(viewports_);
-    viewports_->clear();
-    viewports_->addItem("Default");
     const CTesseraDoc* document = ActiveDocumentOf(frame_);
     const CTsObject* site = document ? &document->site : nullptr;
     if (!site && !selection_.empty()) site = selection_.front()->root ? selection_.front()->root : selection_.front();
+    QStringList names{"Default"};
     if (site)
         for (const VIEWPORT& viewport : ParseViewports(site->OwnValue("viewport")))
-            viewports_->addItem(QString::fromStdString(viewport.name));
+            names << QString::fromStdString(viewport.name);
+    const QSignalBlocker blocker(viewports_);
+    // Refilled only when the names change: the pane's layout stays as it is.
+    QStringList shown;
+    for (int i = 0; i < viewports_->count(); ++i) shown << viewports_->itemText(i);
+    if (shown != names) {
+        viewports_->clear();
+        viewports_->addItems(names);
+    }
     const int current = document ? document->currentViewport : 0;
     viewports_->setCurrentIndex(current < viewports_->count() ? current : 0);
 }

@@ -317,7 +317,7 @@ private slots:
 
         QRect reopened;
         CWhenShown<CWidgetListDlg> look(kCatalogueListed, [&](CWidgetListDlg* dialog) {
-            reopened = dialog->geometry();
+            reopened = QRect(dialog->pos(), dialog->size());
             dialog->reject();
         });
         frame->Command(ID_SHOW_WIDGETS_LIST)->trigger();

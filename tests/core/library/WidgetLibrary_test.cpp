@@ -80,7 +80,7 @@ TEST_F(WidgetLibrary, EveryDescriptionSpeaksOfItsOwnKind) {
         const std::regex pattern("\\b" + word + "s?\\b", std::regex::icase);
         return std::regex_search(text, pattern);
     };
-    const auto check = [&](const CTsObject& object, const std::string& own, std::vector<std::string> others) {
+    const auto check = [&](const CTsObject& object, const std::string& kind, std::vector<std::string> others) {
         const auto own = object.properties.Own();
         for (auto it = own.begin(); it != own.end(); ++it) {
             const std::string description = it->second.Description();
@@ -89,7 +89,7 @@ TEST_F(WidgetLibrary, EveryDescriptionSpeaksOfItsOwnKind) {
         }
         const CTsProperty* name = object.properties.FindOwn("name");
         ASSERT_NE(name, nullptr) << object.type;
-        EXPECT_TRUE(mentions(name->Description(), own)) << object.type << ": " << name->Description();
+        EXPECT_TRUE(mentions(name->Description(), kind)) << object.type << ": " << name->Description();
     };
     check(*site, "site", {"widget", "block"});
     check(*page, "page", {"widget", "block"});
