@@ -15,9 +15,11 @@
 
 namespace {
 
-// The name column's bounds when it fits its captions.
+// The name column's bounds when it fits its captions, and the room it leaves
+// for the values.
 constexpr int kNameColumnMin = 100;
 constexpr int kNameColumnMax = 280;
+constexpr int kValueColumnMin = 90;
 
 CCallbackPropertyGridProperty* RowOf(QTreeWidgetItem* item) { return dynamic_cast<CCallbackPropertyGridProperty*>(item); }
 
@@ -168,9 +170,16 @@ void CPropertyGrid::FitNameColumn() {
         const int width = tree_->fontMetrics().horizontalAdvance((*it)->text(0)) + (depth + 1) * tree_->indentation();
         widest = std::max(widest, width);
     }
+    const int room = tree_->viewport()->width() - kValueColumnMin;
+    const int most = room > kNameColumnMin ? std::min(kNameColumnMax, room) : kNameColumnMax;
     fittingNames_ = true;
-    tree_->setColumnWidth(0, std::clamp(widest + 16, kNameColumnMin, kNameColumnMax));
+    tree_->setColumnWidth(0, std::clamp(widest + 16, kNameColumnMin, most));
     fittingNames_ = false;
+}
+
+void CPropertyGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitNameColumn();
 }
 
 int CPropertyGrid::ScrollPosition() const { return tree_->verticalScrollBar()->value(); }

@@ -31,8 +31,8 @@ public:
     void RemoveAll();
     // Adds a group row (or a row without group) at the end, expanded.
     void AddGroup(CCallbackPropertyGridProperty* group);
-    // Widens or narrows the name column to its longest caption (within bounds),
-    // unless the user has sized it.
+    // Widens or narrows the name column to its longest caption, leaving room for
+    // the values, unless the user has sized it.
     void FitNameColumn();
     int ScrollPosition() const;
     void SetScrollPosition(int position);
@@ -50,6 +50,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ApplySystemFont();

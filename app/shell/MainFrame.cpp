@@ -400,7 +400,7 @@ void CMainFrame::CreatePanes() {
     tabifyDockWidget(siteDock_, pageDock_);
     siteDock_->raise();
     addDockWidget(Qt::RightDockWidgetArea, propertiesDock_);
-    resizeDocks({siteDock_, propertiesDock_}, {240, 260}, Qt::Horizontal);
+    resizeDocks({siteDock_, propertiesDock_}, {240, 340}, Qt::Horizontal);
     HUBTARGETS& targets = HubTargets();
     targets.siteTree = siteView_;
     targets.widgetTree = objectView_;
