@@ -27,6 +27,7 @@ void ShowStatusNotice(QWidget* inWindow, const QString& text, const QString& act
     auto* button = new QPushButton(actionText, notice);
     button->setObjectName("StatusNoticeAction");
     layout->addWidget(button);
+    layout->addStretch(1);
     QObject::connect(button, &QPushButton::clicked, notice, [action] { action(); });
     bar->addWidget(notice, 1);
     notice->show();
