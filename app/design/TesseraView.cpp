@@ -113,7 +113,11 @@ CTesseraView::~CTesseraView() {
     delete inputHook_;  // it works on the editor, which goes first
     if (editingFileLoaded_) RemoveEditingFile();
     if (QWebEngineView* browser = Browser()) browser->setPage(nullptr);
-    delete handler_;  // before its profile
+    // The page may run the event loop while it goes: work queued for this view
+    // (a measure after a resize) then finds no page rather than a half-gone one.
+    CViewClientHandler* handler = handler_;
+    handler_ = nullptr;
+    delete handler;  // before its profile
 }
 
 SANDBOXPLACES CTesseraView::Places() const {
