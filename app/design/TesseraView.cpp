@@ -153,7 +153,8 @@ void CTesseraView::resizeEvent(QResizeEvent* event) {
     // page shows that width the boxes are measured again, a few times at most.
     struct CSettle {
         static void Measure(CTesseraView* view, int triesLeft) {
-            if (!view->currentPage_) return;
+            // A page being loaded is measured when its load ends.
+            if (!view->currentPage_ || (view->handler_ && view->handler_->IsLoading())) return;
             view->AfterPageLoaded(false);
             QWebEngineView* browser = view->Browser();
             if (triesLeft <= 0 || !browser) return;

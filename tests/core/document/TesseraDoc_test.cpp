@@ -146,14 +146,19 @@ TEST_F(TesseraDocTest, AFailedOpenNamesTheFileAndTheReason) {
 }
 
 // Every new page, the first one of a new site included, has a title: its name.
+// The starter text names its typeface, so the first widget's style sheets do not
+// change it.
 TEST_F(TesseraDocTest, NewPagesAreTitledWithTheirNames) {
     SetInstantiateHook([this](CTsObject& object, const std::string& type) {
         Instantiate(object, type);
         if (object.IsPage()) Add(object, "title", "String", "");
+        if (type == "Block") Add(object, "font-family", "String", "");
     });
     CTesseraDoc fresh;
     ASSERT_TRUE(fresh.OnNewDocument());
     EXPECT_EQ(Base(*fresh.site.children[0], "title"), "index");
+    EXPECT_EQ(Base(*fresh.site.children[0]->children[0], "font-family"), "arial,helvetica,sans-serif");
+    EXPECT_NE(Base(*fresh.site.children[0]->children[0], "innerHTML").find("change its content."), std::string::npos);
     const int added = fresh.AddPageCommand();
     const CTsObject& page = *fresh.site.children[static_cast<size_t>(added)];
     EXPECT_EQ(Base(page, "title"), page.GetName());
