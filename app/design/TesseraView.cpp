@@ -153,8 +153,9 @@ void CTesseraView::resizeEvent(QResizeEvent* event) {
     // page shows that width the boxes are measured again, a few times at most.
     struct CSettle {
         static void Measure(CTesseraView* view, int triesLeft) {
-            // A page being loaded is measured when its load ends.
-            if (!view->currentPage_ || (view->handler_ && view->handler_->IsLoading())) return;
+            // A page being loaded is measured when its load ends; a window that
+            // was closed (its site may be gone already) is not measured at all.
+            if (!view->currentPage_ || !view->isVisible() || (view->handler_ && view->handler_->IsLoading())) return;
             view->AfterPageLoaded(false);
             QWebEngineView* browser = view->Browser();
             if (triesLeft <= 0 || !browser) return;
