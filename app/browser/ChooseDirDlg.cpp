@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,13 +19,29 @@ bool IsEmptyDirectory(const QString& path) {
     return directory.exists() && directory.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
+// A typed or pasted path as a folder path: trimmed, "~" read as the home folder,
+// "." and ".." and doubled separators resolved.
+QString TypedDirectory(const QString& typed) {
+    QString path = typed.trimmed();
+    if (path == "~" || path.startsWith("~/")) path = QDir::homePath() + path.mid(1);
+    return path.isEmpty() ? path : QDir::cleanPath(path);
+}
+
+// Why a typed path cannot be the directory, or empty text when it can.
+QString DirectoryFault(const QString& path) {
+    if (QDir::isRelativePath(path)) return QString("Please type a full path, starting with / or ~.");
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir()) return QString("%1 is a file, not a directory.").arg(path);
+    return {};
+}
+
 }  // namespace
 
 CChooseDirDlg::CChooseDirDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Choose Directory ...");
     directoryEdit_ = new QLineEdit(this);
     directoryEdit_->setObjectName("1068");
-    directoryEdit_->setReadOnly(true);
+    directoryEdit_->setPlaceholderText("Type or paste a folder, or choose one with ...");
     auto* browse = new QPushButton("...", this);
     browse->setObjectName("1069");
     browse->setFixedWidth(32);
@@ -80,10 +97,14 @@ void CChooseDirDlg::OnBrowse() {
 }
 
 void CChooseDirDlg::OnOK() {
-    directory = directoryEdit_->text();
+    directory = TypedDirectory(directoryEdit_->text());
     siteName = siteNameEdit_->text();
     if (directory.isEmpty()) {
         ShowMessage("Please choose directory, or click cancel.");
+        return;
+    }
+    if (const QString fault = DirectoryFault(directory); !fault.isEmpty()) {
+        ShowMessage(fault.toStdString());
         return;
     }
     if (!siteNameEdit_->isHidden() && siteName.isEmpty()) {

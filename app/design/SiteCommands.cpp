@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "app/browser/ChooseDirDlg.h"
+#include "app/design/StatusNotice.h"
 #include "app/design/TesseraView.h"
 #include "app/dialogs/LeftOutFilesDlg.h"
 #include "core/document/AppEventHub.h"
@@ -47,6 +48,10 @@ void OfferLeftOutFiles(CTesseraView* view, const std::vector<LeftOutFile>& leftO
     AppEventHub::Instance().Dispatch(RefreshProperties);
     AppEventHub::Instance().Dispatch(RefreshDesignPage);
     AppEventHub::Instance().Dispatch(SetModified);
+}
+
+QString ExportedNotice(size_t pages, const QString& directory) {
+    return QString("Exported %1 %2 to %3").arg(pages).arg(pages == 1 ? "page" : "pages", directory);
 }
 
 bool MakeDirectory(const QString& path) {
@@ -98,8 +103,11 @@ void ExportSiteCommand(CTesseraView* view) {
     if (directory.isEmpty()) return;
     MakeDirectory(directory);
     std::vector<LeftOutFile> leftOut;
-    if (ExportToDirectory(document->site, directory.toStdString(), document->GetDocumentDirectory(), &leftOut))
+    if (ExportToDirectory(document->site, directory.toStdString(), document->GetDocumentDirectory(), &leftOut)) {
         openWithDefaultHandler(directory);
+        ShowStatusNotice(view, ExportedNotice(document->site.children.size(), directory), "Open Folder",
+                         [directory] { openWithDefaultHandler(directory); });
+    }
     OfferLeftOutFiles(view, leftOut);
 }
 

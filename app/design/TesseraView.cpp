@@ -113,7 +113,11 @@ CTesseraView::~CTesseraView() {
     delete inputHook_;  // it works on the editor, which goes first
     if (editingFileLoaded_) RemoveEditingFile();
     if (QWebEngineView* browser = Browser()) browser->setPage(nullptr);
-    delete handler_;  // before its profile
+    // The page may run the event loop while it goes: work queued for this view
+    // (a measure after a resize) then finds no page rather than a half-gone one.
+    CViewClientHandler* handler = handler_;
+    handler_ = nullptr;
+    delete handler;  // before its profile
 }
 
 SANDBOXPLACES CTesseraView::Places() const {
@@ -160,6 +164,9 @@ void CTesseraView::resizeEvent(QResizeEvent* event) {
 // should it never get there, after the last try).
 void CTesseraView::RefreshAfterResize(int triesLeft) {
     if (!currentPage_ || overlayRefreshQueued_) return;
+    // A page being loaded is measured when its load ends; a window that was
+    // closed (its site may be gone already) is not measured at all.
+    if (!isVisible() || (handler_ && handler_->IsLoading())) return;
     if (triesLeft > 1 && !PageHasBrowserWidth()) {
         QTimer::singleShot(kResizeRefreshRetryMs, this, [this, triesLeft] { RefreshAfterResize(triesLeft - 1); });
         return;

@@ -56,7 +56,12 @@ CWidgetListDlg::CWidgetListDlg(CWidgetListHandler* handler, bool templateMode, b
     setWindowTitle(templateMode ? "Demo Sites" : "Widget List");
     if (handler) handler->SetDialog(this);
     if (templateMode) StartupCheckBox()->setChecked(ReadShowDemoSiteAfterStarted() != 0);
+    // It opens where and as large as the user left it.
+    const QByteArray geometry = ReadDialogGeometry(GeometryName());
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
 }
+
+QString CWidgetListDlg::GeometryName() const { return templateMode_ ? "DemoSites" : "WidgetList"; }
 
 QUrl CWidgetListDlg::StartUrl() const {
     const CConfigLoader& library = ConfigLoader();
@@ -75,6 +80,7 @@ QUrl CWidgetListDlg::StartUrl() const {
 void CWidgetListDlg::PostClose() { QMetaObject::invokeMethod(this, "accept", Qt::QueuedConnection); }
 
 void CWidgetListDlg::done(int result) {
+    WriteDialogGeometry(GeometryName(), saveGeometry());
     if (templateMode_) WriteShowDemoSiteAfterStarted(StartupCheckBox()->isChecked() ? 1 : 0);
     CBrowserDlg::done(result);
 }

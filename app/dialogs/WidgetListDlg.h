@@ -40,6 +40,9 @@ protected:
     QUrl StartUrl() const override;
 
 private:
+    // The name its size and position are kept under.
+    QString GeometryName() const;
+
     bool templateMode_;
     mutable QString catalogueFile_;
 };

@@ -39,6 +39,9 @@ CPropertiesWnd::CPropertiesWnd(IPropertyPaneHost* host, QWidget* parent) : QWidg
     viewports_ = new QComboBox(this);
     viewports_->setObjectName("ViewportSelector");
     viewports_->addItems({"Default", "Mobile Phone"});
+    // Its size never follows the names it lists, so refilling it moves nothing.
+    viewports_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    viewports_->setMinimumContentsLength(12);
     // A list about 200 pixels tall.
     viewports_->setMaxVisibleItems(std::max(1, 200 / std::max(1, viewports_->fontMetrics().height() + 4)));
     grid_ = new CPropertyGrid(this);
@@ -52,6 +55,7 @@ CPropertiesWnd::~CPropertiesWnd() = default;
 void CPropertiesWnd::Clear() {
     selection_.clear();
     grid_->RemoveAll();
+    FillViewportSelector();
 }
 
 void CPropertiesWnd::ShowProperties(CTsObject* object) {
@@ -59,11 +63,12 @@ void CPropertiesWnd::ShowProperties(CTsObject* object) {
     selection_.clear();
     if (object) selection_.push_back(object);
     else if (host_) selection_ = host_->CheckedObjects();
+    // Even with nothing selected the selector follows the active document.
+    FillViewportSelector();
     if (selection_.empty()) {
         grid_->RemoveAll();
         return;
     }
-    FillViewportSelector();
     grid_->setUpdatesEnabled(false);
     FillPropertyGrid(selection_.front()->properties, *grid_, this, &selection_, host_);
     if (scroll > 0) grid_->SetScrollPosition(scroll);
@@ -79,16 +84,25 @@ void CPropertiesWnd::RefreshProperties(CTsObject* object, bool keepDialogs) {
     ShowProperties(object);
 }
 
+// The viewports of the active document's site (or of the selection's site without
+// one), with the one the surface shows chosen. The site's own properties have no
+// per-viewport values, but the selector still names what the surface shows.
 void CPropertiesWnd::FillViewportSelector() {
-    const QSignalBlocker blocker(viewports_);
-    viewports_->clear();
-    viewports_->addItem("Default");
-    const CTsObject* first = selection_.front();
-    const CTsObject* site = first->root ? first->root : first;
-    if (!first->IsSite())
-        for (const VIEWPORT& viewport : ParseViewports(site->OwnValue("viewport")))
-            viewports_->addItem(QString::fromStdString(viewport.name));
     const CTesseraDoc* document = ActiveDocumentOf(host_);
+    const CTsObject* site = document ? &document->site : nullptr;
+    if (!site && !selection_.empty()) site = selection_.front()->root ? selection_.front()->root : selection_.front();
+    QStringList names{"Default"};
+    if (site)
+        for (const VIEWPORT& viewport : ParseViewports(site->OwnValue("viewport")))
+            names << QString::fromStdString(viewport.name);
+    const QSignalBlocker blocker(viewports_);
+    // Refilled only when the names change: the pane's layout stays as it is.
+    QStringList shown;
+    for (int i = 0; i < viewports_->count(); ++i) shown << viewports_->itemText(i);
+    if (shown != names) {
+        viewports_->clear();
+        viewports_->addItems(names);
+    }
     const int current = document ? document->currentViewport : 0;
     viewports_->setCurrentIndex(current < viewports_->count() ? current : 0);
 }

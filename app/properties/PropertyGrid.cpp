@@ -7,12 +7,19 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/properties/PropertyCallback.h"
 #include "app/properties/PropertyEditors.h"
 #include "app/properties/PropertyGridRows.h"
 
 namespace {
+
+// The name column's bounds when it fits its captions, and the room it leaves
+// for the values.
+constexpr int kNameColumnMin = 100;
+constexpr int kNameColumnMax = 280;
+constexpr int kValueColumnMin = 90;
 
 CCallbackPropertyGridProperty* RowOf(QTreeWidgetItem* item) { return dynamic_cast<CCallbackPropertyGridProperty*>(item); }
 
@@ -76,6 +83,9 @@ CPropertyGrid::CPropertyGrid(QWidget* parent) : QWidget(parent) {
     tree_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     tree_->header()->setStretchLastSection(true);
     tree_->setColumnWidth(0, 140);
+    connect(tree_->header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == 0 && !fittingNames_) nameColumnSizedByUser_ = true;
+    });
     tree_->setAlternatingRowColors(true);
     tree_->setRootIsDecorated(true);
     tree_->setIndentation(12);
@@ -146,6 +156,30 @@ void CPropertyGrid::AddGroup(CCallbackPropertyGridProperty* group) {
     if (group->IsGroup()) group->setFirstColumnSpanned(true);
     group->setExpanded(true);
     for (int i = 0; i < group->childCount(); ++i) group->child(i)->setExpanded(true);
+    FitNameColumn();
+}
+
+void CPropertyGrid::FitNameColumn() {
+    if (nameColumnSizedByUser_) return;
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        const CCallbackPropertyGridProperty* row = RowOf(*it);
+        if (!row || row->IsGroup()) continue;
+        int depth = 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+        const int width = tree_->fontMetrics().horizontalAdvance((*it)->text(0)) + (depth + 1) * tree_->indentation();
+        widest = std::max(widest, width);
+    }
+    const int room = tree_->viewport()->width() - kValueColumnMin;
+    const int most = room > kNameColumnMin ? std::min(kNameColumnMax, room) : kNameColumnMax;
+    fittingNames_ = true;
+    tree_->setColumnWidth(0, std::clamp(widest + 16, kNameColumnMin, most));
+    fittingNames_ = false;
+}
+
+void CPropertyGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitNameColumn();
 }
 
 int CPropertyGrid::ScrollPosition() const { return tree_->verticalScrollBar()->value(); }

@@ -31,6 +31,9 @@ public:
     void RemoveAll();
     // Adds a group row (or a row without group) at the end, expanded.
     void AddGroup(CCallbackPropertyGridProperty* group);
+    // Widens or narrows the name column to its longest caption, leaving room for
+    // the values, unless the user has sized it.
+    void FitNameColumn();
     int ScrollPosition() const;
     void SetScrollPosition(int position);
 
@@ -47,6 +50,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ApplySystemFont();
@@ -55,5 +59,7 @@ private:
     QTreeWidget* tree_;
     QLabel* description_;
     int reporting_ = 0;
+    bool fittingNames_ = false;
+    bool nameColumnSizedByUser_ = false;
     std::vector<QTreeWidgetItem*> retired_;
 };

@@ -1,11 +1,14 @@
 #include "app/properties/PropertyGridRows.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QStyle>
 
 #include "app/properties/PropertyEditors.h"
 #include "app/properties/PropertyGrid.h"
+#include "core/design/ValueSummary.h"
 
 namespace {
 
@@ -31,12 +34,33 @@ CCallbackPropertyGridProperty::CCallbackPropertyGridProperty(const QString& grou
 CCallbackPropertyGridProperty::CCallbackPropertyGridProperty(const PROPERTYROW& row, CPropertyCallback* callback)
     : row_(row), callback_(callback) {
     setText(0, Q(row.caption));
-    setToolTip(0, Q(row.name));
-    ShowText(Q(row.ShownText()));
+    setToolTip(0, NameToolTip());
+    ShowValue();
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
 
 bool CCallbackPropertyGridProperty::IsEditable() const { return !isGroup_ && !row_.readOnly; }
+
+bool CCallbackPropertyGridProperty::ShowsSummary() const { return !ValueSummary(row_).empty(); }
+
+QString CCallbackPropertyGridProperty::NameToolTip() const {
+    // The caption may be cut off in a narrow column: the tip gives it whole.
+    QString tip = Q(row_.caption);
+    if (row_.caption != row_.name) tip += " (" + Q(row_.name) + ")";
+    if (!row_.property.Description().empty()) tip += "\n" + Q(row_.property.Description());
+    return tip;
+}
+
+void CCallbackPropertyGridProperty::ShowValue() {
+    const std::string summary = ValueSummary(row_);
+    ShowText(Q(summary.empty() ? row_.ShownText() : summary));
+    if (!NeedsAttention(row_)) {
+        setIcon(1, QIcon());
+        return;
+    }
+    setIcon(1, QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    setToolTip(1, "Please describe the picture: screen readers and search engines read this text.");
+}
 
 void CCallbackPropertyGridProperty::ShowText(const QString& text) {
     setText(1, text);
@@ -56,12 +80,13 @@ void CCallbackPropertyGridProperty::SetShownValue(const PropertyVariant& value) 
     row_.differs = value.IsText() && value.AsText() == "-";
     if (!row_.differs) row_.value = value;
     row_.modified = DiffersFromDefault(row_);
-    ShowText(Q(row_.ShownText()));
+    ShowValue();
 }
 
 QWidget* CCallbackPropertyGridProperty::CreateEditor(QWidget* parent, CPropertyGrid* grid) {
     if (row_.hasButton) {
-        auto* editor = new CLineButtonEditor(parent);
+        // A summarised value is edited behind the button only.
+        auto* editor = new CLineButtonEditor(parent, ShowsSummary());
         QObject::connect(editor, &CLineButtonEditor::buttonClicked, grid, [grid, this] { grid->ReportButton(this); });
         return editor;
     }
@@ -81,7 +106,7 @@ QWidget* CCallbackPropertyGridProperty::CreateEditor(QWidget* parent, CPropertyG
 }
 
 void CCallbackPropertyGridProperty::SetEditorData(QWidget* editor) const {
-    const QString text = Q(row_.ShownText());
+    const QString text = ShowsSummary() ? this->text(1) : Q(row_.ShownText());
     if (auto* line = qobject_cast<CLineButtonEditor*>(editor)) line->Line()->setText(text);
     else if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setEditText(text);
     else if (auto* spin = qobject_cast<CIntSpinEditor*>(editor)) {
@@ -90,6 +115,7 @@ void CCallbackPropertyGridProperty::SetEditorData(QWidget* editor) const {
 }
 
 PropertyVariant CCallbackPropertyGridProperty::EditorValue(QWidget* editor) const {
+    if (ShowsSummary()) return ShownValue();
     if (auto* line = qobject_cast<CLineButtonEditor*>(editor)) return Typed(line->Line()->text());
     if (auto* combo = qobject_cast<QComboBox*>(editor)) return Typed(combo->currentText());
     if (auto* spin = qobject_cast<CIntSpinEditor*>(editor))
@@ -195,6 +221,7 @@ CChildPropertyGridProperty::CChildPropertyGridProperty(const PROPERTYROW& listRo
     row_.hasButton = false;
     row_.modified = false;
     setText(0, Q(element));
+    setToolTip(0, Q(element));
     ShowText(Q(text));
 }
 

@@ -41,6 +41,11 @@ public:
 
 protected:
     void ShowText(const QString& text);
+    // Shows the value, or its summary for values stored as JSON.
+    void ShowValue();
+    bool ShowsSummary() const;
+    // The caption in full, the property's name and its description.
+    QString NameToolTip() const;
     // The typed text as this property's kind: an integer for "Int" (but "-" stays text).
     PropertyVariant Typed(const QString& text) const;
 

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kRecentFileCount = 8;
 const char* const kFileFilter = "Quillora Files (*.quillora)";
+// The folder of the site last opened or saved, where the Open dialog starts.
+const char* const kLastSiteFolderKey = "Workspace/LastSiteFolder";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -66,14 +68,16 @@ CTesseraDoc* CDocManager::OnFileNew() {
     creating_ = false;
     if (!created) return nullptr;
     document->modified = false;
-    document->title = "Quillora" + std::to_string(++untitledCount_);
+    if (document->templatePath.empty()) document->site.SetName(NextUntitledSiteName());
+    document->title = document->site.GetName();
     CTesseraDoc* result = document.get();
     OpenFrame(std::move(document));
     return result;
 }
 
 void CDocManager::OnFileOpen() {
-    const QString path = QFileDialog::getOpenFileName(frame_, QString(), QString(), kFileFilter);
+    const QString folder = Profile().value(kLastSiteFolderKey).toString();
+    const QString path = QFileDialog::getOpenFileName(frame_, QString(), folder, kFileFilter);
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
@@ -214,7 +218,7 @@ void CDocManager::FollowHistory(CTesseraDoc* document) {
 
 bool CDocManager::SaveModified(CTesseraDoc* document) {
     if (!document->modified) return true;
-    switch (askSaveChanges(SaveNameOf(document))) {
+    switch (askSaveChanges(TitleOf(document))) {
     case QMessageBox::Yes: return DoSave(document, false);
     case QMessageBox::No: return true;
     default: return false;
@@ -279,16 +283,22 @@ std::vector<CTesseraDoc*> CDocManager::Documents() const {
     return list;
 }
 
-QString CDocManager::TitleOf(const CTesseraDoc* document) const { return Q(document->title); }
+// A site not yet saved is called what its tab calls it: the site's name.
+QString CDocManager::TitleOf(const CTesseraDoc* document) const {
+    return Q(document->path.empty() ? document->site.GetName() : document->title);
+}
 
 QString CDocManager::MarkedTitleOf(const CTesseraDoc* document) const {
     return TitleOf(document) + (document->modified ? "*" : "");
 }
 
-QString CDocManager::SaveNameOf(const CTesseraDoc* document) const {
-    if (!document->path.empty()) return QFileInfo(Q(document->path)).fileName();
-    const QString title = Q(document->site.OwnValue("title")).trimmed();
-    return title.isEmpty() ? Q(document->site.GetName()) : title;
+std::string CDocManager::NextUntitledSiteName() {
+    std::set<std::string> taken;
+    for (const CTesseraDoc* open : Documents()) taken.insert(open->site.GetName());
+    std::string name;
+    do name = "Site" + std::to_string(++untitledCount_);
+    while (taken.count(name));
+    return name;
 }
 
 void CDocManager::UpdateTitle(CTesseraDoc* document) {
@@ -314,6 +324,7 @@ QStringList CDocManager::RecentFiles() const {
 }
 
 void CDocManager::AddToRecentFiles(const QString& path) {
+    Profile().setValue(kLastSiteFolderKey, QFileInfo(path).absolutePath());
     QStringList files = RecentFiles();
     files.removeAll(path);
     files.prepend(path);

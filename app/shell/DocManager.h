@@ -68,20 +68,22 @@ public:
     std::vector<CTesseraDoc*> Documents() const;
     // The windows of a document, in the area's order.
     std::vector<CChildFrame*> FramesOf(const CTesseraDoc* document) const;
+    // The site's name while it has no file (as its tab shows it), then its file
+    // name: the window caption, the window list and the save question use it.
     QString TitleOf(const CTesseraDoc* document) const;
     // The title with "*" after it while the site has unsaved changes: the window
     // caption and the tabs show it.
     QString MarkedTitleOf(const CTesseraDoc* document) const;
-    // How the save question names a site: its file name, or while it has none the
-    // site's title (its name when it has no title), never the window's own name.
-    QString SaveNameOf(const CTesseraDoc* document) const;
     void UpdateTitle(CTesseraDoc* document) override;
 
     void AttachRecentMenu(QMenu* menu);
     QStringList RecentFiles() const;
+    // Also remembers the file's folder, where the Open dialog starts next time.
     void AddToRecentFiles(const QString& path);
 
 private:
+    // Site1, Site2, ...: the next number that no open site bears.
+    std::string NextUntitledSiteName();
     CChildFrame* OpenFrame(std::unique_ptr<CTesseraDoc> document);
     CChildFrame* AddFrame(CTesseraDoc* document);
     void OnFrameDestroyed(CChildFrame* frame, CTesseraDoc* document);

@@ -393,7 +393,7 @@ void CMainFrame::CreatePanes() {
     tabifyDockWidget(siteDock_, pageDock_);
     siteDock_->raise();
     addDockWidget(Qt::RightDockWidgetArea, propertiesDock_);
-    resizeDocks({siteDock_, propertiesDock_}, {240, 260}, Qt::Horizontal);
+    resizeDocks({siteDock_, propertiesDock_}, {240, 340}, Qt::Horizontal);
 }
 
 void CMainFrame::ConnectCommands() {

@@ -47,3 +47,11 @@ void WriteWindowLayout(const WINDOWLAYOUT& layout) {
     profile.setValue("Workspace/Geometry", layout.geometry);
     profile.setValue("Workspace/State", layout.state);
 }
+
+QByteArray ReadDialogGeometry(const QString& dialog) {
+    return Profile().value("Workspace/" + dialog + "Geometry").toByteArray();
+}
+
+void WriteDialogGeometry(const QString& dialog, const QByteArray& geometry) {
+    Profile().setValue("Workspace/" + dialog + "Geometry", geometry);
+}

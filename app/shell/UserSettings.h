@@ -25,3 +25,8 @@ struct WINDOWLAYOUT {
 };
 WINDOWLAYOUT ReadWindowLayout();
 void WriteWindowLayout(const WINDOWLAYOUT& layout);
+
+// A dialog's size and position (QWidget::saveGeometry) under its own name; empty
+// when never stored.
+QByteArray ReadDialogGeometry(const QString& dialog);
+void WriteDialogGeometry(const QString& dialog, const QByteArray& geometry);

@@ -30,6 +30,14 @@ bool SameAfterConversion(const CTsProperty& property, const PropertyVariant& sto
     return converted.GetValue() == current;
 }
 
+// Another picture makes the widget's sample description wrong: it is emptied, and
+// the grid asks for a new one. A description the user wrote stays.
+void ClearPlaceholderAltText(CTsObject& object) {
+    const CTsProperty* alt = std::as_const(object.properties).Find("alt");
+    if (!alt || alt->DefaultValue().empty() || alt->GetValue() != PropertyVariant(alt->DefaultValue())) return;
+    object.SetProperty("alt", std::string());
+}
+
 // Stores a typed value into every selected object that has the property, as one
 // action: the site is marked modified and the design page redrawn once, when it
 // ends. Stops at the first value that does not validate, with its message and
@@ -48,8 +56,10 @@ bool StoreInSelection(const std::vector<CTsObject*>& selection, const std::strin
             return false;
         }
         if (SameAfterConversion(*property, stored, current)) continue;
+        const bool picture = IsFileSubtype(property->Subtype());
         Hub().Dispatch(RecordPropertyChange, Arg(object));
         object->SetProperty(name, stored);
+        if (picture) ClearPlaceholderAltText(*object);
     }
     action.MarkModified();
     action.RefreshDesignPage();

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -18,18 +19,20 @@
 #include "core/model/SiteWriter.h"
 #include "core/model/ViewportPlacement.h"
 #include "core/services/Paths.h"
+#include "core/services/DetailedMessage.h"
 #include "core/services/Prompt.h"
 #include "core/services/TextFile.h"
 
 const char* const kDefaultBlockText =
     "<p>This is a block, like a brick to a house, you can use it to build your web page, single click to "
     "select it, hold mouse left button and move to drag it, on the right side is the properties you can "
-    "change to customize it, and double click it to change it's content.</p>";
+    "change to customize it, and double click it to change its content.</p>";
 
 namespace {
 
 const char* const kOpenFailed = "Failed to open document.";
 const char* const kUntitledBase = "Quillora";
+const char* const kStarterFont = "arial,helvetica,sans-serif";
 
 IDirectoryChooser* g_chooser = nullptr;
 CTesseraDoc* g_activeDocument = nullptr;
@@ -57,6 +60,19 @@ std::string FileNameOf(const std::string& path) {
 }
 
 void Raise(int event) { AppEventHub::Instance().Dispatch(event); }
+
+// Why a file could not be read, given the error number its reading left.
+std::string UnreadableFault(const std::string& filePath, int error) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(filePath, ignored)) return "The file does not exist.";
+    if (std::filesystem::is_directory(filePath, ignored)) return "It is a folder, not a file.";
+    return std::string("The file cannot be read: ") + std::strerror(error) + ".";
+}
+
+// The specified message, with the file and the reason as its detail (and in the log).
+void ShowOpenFailure(const std::string& filePath, const std::string& fault) {
+    ShowMessageWithDetail(kOpenFailed, FileNameOf(filePath) + ": " + fault);
+}
 
 }  // namespace
 
@@ -95,8 +111,9 @@ bool CTesseraDoc::OnNewDocument() {
             pending.clear();
             return false;
         }
-        const bool read = ReadSiteText(site, std::move(text));
-        if (!read) ShowMessage(kOpenFailed);
+        std::string fault;
+        const bool read = ReadSiteText(site, std::move(text), fault);
+        if (!read) ShowOpenFailure(pending, fault);
         else templatePath = pending;
         pending.clear();
         return read;
@@ -106,19 +123,26 @@ bool CTesseraDoc::OnNewDocument() {
     PlaceInOtherViewports(*block, *page, 0);
     page->AppendChild(block);
     block->SetInnerHTML(kDefaultBlockText);
-    if (site.children.size() == 1) page->SetProperty("name", PropertyVariant("index"));
+    // The starter text keeps one typeface: the sans-serif one the widgets' style
+    // sheets give the page once the first widget is inserted.
+    if (block->properties.FindOwn("font-family")) block->SetProperty("font-family", PropertyVariant(kStarterFont));
+    if (site.children.size() == 1) {
+        page->SetProperty("name", PropertyVariant("index"));
+        if (page->properties.FindOwn("title")) page->SetProperty("title", PropertyVariant("index"));
+    }
     return true;
 }
 
 bool CTesseraDoc::OnOpenDocument(const std::string& filePath) {
     std::string text;
     if (!ReadTextFile(filePath, text)) {
-        ShowMessage(kOpenFailed);
+        ShowOpenFailure(filePath, UnreadableFault(filePath, errno));
         return false;
     }
     modified = true;
-    if (!ReadSiteText(site, std::move(text))) {
-        ShowMessage(kOpenFailed);
+    std::string fault;
+    if (!ReadSiteText(site, std::move(text), fault)) {
+        ShowOpenFailure(filePath, fault);
         return false;
     }
     path = filePath;

@@ -11,6 +11,7 @@
 #include "core/model/SiteLoading.h"
 #include "core/model/TolerantJsonParser.h"
 #include "core/model/TsObject.h"
+#include "core/model/Viewport.h"
 
 namespace {
 
@@ -266,12 +267,25 @@ std::string StoredViewportText(const StoredObject& site) {
 }  // namespace
 
 bool ReadSiteText(CTsObject& site, std::string text) {
+    std::string fault;
+    return ReadSiteText(site, std::move(text), fault);
+}
+
+bool ReadSiteText(CTsObject& site, std::string text, std::string& fault) {
     // The file counts up to its first zero byte.
     const std::string_view counted(text.data(), strnlen(text.data(), text.size()));
     CStoredSiteCollector collector;
-    if (!CTolerantJsonParser().Parse(counted, collector)) return false;
+    if (!CTolerantJsonParser().Parse(counted, collector)) {
+        fault = counted.find_first_not_of(" \t\r\n") == std::string_view::npos
+                    ? "The file is empty."
+                    : "The file is not JSON, or holds no site.";
+        return false;
+    }
     std::string().swap(text);
-    if (!HasReasonableViewportCount(StoredViewportText(collector.site))) return false;
+    if (!HasReasonableViewportCount(StoredViewportText(collector.site))) {
+        fault = "The site has more than " + std::to_string(kMaxViewports) + " viewports.";
+        return false;
+    }
     CReadMessageLimit messages;
     // The names read are indexed in one pass when next asked for, not object by
     // object as each is added.

@@ -11,3 +11,5 @@ class CTsObject;
 // leaves the site untouched and gives false. The text is let go once parsed,
 // before the objects are made.
 bool ReadSiteText(CTsObject& site, std::string text);
+// The same; on false `fault` says why in words for the user ("The file is empty.").
+bool ReadSiteText(CTsObject& site, std::string text, std::string& fault);

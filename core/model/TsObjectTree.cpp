@@ -61,6 +61,10 @@ int CTsObject::CreatePage() {
     CTsObject* page = new CTsObject(this, "Page");
     const int index = AttachAsIs(page);
     page->DetectNameCoincide(true);
+    // A page is not exported without a title: unless the site gives every page
+    // one, a new page's title starts as its name.
+    CTsProperty* title = page->properties.FindOwn("title");
+    if (title && OwnValue("title").empty()) title->SetValue(page->GetName());
     return index;
 }
 

@@ -1,7 +1,9 @@
 #include "core/model/ValueSyntax.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 
 #include "core/model/TsObject.h"
 #include "core/model/TsProperty.h"
@@ -48,6 +50,13 @@ bool FirstMatch(const CRegex& pattern, const std::string& text, std::string& mat
 
 int HexPair(const std::string& text, size_t at) {
     return static_cast<int>(std::stoul(text.substr(at, 2), nullptr, 16));
+}
+
+// The properties that give an extent, where a negative length means nothing.
+bool IsSizeProperty(const std::string& name) {
+    static const char* const kSizes[] = {"width", "height", "min-width", "max-width", "min-height", "max-height",
+                                         "page-width"};
+    return std::any_of(std::begin(kSizes), std::end(kSizes), [&](const char* size) { return EqualsNoCase(name, size); });
 }
 
 }  // namespace
@@ -132,7 +141,8 @@ bool ValidateValue(const CTsProperty& property, const PropertyVariant& value, Pr
     if (IsLengthSubtype(subtype)) {
         const std::string text = value.AsText();
         std::string length = text;
-        if (!ValidateLengthText(text, length)) {
+        // Browsers drop a negative size, so it is refused like any other bad length.
+        if (!ValidateLengthText(text, length) || (IsSizeProperty(property.Name()) && length.starts_with('-'))) {
             message = kLengthFormatMessage;
             return false;
         }

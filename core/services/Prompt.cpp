@@ -2,12 +2,17 @@
 
 #include <cstdio>
 
+#include "core/services/DetailedMessage.h"
+
 namespace {
 
-class CStderrPrompt : public IPrompt {
+class CStderrPrompt : public IPrompt, public IDetailedPrompt {
 public:
     void ShowMessage(const std::string& text, const std::string&) override {
         std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    void ShowDetailedMessage(const std::string& text, const std::string& detail, const std::string&) override {
+        std::fprintf(stderr, "%s\n%s\n", text.c_str(), detail.c_str());
     }
     PromptAnswer AskYesNo(const std::string& text, const std::string&) override {
         std::fprintf(stderr, "%s [answered No]\n", text.c_str());

@@ -1,10 +1,18 @@
 #include "core/services/TextFile.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 bool ReadTextFile(const std::string& path, std::string& text) {
     text.clear();
+    // A folder opens as a stream here, with a size it does not have.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        errno = EISDIR;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
     // One read of the known size; a file that is no regular file streams instead.

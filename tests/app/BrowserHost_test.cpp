@@ -205,6 +205,11 @@ private slots:
         QTest::newRow("full directory, Cancel")
             << "full" << "Site1" << "Site1" << int(PromptAnswer::Cancel) << "" << true << 0;
         QTest::newRow("missing directory asks") << "missing" << "" << "" << int(PromptAnswer::Ok) << "" << true << 1;
+        // A typed or pasted path is checked on OK.
+        QTest::newRow("typed relative path") << "relative" << "" << "" << 0
+                                             << "Please type a full path, starting with / or ~." << false << -1;
+        QTest::newRow("typed file") << "file" << "" << "" << 0 << "%1 is a file, not a directory." << false << -1;
+        QTest::newRow("typed home folder") << "home" << "" << "" << int(PromptAnswer::Ok) << "" << true << 1;
     }
     void chooseDirectoryChecks() {
         QFETCH(QString, directoryKind);
@@ -218,6 +223,13 @@ private slots:
         QString directory;
         if (directoryKind == "empty") directory = scratch.path();
         if (directoryKind == "missing") directory = scratch.filePath("missing");
+        if (directoryKind == "relative") directory = "sites/mine";
+        if (directoryKind == "home") directory = " ~/new site ";
+        if (directoryKind == "file") {
+            directory = scratch.filePath("notes.txt");
+            QFile file(directory);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         if (directoryKind == "full") {
             directory = scratch.path();
             QFile file(scratch.filePath("old.htm"));
@@ -230,18 +242,21 @@ private slots:
         dialog.directory = directory;
         dialog.siteName = initialName;
         dialog.InitDialog();
+        QVERIFY(!dialog.DirectoryEdit()->isReadOnly());
         QCOMPARE(dialog.windowTitle(), QString("Save Site to Directory"));
         QCOMPARE(dialog.SiteNameEdit()->isHidden(), initialName.isEmpty());
         dialog.SiteNameEdit()->setText(typedName);
         dialog.setResult(-1);
         dialog.OnOK();
-        QCOMPARE(prompt.messages.empty() ? QString() : QString::fromStdString(prompt.messages.front()), message);
+        QCOMPARE(prompt.messages.empty() ? QString() : QString::fromStdString(prompt.messages.front()),
+                 message.contains("%1") ? message.arg(directory) : message);
+        if (directoryKind == "home") QCOMPARE(dialog.directory, QDir::homePath() + "/new site");
         QCOMPARE(!prompt.questions.empty(), asked);
         if (asked)
             QCOMPARE(QString::fromStdString(prompt.questions.front()),
                      QString("Directory %1 is not empty,\nclick OK to overwrite, all data in the directory will be "
                              "lost!")
-                         .arg(directory));
+                         .arg(dialog.directory));
         QCOMPARE(dialog.result(), result == 1 ? int(QDialog::Accepted) : result == 0 ? int(QDialog::Rejected) : -1);
     }
 };

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
+#include <QStatusBar>
+#include <QLabel>
 #include <QtTest>
 
 #include <functional>
@@ -464,6 +466,14 @@ private slots:
         QVERIFY(QFile::exists(directory + "/about.htm"));
         QCOMPARE(openedPaths, QStringList{directory});
         QVERIFY(prompt.messages.empty());
+
+        // The status bar says what was done and offers the folder again.
+        auto* notice = frame->statusBar()->findChild<QWidget*>("StatusNotice");
+        QVERIFY(notice && notice->isVisible());
+        QVERIFY(notice->findChild<QLabel*>());
+        QCOMPARE(notice->findChild<QLabel*>()->text(), QString("Exported 2 pages to %1").arg(directory));
+        notice->findChild<QPushButton*>("StatusNoticeAction")->click();
+        QCOMPARE(openedPaths, (QStringList{directory, directory}));
     }
 
     // A site file naming a folder that does not exist: the command makes nothing

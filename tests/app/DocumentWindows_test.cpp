@@ -1,6 +1,8 @@
 // The document windows of the main frame as a user drives them through the
 // commands: undo and redo across pages, the tabs and the panes while documents
 // close, the Window menu, saving, the page commands and the command prompts.
+#include <QComboBox>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QListWidget>
 #include <QMdiArea>
@@ -19,6 +21,7 @@
 #include "app/dialogs/VersionsDlg.h"
 #include "app/design/TesseraView.h"
 #include "app/design/Workspace.h"
+#include "app/properties/PropertiesWnd.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandPrompts.h"
 #include "app/shell/DocManager.h"
@@ -491,6 +494,65 @@ private slots:
     }
 
     // A template loaded through the event hub becomes a new site.
+    // New sites are numbered; a site without a file is named everywhere as its tab
+    // names it, a copy of a template by the template's site name.
+    void untitledSitesAreNumberedAndNamedAsTheirTabs() {
+        CTesseraDoc* first = Document();
+        CTesseraDoc* second = Documents()->OnFileNew();
+        QVERIFY(second);
+        const QString firstName = Name(&first->site), secondName = Name(&second->site);
+        QVERIFY(firstName.startsWith("Site") && secondName.startsWith("Site"));
+        QCOMPARE(secondName.mid(4).toInt(), firstName.mid(4).toInt() + 1);
+        QCOMPARE(View()->FrameText(), secondName + " : index");
+        QCOMPARE(frame->windowTitle(), secondName + " - Quillora");
+
+        PendingTemplatePath() = kFixture.toStdString();
+        CTesseraDoc* copy = Documents()->OnFileNew();
+        QVERIFY(copy && copy != second);
+        const QString templateName = Name(&copy->site);
+        QVERIFY(!templateName.startsWith("Site"));
+        QCOMPARE(frame->windowTitle(), templateName + " - Quillora");
+        for (CTesseraDoc* document : {second, copy}) CTreeEdits(*document).AddPage();
+        answers = {QMessageBox::No, QMessageBox::No};
+        Documents()->CloseDocument(copy);
+        Documents()->CloseDocument(second);
+        QCOMPARE(asked, (QStringList{templateName, secondName}));
+    }
+
+    // The viewport selector names the viewport each site shows: switching sites
+    // switches it, and showing the site's own properties keeps it.
+    void viewportSelectorFollowsTheActiveSite() {
+        CTesseraDoc* first = Document();
+        QComboBox* selector = frame->PropertiesWnd()->ViewportSelector();
+        QVERIFY(selector->count() >= 2);
+        emit selector->activated(1);
+        QCOMPARE(first->currentViewport, 1);
+        CTesseraDoc* second = OpenCopy("viewports.quillora");
+        QVERIFY(second);
+        QCOMPARE(second->currentViewport, 0);
+        QCOMPARE(selector->currentIndex(), 0);
+        frame->MdiArea()->setActiveSubWindow(Documents()->FramesOf(first).front());
+        QVERIFY(WaitUntil([&] { return selector->currentIndex() == 1; }));
+        QCOMPARE(selector->currentText(), selector->itemText(1));
+        Trigger(ID_SHOW_SITE_PROPERTY);
+        QVERIFY(frame->PropertiesWnd()->Selection().front()->IsSite());
+        QCOMPARE(selector->currentIndex(), 1);
+    }
+
+    // Open starts in the folder of the site last opened or saved.
+    void openStartsInTheLastSiteFolder() {
+        QVERIFY(OpenCopy("folder.quillora"));
+        QString shownFolder;
+        QTimer::singleShot(0, [&shownFolder] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            shownFolder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        Documents()->OnFileOpen();
+        QCOMPARE(shownFolder, QDir(scratch.path()).absolutePath());
+    }
+
     void loadTemplateThroughTheHub() {
         const size_t before = Documents()->Documents().size();
         EventRecord record;

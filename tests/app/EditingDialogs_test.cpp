@@ -380,14 +380,15 @@ private slots:
                 link.accept();
             });
             dialog.Grid()->ReportButton(row);
-            // The grid shows the new value once the editor's work has ended.
+            // The grid shows the new value, as words, once the editor's work has ended.
             auto shown = [&] { return dialog.Grid()->FindRow("titlelink")->text(1); };
-            WaitUntil([&] { return shown() == QString::fromStdString(kEditedLink); }, 20000);
+            WaitUntil([&] { return shown() == "about.htm, new window"; }, 20000);
             shownAfterEdit = shown();
+            QCOMPARE(dialog.Grid()->FindRow("titlelink")->ShownValue().AsText(), kEditedLink);
             dialog.Button("OK")->click();
         });
         Raise(EditNavData, nav->properties, "data");
-        QCOMPARE(shownAfterEdit, QString::fromStdString(kEditedLink));
+        QCOMPARE(shownAfterEdit, QString("about.htm, new window"));
         NavDataRead read = ReadNavData(nav->OwnValue("data"), nav->properties.Find("data")->DataFormat());
         QCOMPARE(read.items.size(), size_t(1));
         QCOMPARE(read.items[0]->properties.FindOwn("titlelink")->GetValue().AsText(), kEditedLink);

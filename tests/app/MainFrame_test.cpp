@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
@@ -24,6 +26,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
+#include "app/shell/QtPrompt.h"
 #include "app/shell/QuilloraApp.h"
 #include "app/shell/UserSettings.h"
 #include "app/services/Tracking.h"
@@ -76,7 +79,7 @@ private slots:
         QCOMPARE(QString::fromStdString(site.children.front()->GetName()), QString("index"));
         QCOMPARE(site.children.front()->children.size(), size_t(1));
         QVERIFY(!documents.front()->modified);
-        QCOMPARE(frame->windowTitle(), QString("Quillora1 - Quillora"));
+        QCOMPARE(frame->windowTitle(), QString("Site1 - Quillora"));
         QVERIFY(!frame->Command(ID_SHOW_DEVTOOLS));
         frame->exitAction()->trigger();
         QVERIFY(!frame->isVisible());
@@ -133,6 +136,31 @@ private slots:
         QVERIFY(!app.InitInstance({path}));
         QVERIFY(std::count(prompt.messages.begin(), prompt.messages.end(), "Failed to open document.") == 1);
         app.ExitInstance(1);
+    }
+
+    // The message box keeps the specified text and unfolds the file and the reason.
+    void aFailedOpenUnfoldsTheFileAndTheReason() {
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath("notes.quillora");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("shopping list");
+        file.close();
+        CQtPrompt boxes;
+        SetPrompt(&boxes);
+        QString text, detail;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            text = box->text();
+            detail = box->detailedText();
+            box->accept();
+        });
+        CTesseraDoc document;
+        QVERIFY(!document.OnOpenDocument(path.toStdString()));
+        SetPrompt(nullptr);
+        QCOMPARE(text, QString("Failed to open document."));
+        QCOMPARE(detail, QString("notes.quillora: The file is not JSON, or holds no site."));
     }
 
     void zoomSliderStaysBetween50And200() {
@@ -193,7 +221,7 @@ private slots:
         QVERIFY(!TopMenu(frame, "&Edit")->menuAction()->isVisible());
         QVERIFY(TopMenu(frame, "&File")->menuAction()->isVisible());
         frame->Command(ID_FILE_NEW)->trigger();
-        QCOMPARE(frame->windowTitle(), QString("Quillora2 - Quillora"));
+        QCOMPARE(frame->windowTitle(), QString("Site2 - Quillora"));
         QVERIFY(TopMenu(frame, "&Site")->menuAction()->isVisible());
         frame->close();
         app.ExitInstance(0);

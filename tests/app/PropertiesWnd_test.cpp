@@ -1,9 +1,11 @@
 #include <QComboBox>
+#include <QHeaderView>
 #include <QtTest>
 
 #include <thread>
 
 #include "app/properties/PropertiesWnd.h"
+#include "app/properties/PropertyEditors.h"
 #include "app/properties/PropertyGrid.h"
 #include "app/properties/PropertyGridRows.h"
 #include "app/properties/PropertyPaneHost.h"
@@ -38,6 +40,23 @@ void Define(CTsObject& object, const std::string& name, const std::string& subty
     definition.position = "1";
     definition.defaultValue = value;
     object.properties.SetOwn(name, CTsProperty::FromDefinition(definition));
+}
+
+struct CAPTIONED {
+    std::string name, caption, subtype, value, description;
+};
+
+void DefineCaptioned(CTsObject& object, const CAPTIONED& d) {
+    CPropertyDefinition definition;
+    definition.name = d.name;
+    definition.displayName = d.caption;
+    definition.type = "String";
+    definition.subtype = d.subtype;
+    definition.groupName = "appearance";
+    definition.position = "2";
+    definition.defaultValue = d.value;
+    definition.description = d.description;
+    object.properties.SetOwn(d.name, CTsProperty::FromDefinition(definition));
 }
 
 }  // namespace
@@ -104,6 +123,66 @@ private slots:
         QCOMPARE(left->text(1), QString("12px"));
         QCOMPARE(QString::fromStdString(block->OwnValue("left")), QString("12px"));
         QVERIFY(events.empty());
+    }
+
+    // Captions that share their start stay apart: the name column widens to the
+    // longest one, the tip gives caption, name and description; a width the user
+    // chose is kept by later refills.
+    void theNameColumnFitsItsCaptions() {
+        DefineCaptioned(*block, {"side-background-color", "side background color", "Color", "", "Colour beside the page."});
+        DefineCaptioned(*block, {"side-background-image", "side background image", "File", "", ""});
+        CPropertiesWnd pane(&frame, nullptr);
+        pane.resize(360, 400);
+        pane.ShowProperties(block);
+        QTreeWidget* tree = pane.Grid()->Tree();
+        CCallbackPropertyGridProperty* color = pane.Grid()->FindRow("side-background-color");
+        QVERIFY(color);
+        QVERIFY(tree->columnWidth(0) >= tree->fontMetrics().horizontalAdvance("side background image"));
+        QVERIFY(tree->columnWidth(0) <= 280);
+        QCOMPARE(color->toolTip(0), QString("side background color (side-background-color)\nColour beside the page."));
+
+        tree->header()->resizeSection(0, 120);
+        pane.ShowProperties(block);
+        QCOMPARE(tree->columnWidth(0), 120);
+    }
+
+    // Values stored as JSON read as words; the exact value stays for the editor
+    // behind "...", and the text field cannot send the words back as the value.
+    void jsonValuesShowASummary() {
+        DefineCaptioned(*block, {"link", "link", "Link", R"({"link":"about.htm","target":"_blank"})", ""});
+        DefineCaptioned(*block, {"data", "menu items", "DataTree", R"([{"name":"a"},{"name":"b"},{"name":"c"}])", ""});
+        CPropertiesWnd pane(&frame, nullptr);
+        pane.ShowProperties(block);
+        CCallbackPropertyGridProperty* link = pane.Grid()->FindRow("link");
+        QCOMPARE(link->text(1), QString("about.htm, new window"));
+        QCOMPARE(pane.Grid()->FindRow("data")->text(1), QString("3 menu items"));
+        QCOMPARE(link->ShownValue().AsText(), std::string(R"({"link":"about.htm","target":"_blank"})"));
+
+        pane.Grid()->EditRow(link);
+        auto* editor = qobject_cast<CLineButtonEditor*>(pane.Grid()->EditorOf(link));
+        QVERIFY(editor);
+        QVERIFY(editor->Line()->isReadOnly());
+        QCOMPARE(editor->Line()->text(), QString("about.htm, new window"));
+        emit pane.Grid()->Tree()->itemDelegate()->commitData(editor);
+        QVERIFY(events.empty());
+        QCOMPARE(QString::fromStdString(block->OwnValue("link")), QString(R"({"link":"about.htm","target":"_blank"})"));
+    }
+
+    // A picture's sample description, emptied, marks its row; a written one does not.
+    void anEmptiedSampleDescriptionIsMarked() {
+        DefineCaptioned(*block, {"src", "image file", "File", "picture.jpg", ""});
+        DefineCaptioned(*block, {"alt", "alternative text", "", "A calm lake", ""});
+        CPropertiesWnd pane(&frame, nullptr);
+        pane.ShowProperties(block);
+        QVERIFY(pane.Grid()->FindRow("alt")->icon(1).isNull());
+        QVERIFY(pane.OnPropertyChanged("src", std::string("/pictures/boat.png"), pane.Grid()->FindRow("src")));
+        QCOMPARE(QString::fromStdString(block->OwnValue("alt")), QString());
+        pane.ShowProperties(block);
+        CCallbackPropertyGridProperty* alt = pane.Grid()->FindRow("alt");
+        QVERIFY(!alt->icon(1).isNull());
+        QVERIFY(alt->toolTip(1).contains("describe the picture"));
+        QVERIFY(pane.OnPropertyChanged("alt", std::string("A boat on the lake"), alt));
+        QVERIFY(alt->icon(1).isNull());
     }
 };
 

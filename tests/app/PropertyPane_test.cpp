@@ -153,7 +153,10 @@ private slots:
 
         frame->Command(32823)->trigger();  // Show Site Property
         QVERIFY(Pane()->Selection().front()->IsSite());
-        QCOMPARE(Pane()->ViewportSelector()->count(), 1);
+        // The site's own values do not differ per viewport, but the selector still
+        // names the viewport the surface shows.
+        QCOMPARE(Pane()->ViewportSelector()->count(), 2);
+        QCOMPARE(Pane()->ViewportSelector()->currentIndex(), Document()->currentViewport);
     }
 
     void refillsKeepTheGridScrolled() {

@@ -288,6 +288,44 @@ private slots:
         View()->Editor().ArmInsert(std::string());
     }
 
+    // At 1000 pixels the catalogue's menu is one row beside the brand and the cards
+    // of a section stand in three columns, with nothing to scroll sideways; the
+    // dialog opens again where and as large as it was left.
+    void catalogueFlowsIntoColumnsAndKeepsItsPlace() {
+        const QString layout =
+            "(function(){var rows={},columns={};"
+            "document.querySelectorAll('.navbar .nav > li').forEach(function(li){"
+            "rows[Math.round(li.getBoundingClientRect().top)]=1;});"
+            "var lists=Array.from(document.querySelectorAll('.thumbnails'));"
+            "var fullest=lists.sort(function(a,b){return b.children.length-a.children.length;})[0];"
+            "fullest.querySelectorAll(':scope > li').forEach(function(li){"
+            "columns[Math.round(li.getBoundingClientRect().left)]=1;});"
+            "var sideways=document.documentElement.scrollWidth>document.documentElement.clientWidth;"
+            "return Object.keys(rows).length+' '+Object.keys(columns).length+(sideways?' sideways':'');})()";
+        QString measured;
+        CWhenShown<CWidgetListDlg> measure(kCatalogueListed, [&](CWidgetListDlg* dialog) {
+            dialog->resize(1000, 700);
+            dialog->move(120, 80);
+            QVERIFY(QTest::qWaitFor([&] { return Run(dialog->Handler(), "String(window.innerWidth)") == "1000"; }, 5000));
+            QTest::qWait(200);
+            measured = Run(dialog->Handler(), layout);
+            dialog->reject();
+        });
+        frame->Command(ID_SHOW_WIDGETS_LIST)->trigger();
+        QVERIFY(measure.ran);
+        QCOMPARE(measured, QString("1 3"));
+
+        QRect reopened;
+        CWhenShown<CWidgetListDlg> look(kCatalogueListed, [&](CWidgetListDlg* dialog) {
+            reopened = QRect(dialog->pos(), dialog->size());
+            dialog->reject();
+        });
+        frame->Command(ID_SHOW_WIDGETS_LIST)->trigger();
+        QVERIFY(look.ran);
+        QCOMPARE(reopened.size(), QSize(1000, 700));
+        QCOMPARE(reopened.topLeft(), QPoint(120, 80));
+    }
+
     // The catalogue's navigations: the two pseudo-addresses become hub events with
     // the type name or the demo site's file (found through the template tree) and
     // are cancelled; anything else proceeds.

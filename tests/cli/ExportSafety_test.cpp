@@ -333,6 +333,7 @@ TEST_F(ExportSafety, ASiteWithARunawayViewportListIsNotOpened) {
     ProcessResult result = Cli("export " + SiteFile() + " out");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(Contains(result.output, "Failed to open document.")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "The site has more than 64 viewports.")) << result.output;
     EXPECT_TRUE(Contains(Log(), "The site file has 4000 viewports, more than the 64 a site may have")) << Log();
     EXPECT_FALSE(fs::exists(out / "index.htm"));
 }

@@ -72,6 +72,28 @@ TEST_F(PropertyEditsTest, OneTypedValueRaisesEachEventOncePerAction) {
     }
 }
 
+// Another picture empties the widget's sample description, in the picture's undo
+// step; a description the user wrote stays, and so does the sample for other edits.
+TEST_F(PropertyEditsTest, AnotherPictureEmptiesTheSampleDescriptionOnly) {
+    for (CTsObject* object : {a, b}) {
+        Define(*object, {.name = "src", .value = "widgets/Basic/Image/picture.jpg", .subtype = "File"});
+        Define(*object, {.name = "alt", .value = "A calm lake"});
+    }
+    b->SetProperty("alt", std::string("Our workshop"));
+    PropertyVariant restore;
+    ASSERT_TRUE(CommitPropertyValue({a, b}, "margin-left", std::string("3"), restore));
+    EXPECT_EQ(a->OwnValue("alt"), "A calm lake");
+    history.Clear();
+    ASSERT_TRUE(CommitPropertyValue({a, b}, "src", std::string("/pictures/boat.png"), restore));
+    EXPECT_EQ(a->OwnValue("alt"), "");
+    EXPECT_EQ(b->OwnValue("alt"), "Our workshop");
+    EXPECT_EQ(history.UndoList().size(), 2u);
+    history.Undo();
+    history.Undo();
+    EXPECT_EQ(a->OwnValue("alt"), "A calm lake");
+    EXPECT_EQ(a->OwnValue("src"), "widgets/Basic/Image/picture.jpg");
+}
+
 TEST_F(PropertyEditsTest, ARefusedValueShowsItsMessageAndGivesTheOldValueBack) {
     a->SetProperty("margin-left", std::string("3px"));
     PropertyVariant restore;

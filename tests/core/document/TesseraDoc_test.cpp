@@ -12,6 +12,8 @@
 #include "core/library/Instantiate.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/SiteWriter.h"
+#include "core/model/Viewport.h"
+#include "core/services/DetailedMessage.h"
 #include "core/services/Paths.h"
 #include "core/services/TextFile.h"
 #include "tests/core/document/DocumentFixture.h"
@@ -100,6 +102,67 @@ TEST_F(TesseraDocTest, OpeningAnythingButASiteFileFailsWithOneMessage) {
     }
     CTesseraDoc missing;
     EXPECT_FALSE(missing.OnOpenDocument(scratch.Join("missing.quillora")));
+}
+
+// The specified message stays as it is; the file and the reason come as its detail.
+TEST_F(TesseraDocTest, AFailedOpenNamesTheFileAndTheReason) {
+    struct CDetailRecorder : CRecordingPrompt, IDetailedPrompt {
+        void ShowDetailedMessage(const std::string& text, const std::string& detail, const std::string&) override {
+            messages.push_back(text);
+            details.push_back(detail);
+        }
+        std::vector<std::string> details;
+    } recorder;
+    std::string manyViewports = "[";
+    for (size_t i = 0; i <= kMaxViewports; ++i) manyViewports += std::string(i ? "," : "") + "{\\\"name\\\":\\\"v\\\"}";
+    manyViewports += "]";
+    const std::string tooMany = "{\"object\":{\"type\":\"Site\",\"propertylist\":[{\"property\":{\"name\":"
+                                "\"viewport\",\"type\":\"String\",\"value\":{\"int\":0,\"str\":\"" +
+                                manyViewports + "\"}}}]}}";
+    const struct {
+        const char* file;
+        std::string text;  // none: the file is not written
+        std::string detail;
+    } cases[] = {
+        {"empty.quillora", " \n", "empty.quillora: The file is empty."},
+        {"notes.quillora", "not json", "notes.quillora: The file is not JSON, or holds no site."},
+        {"many.quillora", tooMany, "many.quillora: The site has more than 64 viewports."},
+        {"missing.quillora", "", "missing.quillora: The file does not exist."},
+    };
+    for (const auto& c : cases) {
+        if (!c.text.empty()) WriteTextFile(scratch.Join(c.file), c.text);
+        CTesseraDoc opened;
+        recorder.messages.clear();
+        recorder.details.clear();
+        EXPECT_FALSE(opened.OnOpenDocument(scratch.Join(c.file)));
+        EXPECT_EQ(recorder.messages, std::vector<std::string>{"Failed to open document."}) << c.file;
+        EXPECT_EQ(recorder.details, std::vector<std::string>{c.detail});
+    }
+    MakeDirectories(scratch.Join("folder.quillora"));
+    CTesseraDoc folder;
+    recorder.details.clear();
+    EXPECT_FALSE(folder.OnOpenDocument(scratch.Join("folder.quillora")));
+    EXPECT_EQ(recorder.details, std::vector<std::string>{"folder.quillora: It is a folder, not a file."});
+}
+
+// Every new page, the first one of a new site included, has a title: its name.
+// The starter text names its typeface, so the first widget's style sheets do not
+// change it.
+TEST_F(TesseraDocTest, NewPagesAreTitledWithTheirNames) {
+    SetInstantiateHook([this](CTsObject& object, const std::string& type) {
+        Instantiate(object, type);
+        if (object.IsPage()) Add(object, "title", "String", "");
+        if (type == "Block") Add(object, "font-family", "String", "");
+    });
+    CTesseraDoc fresh;
+    ASSERT_TRUE(fresh.OnNewDocument());
+    EXPECT_EQ(Base(*fresh.site.children[0], "title"), "index");
+    EXPECT_EQ(Base(*fresh.site.children[0]->children[0], "font-family"), "arial,helvetica,sans-serif");
+    EXPECT_NE(Base(*fresh.site.children[0]->children[0], "innerHTML").find("change its content."), std::string::npos);
+    const int added = fresh.AddPageCommand();
+    const CTsObject& page = *fresh.site.children[static_cast<size_t>(added)];
+    EXPECT_EQ(Base(page, "title"), page.GetName());
+    EXPECT_FALSE(page.GetName().empty());
 }
 
 TEST_F(TesseraDocTest, AHundredMegabyteFileOpensOrFailsWithoutHanging) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,29 @@ TEST_F(WidgetLibrary, LoadsWithoutAMessageAndFillsTheCatalogue) {
         EXPECT_NE(widget.screenshot, fallback) << widget.typeName << " has no screenshot.jpg";
         EXPECT_NE(library->loader.FindWidgetTemplate(widget.typeName), nullptr) << widget.typeName;
     }
+}
+
+// Each help text speaks of the kind it describes: the site's and the pages' never
+// of widgets or blocks, a widget's never of the site; every name says whose it is.
+TEST_F(WidgetLibrary, EveryDescriptionSpeaksOfItsOwnKind) {
+    const auto mentions = [](const std::string& text, const std::string& word) {
+        const std::regex pattern("\\b" + word + "s?\\b", std::regex::icase);
+        return std::regex_search(text, pattern);
+    };
+    const auto check = [&](const CTsObject& object, const std::string& kind, std::vector<std::string> others) {
+        const auto own = object.properties.Own();
+        for (auto it = own.begin(); it != own.end(); ++it) {
+            const std::string description = it->second.Description();
+            for (const std::string& other : others)
+                EXPECT_FALSE(mentions(description, other)) << object.type << " " << it->first << ": " << description;
+        }
+        const CTsProperty* name = object.properties.FindOwn("name");
+        ASSERT_NE(name, nullptr) << object.type;
+        EXPECT_TRUE(mentions(name->Description(), kind)) << object.type << ": " << name->Description();
+    };
+    check(*site, "site", {"widget", "block"});
+    check(*page, "page", {"widget", "block"});
+    for (const WidgetEntry& widget : widgets) check(*Add(widget.typeName, "w"), "widget", {"site"});
 }
 
 // A default instance of each widget renders in both forms without template tags or

@@ -131,6 +131,11 @@ TEST(ValueSyntax, ValidateValueTable) {
         {"width", "Length", "12.5", true, true, "12px", ""},
         {"width", "Length", "fullpagewidth", true, false, "fullpagewidth", length.c_str()},
         {"width", "Length", 40, true, true, "40px", ""},
+        // A negative size means nothing to a browser; a negative position is a placement.
+        {"width", "Length", "-50px", true, false, "-50px", length.c_str()},
+        {"max-height", "Length", "-5%", true, false, "-5%", length.c_str()},
+        {"margin-left", "Length", "-50px", true, true, "-50px", ""},
+        {"left", "LengthX", "-12", true, true, "-12px", ""},
         {"color", "Color", 0x0080FF, true, true, "#ff8000", ""},
         {"color", "Color", -1, true, true, "", ""},
         {"background-image", "File", "images\\a(1).png", true, true, "images/a%281%29.png", ""},
