@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/generation/HtmlTag.h"
+
 namespace {
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }
@@ -9,28 +11,6 @@ bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// The value of an attribute inside one tag's text, quoted or bare; empty when absent.
-std::string AttributeValue(const std::string& tag, const std::string& name) {
-    const std::string lower = Lower(tag);
-    for (size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
-        if (at == 0 || IsNameChar(lower[at - 1])) continue;
-        size_t next = at + name.size();
-        while (next < tag.size() && std::isspace(static_cast<unsigned char>(tag[next]))) ++next;
-        if (next >= tag.size() || tag[next] != '=') continue;
-        ++next;
-        while (next < tag.size() && std::isspace(static_cast<unsigned char>(tag[next]))) ++next;
-        if (next >= tag.size()) return std::string();
-        if (tag[next] == '"' || tag[next] == '\'') {
-            const size_t end = tag.find(tag[next], next + 1);
-            return tag.substr(next + 1, end == std::string::npos ? std::string::npos : end - next - 1);
-        }
-        size_t end = next;
-        while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end])) && tag[end] != '>') ++end;
-        return tag.substr(next, end - next);
-    }
-    return std::string();
 }
 
 void AddWords(const std::string& text, std::set<std::string>& into) {
@@ -52,9 +32,9 @@ void MarkupNames::AddMarkup(const std::string& html) {
         if (nameEnd == open + 1) continue;
         elements.insert(Lower(html.substr(open + 1, nameEnd - open - 1)));
         const size_t close = html.find('>', nameEnd);
-        const std::string tag = html.substr(nameEnd, close == std::string::npos ? std::string::npos : close - nameEnd);
-        AddWords(AttributeValue(tag, "class"), classes);
-        const std::string id = AttributeValue(tag, "id");
+        const std::string tag = html.substr(open, close == std::string::npos ? std::string::npos : close + 1 - open);
+        AddWords(TagAttribute(tag, "class"), classes);
+        const std::string id = TagAttribute(tag, "id");
         if (!id.empty()) ids.insert(id);
     }
 }
