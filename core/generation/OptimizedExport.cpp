@@ -73,6 +73,21 @@ std::string HashedReference(const std::string& written, const std::string& hashe
     return path.substr(0, at) + hash + path.substr(at) + written.substr(end);
 }
 
+// The script every exported page ends with, which stretches the page area to
+// the document's height, and the same without jQuery: jQuery's document height
+// and its height setter, which keeps the content height on a border-box element.
+std::string PageHeightScript(const std::string& id) {
+    return "$(document).ready(function() {\t$(\"#" + id + "\").height($(document).height());});";
+}
+
+std::string PlainPageHeightScript(const std::string& id) {
+    return "(function(){var d=document,e=d.documentElement,b=d.body,p=d.getElementById(\"" + id +
+           "\");if(!p)return;var s=getComputedStyle(p),h=Math.max(b.scrollHeight,e.scrollHeight,b.offsetHeight,"
+           "e.offsetHeight,e.clientHeight);if(s.boxSizing===\"border-box\")h+=parseFloat(s.paddingTop)+"
+           "parseFloat(s.paddingBottom)+parseFloat(s.borderTopWidth)+parseFloat(s.borderBottomWidth);"
+           "p.style.height=h+\"px\";})();";
+}
+
 bool IsJavascript(const std::string& scriptTag) {
     const std::string type = Lower(TagAttribute(scriptTag, "type"));
     return type.empty() || type == "text/javascript" || type == "application/javascript";
@@ -218,7 +233,9 @@ class CPageOptimizer {
 public:
     explicit CPageOptimizer(CHashedAssets& assets) : assets_(assets) {}
 
-    bool Optimize(const std::string& pageFile) {
+    bool Optimize(const std::string& pageId) {
+        pageId_ = pageId;
+        const std::string pageFile = pageId + ".htm";
         std::string html;
         if (!ReadTextFile(PathJoin(assets_.Folder(), pageFile), html)) return false;
         std::vector<Piece> pieces = SplitPage(html);
@@ -255,7 +272,8 @@ private:
             const AssetReference source = SplitReference(TagAttribute(piece.tag, "src"));
             if (source.local) assets_.Read(source.path, script);
             names_.AddScript(script);
-            if (source.path != kJquery && source.path != kBootstrapScript) ownScripts += script;
+            if (source.path != kJquery && source.path != kBootstrapScript && script != PageHeightScript(pageId_))
+                ownScripts += script;
         }
         static const char* const kDataApi[] = {"data-toggle", "data-ride", "data-spy", "data-dismiss", "data-slide"};
         static const char* const kPlugins[] = {".modal(", ".collapse(", ".tab(", ".carousel(", ".dropdown(",
@@ -323,6 +341,7 @@ private:
         const AssetReference reference = SplitReference(src);
         if (src.empty()) {
             if (piece.content.find_first_not_of(" \t\r\n") == std::string::npos) return;
+            if (piece.content == PageHeightScript(pageId_)) piece.content = PlainPageHeightScript(pageId_);
             // The page's own script runs after the deferred libraries it may use.
             piece.tag = WithBareAttribute(WithTagAttribute(piece.tag, "src", "data:text/javascript;base64," + Base64(piece.content)), "defer");
             piece.content.clear();
@@ -407,6 +426,7 @@ private:
     std::map<std::string, Box> boxes_;
     std::vector<PictureOnPage> places_;
     std::map<std::string, std::string> webp_;
+    std::string pageId_;
     bool needsBootstrap_ = false;
     bool needsJquery_ = false;
 };
@@ -422,7 +442,7 @@ bool OptimizeExport(const CTsObject& site, const std::string& directory) {
     CPageOptimizer optimizer(assets);
     bool ok = true;
     for (const CTsObject* page : site.children) {
-        if (optimizer.Optimize(page->GetName() + ".htm")) continue;
+        if (optimizer.Optimize(page->GetName())) continue;
         WriteLog("Optimized export: page %s.htm could not be written.\n", page->GetName().c_str());
         ok = false;
     }
