@@ -358,10 +358,14 @@ private:
         if (!async) piece.tag = WithBareAttribute(piece.tag, "defer");
     }
 
-    // Records a raster picture of the page with its place; false for any other.
+    // Records a raster picture of the page with its place; false for any other
+    // and for one whose markup chose its own copies (a srcset of its own).
     bool PlacePicture(const Piece& piece, const CEnclosing& enclosing) {
         const AssetReference reference = SplitReference(TagAttribute(piece.tag, "src"));
         if (!reference.local || !EndsWithAny(reference.path, {".jpg", ".jpeg", ".png", ".webp"})) return false;
+        bool ownCopies = false;
+        TagAttribute(piece.tag, "srcset", &ownCopies);
+        if (ownCopies) return false;
         PictureOnPage place = enclosing.Place(boxes_);
         if (!ReadPictureSize(PathJoin(assets_.Folder(), reference.path), place.size)) {
             WriteLog("Optimized export: copied picture %s as it is: it can't be read.\n", reference.path.c_str());

@@ -81,7 +81,8 @@ TEST_F(OptimizedExportTest, PicturesGetResizedCopiesAndLoadByTheirPlace) {
     SetText(low, "position", "absolute");
     SetText(low, "top", "2000px");
     SetText(low, "innerHTML", "<img src=\"" + photo + "\" alt=\"low\" />"
-                              "<img src=\"" + FileUrlFromPath(siteFolder + "/files/broken.jpg") + "\" alt=\"broken\" />");
+                              "<img src=\"" + FileUrlFromPath(siteFolder + "/files/broken.jpg") + "\" alt=\"broken\" />"
+                              "<img src=\"" + photo + "\" srcset=\"big.jpg 2x\" alt=\"own\" />");
 
     const std::string appData = scratch.Join("appdata");
     OpenLogIn(appData, "");
@@ -101,6 +102,8 @@ TEST_F(OptimizedExportTest, PicturesGetResizedCopiesAndLoadByTheirPlace) {
     const std::string lower = TagWith(page, "alt=\"low\"");
     EXPECT_TRUE(Contains(lower, "loading=\"lazy\"")) << lower;
     EXPECT_FALSE(Contains(lower, "fetchpriority")) << lower;
+
+    EXPECT_TRUE(Contains(TagWith(page, "alt=\"own\""), "srcset=\"big.jpg 2x\"")) << "its own copies stay";
 
     // Each copy is a real WebP of its width, under a name of its content.
     const size_t copyAt = first.find("files/photo-480w.");
