@@ -341,7 +341,13 @@ private:
         const AssetReference reference = SplitReference(src);
         if (src.empty()) {
             if (piece.content.find_first_not_of(" \t\r\n") == std::string::npos) return;
-            if (piece.content == PageHeightScript(pageId_)) piece.content = PlainPageHeightScript(pageId_);
+            // The page-height script needs no library any more: it stays where it
+            // is and runs at once, so what follows the page area never moves after
+            // the first paint.
+            if (piece.content == PageHeightScript(pageId_)) {
+                piece.content = PlainPageHeightScript(pageId_);
+                return;
+            }
             // The page's own script runs after the deferred libraries it may use.
             piece.tag = WithBareAttribute(WithTagAttribute(piece.tag, "src", "data:text/javascript;base64," + Base64(piece.content)), "defer");
             piece.content.clear();

@@ -132,12 +132,17 @@ TEST_F(OptimizedExportTest, ScriptsAreDeferredAndJqueryOnlyWhereNeeded) {
     const std::string aboutPage = ReadAll(scratch.Join("out/about.htm"));
     EXPECT_FALSE(Contains(index, "jquery")) << "the page-height script needs no jQuery any more";
     EXPECT_TRUE(Contains(TagWith(aboutPage, "jquery-1.10.2.min."), " defer")) << aboutPage;
-    // The page's own scripts run after the deferred libraries, in order.
+    // The page's own scripts run after the deferred libraries, in order; the
+    // page-height script, free of jQuery, runs where it stands.
     for (const std::string& page : {index, aboutPage}) {
-        EXPECT_FALSE(Contains(page, "$(document).ready")) << "inline scripts are carried deferred";
-        for (size_t at = page.find("<script"); at != std::string::npos; at = page.find("<script", at + 1))
-            EXPECT_TRUE(Contains(page.substr(at, page.find('>', at) - at), " defer")) << page.substr(at, 120);
+        EXPECT_FALSE(Contains(page, "$(document).ready")) << page;
+        EXPECT_TRUE(Contains(page, "<script type=\"text/javascript\">(function(){var d=document")) << page;
+        for (size_t at = page.find("<script"); at != std::string::npos; at = page.find("<script", at + 1)) {
+            const std::string tag = page.substr(at, page.find('>', at) - at);
+            if (Contains(tag, "src=")) EXPECT_TRUE(Contains(tag, " defer")) << tag;
+        }
     }
+    EXPECT_TRUE(Contains(aboutPage, "src=\"data:text/javascript;base64,")) << "the page's own script, deferred";
 }
 
 TEST(OptimizedDemoExport, ExportingTwiceGivesTheSameBytesAndReusesThePictures) {
