@@ -118,6 +118,8 @@ bool CTesseraDoc::OnNewDocument() {
         pending.clear();
         return read;
     }
+    // A new site exports in its fast form; files made before the setting keep the plain one.
+    site.SetProperty("optimize-output", PropertyVariant("yes"));
     CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
     auto* block = new CTsObject(page, "Block");
     PlaceInOtherViewports(*block, *page, 0);

@@ -6,6 +6,7 @@
 #include "core/generation/ExportMarker.h"
 #include "core/generation/FileCollection.h"
 #include "core/generation/LibraryPath.h"
+#include "core/generation/OptimizedExport.h"
 #include "core/generation/OrderedPageRender.h"
 #include "core/generation/PageWriter.h"
 #include "core/generation/SafeCopy.h"
@@ -137,5 +138,10 @@ bool ExportSite(CTsObject& site, const std::string& directory, const std::string
     leftOut = copies.leftOut;
     // The marker first: even an export that fails part way lists what it wrote.
     WriteExportMarker(target, WrittenPaths(site, target, copies));
-    return CopyFiles(copies);
+    if (!CopyFiles(copies)) return false;
+    // Optimizing rewrites the finished pages and adds its files beside the
+    // copies, inside the folders the marker already lists.
+    if (!WantsOptimizedOutput(site) || OptimizeExport(site, target)) return true;
+    ShowMessage("Can't write the optimized pages and their files into " + target + ".");
+    return false;
 }

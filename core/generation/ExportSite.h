@@ -24,6 +24,9 @@ class CTsObject;
 // The folder receives the export marker listing what the export wrote
 // (ExportMarker.h).
 //
+// When the site's "optimize output" is "yes", the finished export is then turned
+// into its optimized form (OptimizedExport.h); otherwise nothing of it changes.
+//
 // Pages are generated on `threads` threads (0: one per core, 1: in turn); the
 // files, messages and log entries are the same and in the same order either way.
 bool ExportSite(CTsObject& site, const std::string& directory, const std::string& documentDirectory,

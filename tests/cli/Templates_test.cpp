@@ -23,6 +23,13 @@ std::vector<fs::path> DemoSiteFiles() {
     return files;
 }
 
+bool HasFileStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 TEST(DemoSiteExport, EveryDemoSiteExportsQuietlyWithItsFiles) {
     const std::vector<fs::path> sites = DemoSiteFiles();
     ASSERT_GE(sites.size(), 4u);
@@ -40,8 +47,9 @@ TEST(DemoSiteExport, EveryDemoSiteExportsQuietlyWithItsFiles) {
             if (entry.path().extension() == ".htm") ++pages;
         EXPECT_GE(pages, 3u);
         EXPECT_TRUE(fs::exists(out / "index.htm"));
-        EXPECT_TRUE(fs::exists(out / "bootstrap/js/jquery-1.10.2.min.js"));
-        EXPECT_TRUE(fs::exists(out / "thirdparty/font-awesome/fonts/fontawesome-webfont.woff2"));
+        // The demo sites export optimized: library files carry their content's hash.
+        EXPECT_TRUE(HasFileStartingWith(out / "bootstrap/js", "jquery-1.10.2.min."));
+        EXPECT_TRUE(HasFileStartingWith(out / "thirdparty/font-awesome/fonts", "fontawesome-webfont."));
         EXPECT_TRUE(fs::is_directory(out / "widgets"));
         EXPECT_TRUE(fs::is_directory(out / "files")) << "the site's own pictures";
     }

@@ -1,0 +1,94 @@
+#include "core/generation/PictureResize.h"
+
+#include <vips/vips.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "core/services/Paths.h"
+#include "core/services/Sha256.h"
+
+namespace {
+
+// libvips starts once per process; its operation cache is left off, as the
+// export reads each picture once and the cache would only hold memory.
+bool StartVips() {
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [] {
+        started = VIPS_INIT("quillora") == 0;
+        if (started) vips_cache_set_max(0);
+    });
+    return started;
+}
+
+// A libvips picture, released with the object.
+struct ImageRef {
+    VipsImage* image = nullptr;
+    ~ImageRef() {
+        if (image) g_object_unref(image);
+    }
+};
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    return !error;
+}
+
+}  // namespace
+
+bool ReadPictureSize(const std::string& path, PictureSize& size) {
+    if (!StartVips()) return false;
+    ImageRef picture;
+    picture.image = vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+    if (!picture.image) {
+        vips_error_clear();
+        return false;
+    }
+    size = {vips_image_get_width(picture.image), vips_image_get_height(picture.image)};
+    return size.width > 0 && size.height > 0;
+}
+
+std::string PictureCacheDirectory() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = PathJoin(home, ".cache");
+    } else {
+        base = "/tmp";
+    }
+    return PathJoin(PathJoin(base, "Quillora"), "pictures");
+}
+
+bool WriteResizedWebp(const std::string& source, const std::string& sourceBytes, int width,
+                      const std::string& destination) {
+    const std::string cacheFolder = PictureCacheDirectory();
+    const std::string cached = PathJoin(cacheFolder, Sha256Hex(sourceBytes) + "-" + std::to_string(width) + ".webp");
+    if (std::filesystem::is_regular_file(cached) && CopyFile(cached, destination)) return true;
+    if (!StartVips()) return false;
+    ImageRef resized;
+    // A height no picture reaches: the width alone decides, the proportions stay.
+    if (vips_thumbnail(source.c_str(), &resized.image, width, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN,
+                       nullptr) != 0) {
+        vips_error_clear();
+        return false;
+    }
+    // Written beside the cache entry and renamed, so a stopped export never
+    // leaves half a picture in the cache.
+    MakeDirectories(cacheFolder);
+    const std::string partial = cached + ".part" + std::to_string(getpid());
+    if (vips_webpsave(resized.image, partial.c_str(), "Q", 78, "strip", TRUE, "effort", 4, nullptr) != 0) {
+        vips_error_clear();
+        std::filesystem::remove(partial);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, cached, error);
+    if (error) return CopyFile(partial, destination) && std::filesystem::remove(partial);
+    return CopyFile(cached, destination);
+}

@@ -1,0 +1,171 @@
+// The optimized form of an export: pictures, scripts and style sheets of a small
+// site, a picture that can't be read, and a demo site exported twice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "core/document/TesseraDoc.h"
+#include "core/generation/ExportSite.h"
+#include "core/generation/PictureResize.h"
+#include "core/library/ConfigLoader.h"
+#include "core/library/Instantiate.h"
+#include "core/model/ModelHooks.h"
+#include "core/model/SharedObjects.h"
+#include "core/services/Log.h"
+#include "core/services/Paths.h"
+#include "core/services/TextFile.h"
+#include "tests/core/document/ScratchDirectory.h"
+#include "tests/support/RecordingPrompt.h"
+#include "tests/support/ScopedLibrary.h"
+#include "tests/support/SiteBuilder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::string text;
+    ReadTextFile(path, text);
+    return text;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The start tag of the element whose attributes hold `part`.
+std::string TagWith(const std::string& page, const std::string& part) {
+    const size_t at = page.find(part);
+    if (at == std::string::npos) return std::string();
+    const size_t open = page.rfind('<', at);
+    return page.substr(open, page.find('>', at) + 1 - open);
+}
+
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadAll(entry.path().string());
+    return files;
+}
+
+const std::string kDemoPicture = PathJoin(QUILLORA_PROGRAM_DIR, "template/Restaurant/Limone/files/salad.jpg");
+
+class OptimizedExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseConfigLoader(&loader);
+        setenv("XDG_CACHE_HOME", scratch.Join("cache").c_str(), 1);
+    }
+    void TearDown() override {
+        UseConfigLoader(nullptr);
+        unsetenv("XDG_CACHE_HOME");
+    }
+
+    CConfigLoader loader;  // no widgets: nothing asks for jQuery
+    CScratchDirectory scratch;
+    CRecordingPrompt prompt;
+    TestSite site{"index"};
+};
+
+TEST_F(OptimizedExportTest, PicturesGetResizedCopiesAndLoadByTheirPlace) {
+    const std::string siteFolder = scratch.Join("site");
+    fs::create_directories(siteFolder + "/files");
+    fs::copy_file(kDemoPicture, siteFolder + "/files/photo.jpg");  // 960 x 460
+    std::ofstream(siteFolder + "/files/broken.jpg") << "not a picture";
+    SetText(*site.site, "optimize-output", "yes");
+    const std::string photo = FileUrlFromPath(siteFolder + "/files/photo.jpg");
+    CTsObject& top = AddObject(*site.page, "Container", "Top");
+    SetText(top, "innerHTML", "<img src=\"" + photo + "\" alt=\"top\" />");
+    CTsObject& low = AddObject(*site.page, "Container", "Low");
+    SetText(low, "position", "absolute");
+    SetText(low, "top", "2000px");
+    SetText(low, "innerHTML", "<img src=\"" + photo + "\" alt=\"low\" />"
+                              "<img src=\"" + FileUrlFromPath(siteFolder + "/files/broken.jpg") + "\" alt=\"broken\" />"
+                              "<img src=\"" + photo + "\" srcset=\"big.jpg 2x\" alt=\"own\" />");
+
+    const std::string appData = scratch.Join("appdata");
+    OpenLogIn(appData, "");
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), siteFolder));
+    CloseLog();
+    EXPECT_TRUE(prompt.messages.empty());
+    const std::string page = ReadAll(scratch.Join("out/index.htm"));
+    ASSERT_TRUE(Contains(page, "top: 2000px")) << "the fixture places the low picture";
+
+    const std::string first = TagWith(page, "alt=\"top\"");
+    EXPECT_TRUE(Contains(first, "480w.")) << first;
+    EXPECT_TRUE(Contains(first, "960w.")) << first;
+    EXPECT_FALSE(Contains(first, "1440w")) << "never wider than the picture: " << first;
+    EXPECT_TRUE(Contains(first, "width=\"960\" height=\"460\"")) << first;
+    EXPECT_TRUE(Contains(first, "fetchpriority=\"high\"")) << first;
+    EXPECT_FALSE(Contains(first, "loading=")) << first;
+    const std::string lower = TagWith(page, "alt=\"low\"");
+    EXPECT_TRUE(Contains(lower, "loading=\"lazy\"")) << lower;
+    EXPECT_FALSE(Contains(lower, "fetchpriority")) << lower;
+
+    EXPECT_TRUE(Contains(TagWith(page, "alt=\"own\""), "srcset=\"big.jpg 2x\"")) << "its own copies stay";
+
+    // Each copy is a real WebP of its width, under a name of its content.
+    const size_t copyAt = first.find("files/photo-480w.");
+    const std::string copy = first.substr(copyAt, first.find(".webp", copyAt) + 5 - copyAt);
+    PictureSize size;
+    ASSERT_TRUE(ReadPictureSize(scratch.Join("out/" + copy), size)) << copy;
+    EXPECT_EQ(size.width, 480);
+    EXPECT_EQ(size.height, 230);
+    EXPECT_EQ(ReadAll(scratch.Join("out/" + copy)).substr(8, 4), "WEBP");
+
+    // The picture that can't be read stays as it is, and the log says so.
+    EXPECT_TRUE(Contains(page, "<img src=\"files/broken.jpg\" alt=\"broken\" />"));
+    EXPECT_EQ(ReadAll(scratch.Join("out/files/broken.jpg")), "not a picture");
+    EXPECT_TRUE(Contains(ReadAll(LogFilePath(appData)), "files/broken.jpg as it is"));
+}
+
+TEST_F(OptimizedExportTest, ScriptsAreDeferredAndJqueryOnlyWhereNeeded) {
+    SetText(*site.site, "optimize-output", "yes");
+    SetText(*site.site, "external-javascript", "[{\"name\":\"jQuery\", \"file\":\"bootstrap/js/jquery-1.10.2.min.js\"}]",
+            "DataList");
+    CTsObject& about = AddObject(*site.site, "Page", "about", "");
+    SetText(about, "innerHTML", "<script>jQuery(function () { document.title = 'x'; });</script>");
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), scratch.Join("site")));
+
+    const std::string index = ReadAll(scratch.Join("out/index.htm"));
+    const std::string aboutPage = ReadAll(scratch.Join("out/about.htm"));
+    EXPECT_FALSE(Contains(index, "jquery")) << "the page-height script needs no jQuery any more";
+    EXPECT_TRUE(Contains(TagWith(aboutPage, "jquery-1.10.2.min."), " defer")) << aboutPage;
+    // The page's own scripts run after the deferred libraries, in order; the
+    // page-height script, free of jQuery, runs where it stands.
+    for (const std::string& page : {index, aboutPage}) {
+        EXPECT_FALSE(Contains(page, "$(document).ready")) << page;
+        EXPECT_TRUE(Contains(page, "<script type=\"text/javascript\">(function(){var d=document")) << page;
+        for (size_t at = page.find("<script"); at != std::string::npos; at = page.find("<script", at + 1)) {
+            const std::string tag = page.substr(at, page.find('>', at) - at);
+            if (Contains(tag, "src=")) EXPECT_TRUE(Contains(tag, " defer")) << tag;
+        }
+    }
+    EXPECT_TRUE(Contains(aboutPage, "src=\"data:text/javascript;base64,")) << "the page's own script, deferred";
+}
+
+TEST(OptimizedDemoExport, ExportingTwiceGivesTheSameBytesAndReusesThePictures) {
+    InstallInstantiation();
+    InstallSharedObjectHooks();
+    CScratchDirectory scratch;
+    CRecordingPrompt prompt;
+    CScopedLibrary library;
+    setenv("XDG_CACHE_HOME", scratch.Join("cache").c_str(), 1);
+    const std::string folder = PathJoin(QUILLORA_PROGRAM_DIR, "template/Restaurant/Limone");
+    CTesseraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(PathJoin(folder, "Limone.quillora")));
+    ASSERT_EQ(doc.site.OwnValue("optimize-output"), "yes");
+    ASSERT_TRUE(ExportSite(doc.site, scratch.Join("first"), folder));
+    const size_t cached = static_cast<size_t>(std::distance(fs::directory_iterator(scratch.Join("cache/Quillora/pictures")), {}));
+    EXPECT_GT(cached, 0u);
+    ASSERT_TRUE(ExportSite(doc.site, scratch.Join("second"), folder));
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(scratch.Join("cache/Quillora/pictures")), {})), cached);
+    const auto first = FilesOf(scratch.Join("first"));
+    const auto second = FilesOf(scratch.Join("second"));
+    EXPECT_EQ(first.size(), second.size());
+    for (const auto& [path, bytes] : first) EXPECT_TRUE(second.count(path) && second.at(path) == bytes) << path;
+    unsetenv("XDG_CACHE_HOME");
+}
+
+}  // namespace
