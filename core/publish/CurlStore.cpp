@@ -276,6 +276,13 @@ private:
         const std::string sigv4 = "aws:amz:" + target_.region + ":s3";
         curl_easy_setopt(curl_, CURLOPT_AWS_SIGV4, sigv4.c_str());
         if (!credentials_.caFile.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, credentials_.caFile.c_str());
+        // The signature covers the payload's hash; requests without a body sign the empty one.
+        SetHeaders({"x-amz-content-sha256: " + TextSha256(std::string())});
+    }
+
+    void SetHeaders(const std::vector<std::string>& lines) {
+        headers_ = MakeList(lines);
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_.get());
     }
 
     std::string IdentityFile() const {
@@ -300,14 +307,10 @@ private:
         curl_easy_setopt(curl_, CURLOPT_READDATA, &source);
         curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, size);
         Slist commands = RenameCommands(path);
-        Slist headers = s3 ? MakeList({"Content-Type: " + ContentTypeOf(path), "x-amz-content-sha256: " + sha,
-                                       "Expect:"})
-                           : Slist();
+        if (s3) SetHeaders({"Content-Type: " + ContentTypeOf(path), "x-amz-content-sha256: " + sha, "Expect:"});
         if (commands) curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, commands.get());
-        if (headers) curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers.get());
         const CURLcode code = curl_easy_perform(curl_);
         curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, nullptr);
-        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
         if (Succeeded(code, error)) return true;
         error = "cannot write \"" + path + "\": " + error;
         return false;
@@ -404,6 +407,7 @@ private:
     HostKeyCheck* hostKeys_;
     const std::atomic<bool>* cancel_;
     CURL* curl_ = nullptr;
+    Slist headers_;
     char errorText_[CURL_ERROR_SIZE] = {};
 };
 
