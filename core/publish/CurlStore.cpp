@@ -159,13 +159,15 @@ public:
             const CURLcode code = curl_easy_perform(curl_);
             return IsMissing(code) || Succeeded(code, error);
         }
+        // SFTP takes the whole path; FTP deletes by name after changing into the folder.
         const bool sftp = target_.protocol == PublishProtocol::Sftp;
-        Prepare(UrlOf(std::string()) + (sftp ? "" : "/"));
+        Prepare(sftp ? UrlOf(std::string()) : FolderUrlOf(path));
         curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-        const Slist commands = MakeList({sftp ? "rm " + Quoted(ServerPath(path)) : "DELE " + ServerPath(path)});
-        curl_easy_setopt(curl_, CURLOPT_QUOTE, commands.get());
+        const Slist commands = MakeList({sftp ? "rm " + Quoted(ServerPath(path)) : "DELE " + NameOf(path)});
+        curl_easy_setopt(curl_, sftp ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE, commands.get());
         const CURLcode code = curl_easy_perform(curl_);
         curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
+        curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, nullptr);
         if (code == CURLE_OK) return true;
         // A file that is already gone counts as deleted.
         std::string ignored;
@@ -205,6 +207,12 @@ private:
             return S3Endpoint() + "/" + target_.bucket + "/" + Escape(ServerPath(path));
         }
         return std::string();
+    }
+
+    // The URL of the folder a file lies in, ending in "/".
+    std::string FolderUrlOf(const std::string& path) const {
+        const std::string url = UrlOf(path);
+        return url.substr(0, url.rfind('/') + 1);
     }
 
     std::string S3Endpoint() const {
