@@ -29,37 +29,35 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 void OpenInBrowser(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
-// Hands what the publish reports to the dialog on the user-interface thread.
+// Hands what the publish reports to the dialog on the user-interface thread. The
+// calls it posts carry copies of the handlers: they may run after the worker,
+// and this listener with it, is gone.
 class QueuedListener final : public IPublishListener {
 public:
-    explicit QueuedListener(QObject* receiver, std::function<void(std::function<void()>)> post)
-        : receiver_(receiver), post_(std::move(post)) {}
+    using Post = std::function<void(std::function<void()>)>;
+    explicit QueuedListener(Post post) : post_(std::move(post)) {}
     std::function<void(PublishStep, QString, qulonglong)> done;
     std::function<void(QString, QString)> failed;
     std::function<void(QString)> started;
     std::function<void(int, qulonglong)> planned;
 
     void OnPlanned(const PublishPlan& plan) override {
-        const int files = int(plan.uploads.size());
-        const qulonglong bytes = plan.uploadBytes;
-        post_([this, files, bytes] { planned(files, bytes); });
+        post_([call = planned, files = int(plan.uploads.size()), bytes = qulonglong(plan.uploadBytes)] {
+            call(files, bytes);
+        });
     }
     void OnStarted(PublishStep, const std::string& path) override {
-        const QString text = Q(path);
-        post_([this, text] { started(text); });
+        post_([call = started, text = Q(path)] { call(text); });
     }
     void OnDone(PublishStep step, const std::string& path, std::uint64_t bytes) override {
-        const QString text = Q(path);
-        post_([this, step, text, bytes] { done(step, text, bytes); });
+        post_([call = done, step, text = Q(path), bytes = qulonglong(bytes)] { call(step, text, bytes); });
     }
     void OnFailed(PublishStep, const std::string& path, const std::string& reason) override {
-        const QString text = Q(path), why = Q(reason);
-        post_([this, text, why] { failed(text, why); });
+        post_([call = failed, text = Q(path), why = Q(reason)] { call(text, why); });
     }
 
 private:
-    QObject* receiver_;
-    std::function<void(std::function<void()>)> post_;
+    Post post_;
 };
 
 bool HasUsualSshKey() {
@@ -343,7 +341,7 @@ void CPublishDlg::RunOnWorker(RunKind kind, PublishOptions options) {
     options.journalPath =
         JournalPathFor(PublishAddressText(target_) + (target_.protocol == PublishProtocol::S3 ? " " + target_.endpoint : ""));
 
-    auto listener = std::make_shared<QueuedListener>(this, [this](std::function<void()> call) {
+    auto listener = std::make_shared<QueuedListener>([this](std::function<void()> call) {
         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
     });
     listener->done = [this](PublishStep step, QString path, qulonglong bytes) { OnFileDone(step, path, bytes); };
