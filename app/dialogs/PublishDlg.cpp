@@ -127,6 +127,7 @@ CPublishDlg::CPublishDlg(CTesseraDoc& document, const QString& siteFile, QWidget
     setObjectName("PublishDlg");
     BuildLayout();
     FillTargets();
+    openSiteButton_->setEnabled(false);  // until a publish succeeded
     UpdateButtons();
 }
 

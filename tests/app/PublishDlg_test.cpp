@@ -134,6 +134,7 @@ void PublishDlgTest::dryRunListsWhatWouldBeSentAndSendsNothing() {
 
 void PublishDlgTest::publishShowsProgressAndASummaryWithOpenSite() {
     QVERIFY(!Child<QPushButton>("Cancel")->isEnabled());
+    QVERIFY(!Child<QPushButton>("OpenSite")->isEnabled());
     QVERIFY(RunAndWait("Publish"));
     QVERIFY(Dialog().LastOutcome().success);
     auto* progress = Child<QProgressBar>("Progress");
