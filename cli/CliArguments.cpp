@@ -13,6 +13,7 @@ bool ParseCliArguments(int argc, char** argv, int first, CliArguments& arguments
         else if (argument == "--design") arguments.design = true;
         else if (argument == "--force") arguments.force = true;
         else if (argument == "--dry-run") arguments.dryRun = true;
+        else if (argument == "--verify") arguments.verify = true;
         else if (argument == "--delete") arguments.deleteRemote = true;
         else if (argument == "--allow-unencrypted") arguments.allowUnencrypted = true;
         else if (argument == "--max-deletes") value = &arguments.maxDeletes;

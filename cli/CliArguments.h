@@ -14,6 +14,7 @@ struct CliArguments {
     bool force = false;    // --force (export; publish: delete more than --max-deletes)
     // publish
     bool dryRun = false;           // --dry-run
+    bool verify = false;           // --verify
     bool deleteRemote = false;     // --delete
     bool allowUnencrypted = false; // --allow-unencrypted (ftp://)
     std::string maxDeletes;        // --max-deletes N

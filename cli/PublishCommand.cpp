@@ -13,6 +13,7 @@
 #include "core/publish/PublishJournal.h"
 #include "core/publish/Publisher.h"
 #include "core/publish/StagingExport.h"
+#include "core/publish/VerifyRemote.h"
 #include "core/services/Log.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +126,22 @@ void ReportFailure(const PublishOutcome& outcome, const HostKeyCheck& hostKeys) 
                     hostKeys.refusedFingerprint);
 }
 
+// --verify: reads back what the manifest lists; 0 when everything matches.
+int RunVerify(IRemoteStore& store, const HostKeyCheck& hostKeys) {
+    std::vector<VerifyFinding> findings;
+    std::size_t checked = 0;
+    std::string error;
+    if (!VerifyRemote(store, findings, checked, error)) {
+        PublishOutcome outcome;
+        outcome.error = error;
+        ReportFailure(outcome, hostKeys);
+        return 1;
+    }
+    for (const VerifyFinding& finding : findings) std::printf("differs %s: %s\n", finding.path.c_str(), finding.problem.c_str());
+    std::printf("Verified %zu files: %zu differ.\n", checked, findings.size());
+    return findings.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int RunPublish(const CliArguments& arguments) {
@@ -135,6 +152,11 @@ int RunPublish(const CliArguments& arguments) {
     PublishTarget target;
     PublishOptions options;
     if (!ReadTarget(arguments, target, options)) return 2;
+    HostKeyCheck hostKeys;
+    hostKeys.knownHostsPath = DefaultKnownHostsPath();
+    hostKeys.acceptedFingerprint = arguments.acceptHostKey;
+    const PublishCredentials credentials = CredentialsFrom(arguments);
+    if (arguments.verify) return RunVerify(*MakeCurlStore(target, credentials, &hostKeys, nullptr), hostKeys);
     if (!LoadLibrary(arguments)) return 1;
     CTesseraDoc& document = *new CTesseraDoc;
     if (!OpenSite(arguments.positional[0], document)) return 1;
@@ -144,10 +166,6 @@ int RunPublish(const CliArguments& arguments) {
         ReportError("Export failed.");
         return 1;
     }
-    HostKeyCheck hostKeys;
-    hostKeys.knownHostsPath = DefaultKnownHostsPath();
-    hostKeys.acceptedFingerprint = arguments.acceptHostKey;
-    const PublishCredentials credentials = CredentialsFrom(arguments);
     options.journalPath = JournalPathFor(JournalKey(target));
     const auto connect = [&] { return MakeCurlStore(target, credentials, &hostKeys, nullptr); };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "core/publish/Sha256.h"
 
@@ -35,7 +36,12 @@ bool AddKnownHost(const std::string& knownHostsPath, const std::string& host, in
     const std::filesystem::path folder = std::filesystem::path(knownHostsPath).parent_path();
     if (!folder.empty() && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     const std::string name = port == 0 || port == 22 ? host : "[" + host + "]:" + std::to_string(port);
-    const std::string line = name + " " + type + " " + Base64(keyBlob) + "\n";
+    std::string line = name + " " + type + " " + Base64(keyBlob) + "\n";
+    // A file whose last line has no line end would run the two lines together.
+    if (std::ifstream existing(knownHostsPath, std::ios::binary | std::ios::ate); existing && existing.tellg() > 0) {
+        existing.seekg(-1, std::ios::end);
+        if (existing.get() != '\n') line.insert(0, "\n");
+    }
     const int descriptor = ::open(knownHostsPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (descriptor < 0) return false;
     const bool written = ::write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());

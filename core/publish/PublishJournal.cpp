@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "core/document/RecoveryStore.h"
 #include "core/publish/Sha256.h"
 #include "core/services/Paths.h"
 
@@ -31,12 +31,6 @@ void ApplyLine(const std::string& line, FileSet& remote) {
     std::getline(fields, file.path);
     if (fields.fail() || !IsPublishablePath(file.path) || file.sha256.size() != 64) return;
     remote[file.path] = file;
-}
-
-std::string StateDirectory() {
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/state";
 }
 
 }  // namespace
@@ -71,7 +65,7 @@ bool PublishJournal::Append(const std::string& line) {
 }
 
 std::string JournalPathFor(const std::string& targetAddress) {
-    const std::string folder = StateDirectory() + "/Quillora/publish";
+    const std::string folder = StateDirectory("publish");
     MakeDirectories(folder);
     return folder + "/" + TextSha256(targetAddress).substr(0, 24) + ".journal";
 }

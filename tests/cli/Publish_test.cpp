@@ -35,6 +35,12 @@ const char* const kPassword = "pw-7f3a-never-stored";
 
 using Tree = std::map<std::string, std::string>;  // path -> bytes
 
+// The tree without the temporary names an interrupted upload may leave.
+Tree WithoutPartFiles(Tree tree) {
+    std::erase_if(tree, [](const auto& entry) { return entry.first.find(".quillora-part") != std::string::npos; });
+    return tree;
+}
+
 Tree ReadTree(const fs::path& root, const std::string& suffix = "") {
     Tree tree;
     if (!fs::exists(root)) return tree;
@@ -140,6 +146,15 @@ public:
                    Quote(local.string()) + " " + s3_->Endpoint() + "/site/www/" + path);
     }
 
+    // Changes a published file behind the program's back.
+    void Overwrite(const std::string& path, const std::string& content) {
+        if (!s3_) {
+            WriteFile(RemoteFolder() / path, content);
+            return;
+        }
+        PlaceByHand(path, content);
+    }
+
     // The command line of a publish (secrets go through the environment).
     std::string Command(const std::string& options = "") const {
         std::string command = Quote(ProgramPath("quillora-cli")) + " publish " + Quote(SiteFile().string()) + " " +
@@ -159,7 +174,8 @@ public:
 
     // Accepts the SFTP host key once, as a user would after checking it.
     void TrustHost() {
-        if (ssh_) ASSERT_EQ(Publish("--dry-run --accept-host-key " + ssh_->HostKeyFingerprint()).exitCode, 0);
+        if (!ssh_) return;
+        ASSERT_EQ(Publish("--dry-run --accept-host-key " + ssh_->HostKeyFingerprint()).exitCode, 0);
     }
 
     // What a publish should leave on the server: the export and the sitemap.
@@ -253,6 +269,13 @@ TEST_P(PublishTest, FirstPublishMirrorsTheExportAndLaterOnesSendOnlyWhatChanged)
     EXPECT_EQ(uploaded, (std::set<std::string>{"files/logo.png", kManifest}));
     EXPECT_EQ(F().RemoteTree().at("files/logo.png"), bytes);
 
+    // Verify reads everything back and names what differs on the server.
+    ASSERT_EQ(F().Publish("--verify").exitCode, 0);
+    F().Overwrite("about.htm", "changed on the server");
+    const ProcessResult verified = F().Publish("--verify");
+    EXPECT_EQ(verified.exitCode, 1) << verified.output;
+    EXPECT_EQ(LinesStartingWith(verified.output, "differs "), std::set<std::string>{"about.htm: size differs"});
+
     const ProcessResult unchanged = F().Publish();
     ASSERT_EQ(unchanged.exitCode, 0) << unchanged.output;
     uploaded = LinesStartingWith(unchanged.output, "uploaded ");
@@ -299,9 +322,10 @@ TEST_P(FailedPublishTest, NamesTheFailedFileAndTheNextPublishFinishesTheJob) {
     Tree remote = F().RemoteTree();
     EXPECT_FALSE(remote.count("index.htm")) << "the home page waits for the pages";
     EXPECT_FALSE(remote.count(kManifest)) << "the manifest comes last";
-    for (const auto& [path, bytes] : remote)
-        if (path.find(".quillora-part") == std::string::npos && path != "about.htm/in-the-way")
+    for (const auto& [path, bytes] : WithoutPartFiles(remote))
+        if (path != "about.htm/in-the-way") {
             EXPECT_EQ(bytes, expected.at(path)) << path;
+        }
 
     fs::remove_all(F().RemoteFolder() / "about.htm");
     const ProcessResult resumed = F().Publish();
@@ -309,10 +333,7 @@ TEST_P(FailedPublishTest, NamesTheFailedFileAndTheNextPublishFinishesTheJob) {
     EXPECT_EQ(LinesStartingWith(resumed.output, "uploaded "),
               (std::set<std::string>{"about.htm", "index.htm", "sitemap.xml", kManifest}))
         << "what arrived before is not sent again";
-    remote = F().RemoteWithoutManifest();
-    for (auto it = remote.begin(); it != remote.end();)
-        it = it->first.find(".quillora-part") != std::string::npos ? remote.erase(it) : std::next(it);
-    EXPECT_EQ(remote, expected);
+    EXPECT_EQ(WithoutPartFiles(F().RemoteWithoutManifest()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, FailedPublishTest, ::testing::Values("sftp", "ftps"), ProtocolName);
@@ -362,17 +383,13 @@ TEST(PublishInterruption, AKilledPublishLeavesNoPartialFileAndTheNextOneComplete
     const Tree remote = fixture.RemoteTree();
     EXPECT_FALSE(remote.count(kManifest));
     EXPECT_LT(remote.size(), expected.size() + 1) << "the publish was not killed in time";
-    for (const auto& [path, bytes] : remote)
-        if (path.find(".quillora-part") == std::string::npos) EXPECT_EQ(bytes, expected.at(path)) << path;
+    for (const auto& [path, bytes] : WithoutPartFiles(remote)) EXPECT_EQ(bytes, expected.at(path)) << path;
 
     const ProcessResult resumed = fixture.Publish();
     ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
     for (const std::string& path : sentBefore)
         EXPECT_FALSE(LinesStartingWith(resumed.output, "uploaded ").count(path)) << path << " was sent again";
-    Tree after = fixture.RemoteWithoutManifest();
-    for (auto it = after.begin(); it != after.end();)
-        it = it->first.find(".quillora-part") != std::string::npos ? after.erase(it) : std::next(it);
-    EXPECT_EQ(after, expected);
+    EXPECT_EQ(WithoutPartFiles(fixture.RemoteWithoutManifest()), expected);
 }
 
 TEST(PublishHostKeys, AnUnknownKeyIsRefusedUntilAcceptedAndAChangedOneAlways) {
