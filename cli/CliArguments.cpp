@@ -12,6 +12,17 @@ bool ParseCliArguments(int argc, char** argv, int first, CliArguments& arguments
         else if (argument == "-o") value = &arguments.output;
         else if (argument == "--design") arguments.design = true;
         else if (argument == "--force") arguments.force = true;
+        else if (argument == "--dry-run") arguments.dryRun = true;
+        else if (argument == "--verify") arguments.verify = true;
+        else if (argument == "--delete") arguments.deleteRemote = true;
+        else if (argument == "--allow-unencrypted") arguments.allowUnencrypted = true;
+        else if (argument == "--max-deletes") value = &arguments.maxDeletes;
+        else if (argument == "--jobs") value = &arguments.jobs;
+        else if (argument == "--identity") value = &arguments.identity;
+        else if (argument == "--accept-host-key") value = &arguments.acceptHostKey;
+        else if (argument == "--endpoint") value = &arguments.endpoint;
+        else if (argument == "--region") value = &arguments.region;
+        else if (argument == "--ca-file") value = &arguments.caFile;
         else if (argument.size() > 1 && argument[0] == '-') {
             error = "unknown option \"" + argument + "\"";
             return false;

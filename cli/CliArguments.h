@@ -11,7 +11,19 @@ struct CliArguments {
     std::string viewport;  // --viewport NAME (arrange)
     std::string output;    // -o FILE (arrange)
     bool design = false;   // --design (render)
-    bool force = false;    // --force (export)
+    bool force = false;    // --force (export; publish: delete more than --max-deletes)
+    // publish
+    bool dryRun = false;           // --dry-run
+    bool verify = false;           // --verify
+    bool deleteRemote = false;     // --delete
+    bool allowUnencrypted = false; // --allow-unencrypted (ftp://)
+    std::string maxDeletes;        // --max-deletes N
+    std::string jobs;              // --jobs N
+    std::string identity;          // --identity FILE
+    std::string acceptHostKey;     // --accept-host-key SHA256:...
+    std::string endpoint;          // --endpoint URL (s3)
+    std::string region;            // --region NAME (s3)
+    std::string caFile;            // --ca-file FILE
 };
 
 // Parses argv[first..]; false with `error` set on an unknown option or a missing value.

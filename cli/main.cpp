@@ -31,6 +31,25 @@ const char* kUsage =
     "  catalogue widgets|templates OUT.htm\n"
     "        Write the catalogue page of the widgets or of the demo sites, as the\n"
     "        program shows it, with file addresses into the library used.\n"
+    "  publish SITE.quillora TARGET [--dry-run] [--delete] [--max-deletes N] [--force]\n"
+    "          [--identity FILE] [--accept-host-key SHA256:...] [--endpoint URL --region NAME]\n"
+    "          [--jobs N] [--ca-file FILE] [--allow-unencrypted] [--verify]\n"
+    "        Export the site and send what changed since the last publish to TARGET:\n"
+    "        sftp://user@host[:port]/path, ftps://user@host[:port]/path,\n"
+    "        ftp://... (with --allow-unencrypted) or s3://bucket[/prefix]. Prints one\n"
+    "        line per file sent or deleted and a summary. Files an earlier publish\n"
+    "        wrote that the site no longer has are deleted only with --delete, at\n"
+    "        most --max-deletes (100) unless --force; files this program did not\n"
+    "        publish are never touched. Secrets come from the environment:\n"
+    "        QUILLORA_PUBLISH_PASSWORD (SFTP, FTP, or the identity file's passphrase),\n"
+    "        AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY (S3). An SFTP host key that\n"
+    "        ~/.ssh/known_hosts does not list is refused with its fingerprint;\n"
+    "        --accept-host-key with that fingerprint accepts and stores it. A key\n"
+    "        that differs from the stored one is always refused. --jobs (4) sets how\n"
+    "        many files are sent at once; --ca-file trusts the certificates in FILE\n"
+    "        for FTPS and https endpoints. --verify sends nothing: it reads every\n"
+    "        file the server's manifest lists back and reports each one that is\n"
+    "        missing or differs in size or content (exit status 1 when one does).\n"
     "  --help       show this text\n"
     "  --version    show the program version\n"
     "\n"
@@ -60,6 +79,7 @@ const Command kCommands[] = {
     {"render", RunRender},
     {"catalogue", RunCatalogue},
     {"arrange", RunArrange},
+    {"publish", RunPublish},
 };
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/Looks.h"
+#include "app/shell/PublishCommand.h"
 #include "app/shell/QtWidgetMenu.h"
 #include "app/shell/VersionRevert.h"
 #include "app/services/AutoSaver.h"
@@ -182,6 +183,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreatePanes();
     CreateMenus();
     CreateToolBar();
+    AddPublishCommand(*this, *siteMenus_.at(1), *standardToolBar_);  // siteMenus_: edit, site, ...
     CreateStatusBar();
     ConnectCommands();
     showAdvanced_ = ReadShowAdvanced();
