@@ -12,7 +12,7 @@
 
 #include "core/publish/ContentTypes.h"
 #include "core/publish/HostKeys.h"
-#include "core/publish/Sha256.h"
+#include "core/services/Sha256.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ public:
 
     bool UploadText(const std::string& content, const std::string& path, std::string& error) override {
         UploadSource source{nullptr, &content};
-        return Send(source, static_cast<curl_off_t>(content.size()), TextSha256(content), path, error);
+        return Send(source, static_cast<curl_off_t>(content.size()), Sha256Hex(content), path, error);
     }
 
     bool Remove(const std::string& path, std::string& error) override {
@@ -285,7 +285,7 @@ private:
         curl_easy_setopt(curl_, CURLOPT_AWS_SIGV4, sigv4.c_str());
         if (!credentials_.caFile.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, credentials_.caFile.c_str());
         // The signature covers the payload's hash; requests without a body sign the empty one.
-        SetHeaders({"x-amz-content-sha256: " + TextSha256(std::string())});
+        SetHeaders({"x-amz-content-sha256: " + Sha256Hex(std::string())});
     }
 
     void SetHeaders(const std::vector<std::string>& lines) {

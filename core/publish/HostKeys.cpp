@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/publish/Sha256.h"
+#include "core/services/Sha256.h"
 
 std::string DefaultKnownHostsPath() {
     const char* home = std::getenv("HOME");

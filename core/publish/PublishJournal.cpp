@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/document/RecoveryStore.h"
-#include "core/publish/Sha256.h"
+#include "core/services/Sha256.h"
 #include "core/services/Paths.h"
 
 namespace {
@@ -67,5 +67,5 @@ bool PublishJournal::Append(const std::string& line) {
 std::string JournalPathFor(const std::string& targetAddress) {
     const std::string folder = StateDirectory("publish");
     MakeDirectories(folder);
-    return folder + "/" + TextSha256(targetAddress).substr(0, 24) + ".journal";
+    return folder + "/" + Sha256Hex(targetAddress).substr(0, 24) + ".journal";
 }

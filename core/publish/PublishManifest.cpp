@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/publish/Sha256.h"
+#include "core/services/Sha256.h"
 #include "core/services/JsonParse.h"
 
 namespace fs = std::filesystem;

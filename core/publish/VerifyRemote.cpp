@@ -1,7 +1,7 @@
 #include "core/publish/VerifyRemote.h"
 
 #include "core/publish/PublishManifest.h"
-#include "core/publish/Sha256.h"
+#include "core/services/Sha256.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string CheckFile(IRemoteStore& store, const PublishedFile& file) {
         break;
     }
     if (content.size() != file.size) return "size differs";
-    if (TextSha256(content) != file.sha256) return "content differs";
+    if (Sha256Hex(content) != file.sha256) return "content differs";
     return std::string();
 }
 
