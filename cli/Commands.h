@@ -8,3 +8,4 @@ int RunSitemap(const CliArguments& arguments);
 int RunRender(const CliArguments& arguments);
 int RunCatalogue(const CliArguments& arguments);
 int RunArrange(const CliArguments& arguments);
+int RunServe(const CliArguments& arguments);

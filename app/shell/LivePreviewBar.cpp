@@ -57,7 +57,7 @@ CLivePreviewBar::CLivePreviewBar(QMainWindow* frame, QMenu* siteMenu, QToolBar* 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget* part : std::initializer_list<QWidget*>{address_, open_, copy_, follow_}) layout->addWidget(part);
-    frame->statusBar()->addWidget(this);
+    frame->statusBar()->insertPermanentWidget(0, this);
     hide();
 
     connect(toggle_, &QAction::toggled, this, &CLivePreviewBar::OnToggled);
