@@ -4,11 +4,7 @@
 #include <QMenu>
 #include <QWebEngineView>
 
-#include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/ObjectView.h"
-#include "core/document/AppEventHub.h"
 
 std::function<int(const QStringList& items)>& CViewSurfaceHost::ChoiceOverride() {
     static std::function<int(const QStringList&)> choice;
@@ -50,9 +46,9 @@ int CViewSurfaceHost::ChooseAmongHits(const std::vector<std::string>& names) {
 }
 
 void CViewSurfaceHost::CheckObjects(const std::vector<CTsObject*>& objects) {
-    if (CObjectView* tree = HubTargets().widgetTree) tree->CheckObjects(objects);
+    if (IObjectChecks* tree = surroundings_.checks) tree->CheckObjects(objects);
 }
 
 void CViewSurfaceHost::ShowPosition(int x, int y) {
-    if (CMainFrame* frame = HubTargets().mainFrame) frame->ShowPosition(x, y);
+    if (IStatusText* status = surroundings_.status) status->ShowPosition(x, y);
 }

@@ -2,16 +2,18 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/design/FrameParts.h"
 #include "core/design/SurfaceEditor.h"
 
 class CTesseraView;
 
 // The design view as the surface editor sees it: scroll, zoom, scripts and
 // overlays of its page, the choice menu among overlapping objects, the widget
-// tree's check marks and the status bar's position pane.
+// tree's check marks and the status bar's position pane (those of `surroundings`).
 class CViewSurfaceHost : public ISurfaceHost {
 public:
-    explicit CViewSurfaceHost(CTesseraView* view) : view_(view) {}
+    CViewSurfaceHost(CTesseraView* view, const VIEWSURROUNDINGS& surroundings)
+        : view_(view), surroundings_(surroundings) {}
 
     // Answers the choice among overlapping objects instead of the popup menu
     // while set (tests): receives the item texts, "Select All" last, and returns
@@ -32,4 +34,5 @@ public:
 
 private:
     CTesseraView* view_;
+    VIEWSURROUNDINGS surroundings_;
 };

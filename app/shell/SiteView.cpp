@@ -3,8 +3,8 @@
 #include <QMenu>
 #include <QToolBar>
 
-#include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
+#include "app/design/Workspace.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandPrompts.h"
 #include "core/document/AppEventHub.h"
@@ -30,7 +30,7 @@ QAction* AddCommand(QWidget* owner, QMenu* menu, int id, const QString& text, vo
 
 }  // namespace
 
-CSiteView::CSiteView(QWidget* parent) : CTreePane(parent) {
+CSiteView::CSiteView(CWorkspace& workspace, QWidget* parent) : CTreePane(parent), workspace_(workspace) {
     setObjectName("SiteView");
     menu_ = new QMenu("Site", this);
     AddCommand(this, menu_, ID_SITE_ADD_PAGE, "&Add Page", &CSiteView::OnAddPage, this);
@@ -70,7 +70,7 @@ CSiteView::CSiteView(QWidget* parent) : CTreePane(parent) {
 }
 
 void CSiteView::Rebuild() {
-    CTesseraView* view = CurrentView();
+    CTesseraView* view = workspace_.ActiveView();
     if (!view) return;
     CTesseraDoc* document = view->Document();
     const QString remembered = SelectedLabel();
