@@ -100,11 +100,10 @@ public:
     // the site as it was; the next change tries again.
     void Reread() {
         std::lock_guard lock(mutex_);
+        // The site served until now goes only once the new one is in place.
         std::unique_ptr<CTesseraDoc> previous = std::move(document_);
         if (!Open()) {
             document_ = std::move(previous);
-            SetActiveDocument(document_.get());
-            content_->SetSite(document_->site, document_->GetDocumentDirectory());
             return;
         }
         std::map<std::string, std::string> messages;

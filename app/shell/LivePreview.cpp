@@ -1,7 +1,5 @@
 #include "app/shell/LivePreview.h"
 
-#include <QHostAddress>
-#include <QNetworkInterface>
 #include <QTimer>
 
 #include "app/services/PreviewServer.h"
@@ -32,13 +30,6 @@ bool MayChangeOutput(int event) {
     }
 }
 
-// An address of a home or office network (10/8, 172.16/12, 192.168/16).
-bool IsPrivateNetworkAddress(const QHostAddress& address) {
-    if (address.protocol() != QAbstractSocket::IPv4Protocol) return false;
-    const quint32 ip = address.toIPv4Address();
-    return (ip >> 24) == 10 || (ip >> 20) == ((172u << 4) | 1u) || (ip >> 16) == ((192u << 8) | 168u);
-}
-
 ServedAnswer NoSiteOpen() {
     ServedAnswer answer;
     answer.status = 404;
@@ -55,19 +46,6 @@ CLivePreview::CLivePreview(Source source, QObject* parent) : QObject(parent), so
 
 CLivePreview::~CLivePreview() { AppEventHub::Instance().RemoveWatcher(watcher_); }
 
-QString CLivePreview::NetworkAddress() {
-    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
-        const auto flags = interface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
-            (flags & QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
-            if (IsPrivateNetworkAddress(entry.ip())) return entry.ip().toString();
-        }
-    }
-    return QString();
-}
-
 bool CLivePreview::Start() {
     Stop();
     auto answer = [this](const ServeDecision& decision, const std::string& root) {
@@ -77,9 +55,7 @@ bool CLivePreview::Start() {
         return BindContent() && content_->IsCurrent(page, version);
     };
     auto server = std::make_unique<CPreviewServer>(answer, isCurrent);
-    const QString network = devicesAllowed_ ? NetworkAddress() : QString();
-    if (!server->Start(lastPort_, network.isEmpty() ? QHostAddress() : QHostAddress(network), NewPreviewToken()))
-        return false;
+    if (!server->Start(lastPort_)) return false;
     lastPort_ = server->Port();
     server_ = std::move(server);
     connect(server_.get(), &CPreviewServer::clientsChanged, this, &CLivePreview::stateChanged);
@@ -103,26 +79,10 @@ QUrl CLivePreview::Address() const {
     return QUrl(QString("http://127.0.0.1:%1/%2").arg(server_->Port()).arg(QString::fromStdString(EditedPageFile())));
 }
 
-QUrl CLivePreview::NetworkUrl() const {
-    const QString network = devicesAllowed_ ? NetworkAddress() : QString();
-    if (!server_ || network.isEmpty() || server_->NetworkRootPath().empty()) return QUrl();
-    return QUrl(QString("http://%1:%2%3")
-                    .arg(network)
-                    .arg(server_->Port())
-                    .arg(QString::fromStdString(server_->NetworkRootPath())));
-}
-
 void CLivePreview::SetFollow(bool follow) {
     follow_ = follow;
     followedPage_.clear();
     if (follow_ && server_) FollowEditedPage();
-    emit stateChanged();
-}
-
-void CLivePreview::SetDevicesAllowed(bool allowed) {
-    if (allowed == devicesAllowed_) return;
-    devicesAllowed_ = allowed;
-    if (server_) Start();
     emit stateChanged();
 }
 

@@ -27,28 +27,17 @@ public:
     explicit CLivePreview(Source source, QObject* parent = nullptr);
     ~CLivePreview() override;
 
-    // Starts serving on 127.0.0.1 (and the network's address when devices are
-    // allowed) on a free port, the one used before when it is still free. False
-    // when no port could be bound.
+    // Starts serving on 127.0.0.1 on a free port, the one used before when it is
+    // still free. False when no port could be bound.
     bool Start();
     void Stop();
     bool IsRunning() const { return server_ != nullptr; }
     // The address of the page being edited on 127.0.0.1 (the start page when
     // none), empty when stopped.
     QUrl Address() const;
-    // The address devices on the network open (it carries the token), empty
-    // unless they are allowed and the machine has a network address.
-    QUrl NetworkUrl() const;
-    quint16 Port() const;
 
     bool Follow() const { return follow_; }
     void SetFollow(bool follow);
-    // Devices on the network may connect (with the token the address carries);
-    // a running preview starts again on the new addresses.
-    bool DevicesAllowed() const { return devicesAllowed_; }
-    void SetDevicesAllowed(bool allowed);
-    // The machine's address on the local network, or empty when it has none.
-    static QString NetworkAddress();
 
     CPreviewServer* Server() const { return server_.get(); }
 
@@ -73,6 +62,5 @@ private:
     quint16 lastPort_ = 0;
     bool checkScheduled_ = false;
     bool follow_ = true;
-    bool devicesAllowed_ = false;
     int watcher_ = 0;
 };
