@@ -35,6 +35,7 @@ public:
     // The address of the page being edited on 127.0.0.1 (the start page when
     // none), empty when stopped.
     QUrl Address() const;
+    quint16 Port() const;
 
     bool Follow() const { return follow_; }
     void SetFollow(bool follow);
