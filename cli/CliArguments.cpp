@@ -10,6 +10,8 @@ bool ParseCliArguments(int argc, char** argv, int first, CliArguments& arguments
         else if (argument == "--page") value = &arguments.page;
         else if (argument == "--viewport") value = &arguments.viewport;
         else if (argument == "-o") value = &arguments.output;
+        else if (argument == "--port") value = &arguments.port;
+        else if (argument == "--host") value = &arguments.host;
         else if (argument == "--design") arguments.design = true;
         else if (argument == "--force") arguments.force = true;
         else if (argument == "--dry-run") arguments.dryRun = true;

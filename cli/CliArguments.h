@@ -10,6 +10,8 @@ struct CliArguments {
     std::string page;      // --page NAME (render, arrange)
     std::string viewport;  // --viewport NAME (arrange)
     std::string output;    // -o FILE (arrange)
+    std::string port;      // --port N (serve)
+    std::string host;      // --host ADDRESS (serve)
     bool design = false;   // --design (render)
     bool force = false;    // --force (export; publish: delete more than --max-deletes)
     // publish

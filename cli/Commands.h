@@ -9,3 +9,4 @@ int RunRender(const CliArguments& arguments);
 int RunCatalogue(const CliArguments& arguments);
 int RunArrange(const CliArguments& arguments);
 int RunPublish(const CliArguments& arguments);
+int RunServe(const CliArguments& arguments);

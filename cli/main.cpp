@@ -50,6 +50,12 @@ const char* kUsage =
     "        for FTPS and https endpoints. --verify sends nothing: it reads every\n"
     "        file the server's manifest lists back and reports each one that is\n"
     "        missing or differs in size or content (exit status 1 when one does).\n"
+    "  serve SITE.quillora [--port N] [--host ADDRESS]\n"
+    "        Serve the export form of the site over HTTP (on 127.0.0.1 and a free\n"
+    "        port unless given) until stopped, and reload the browsers that show it\n"
+    "        whenever the site file changes on disk. An ADDRESS other than this\n"
+    "        machine's own puts a random token into the address it prints; requests\n"
+    "        without it are refused.\n"
     "  --help       show this text\n"
     "  --version    show the program version\n"
     "\n"
@@ -60,6 +66,8 @@ const char* kUsage =
     "  --viewport NAME (arrange) the viewport to arrange for\n"
     "  -o FILE         (arrange) the site file to write\n"
     "  --design        (render) the design form instead of the export form\n"
+    "  --port N        (serve) the port to listen on\n"
+    "  --host ADDRESS  (serve) the address to listen on (127.0.0.1 unless given)\n"
     "\n"
     "Messages go to standard error; what an export leaves out (folders, devices,\n"
     "files outside the site's folder and the program's, links out of the site's\n"
@@ -80,6 +88,7 @@ const Command kCommands[] = {
     {"catalogue", RunCatalogue},
     {"arrange", RunArrange},
     {"publish", RunPublish},
+    {"serve", RunServe},
 };
 
 }  // namespace

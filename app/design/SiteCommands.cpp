@@ -1,6 +1,5 @@
 #include "app/design/SiteCommands.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -10,6 +9,7 @@
 #include <QUrl>
 
 #include "app/browser/ChooseDirDlg.h"
+#include "app/services/AddressOpener.h"
 #include "app/design/StatusNotice.h"
 #include "app/design/TesseraView.h"
 #include "app/dialogs/LeftOutFilesDlg.h"
@@ -28,7 +28,7 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-void OpenWithSystem(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void OpenWithSystem(const QString& path) { OpenInBrowser(QUrl::fromLocalFile(path)); }
 
 // Brings the shared copies up to date from the page shown.
 void SyncSharedFromShownPage(CTesseraView* view) {

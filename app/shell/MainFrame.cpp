@@ -2,7 +2,6 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
@@ -29,6 +28,7 @@
 #include "app/properties/PropertiesWnd.h"
 #include "app/design/TesseraView.h"
 #include "app/design/Workspace.h"
+#include "app/services/AddressOpener.h"
 #include "app/services/UpdateCheck.h"
 #include "app/shell/AboutBox.h"
 #include "app/shell/ActiveTabCloseButton.h"
@@ -37,6 +37,7 @@
 #include "app/shell/DocumentListButton.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocManager.h"
+#include "app/shell/LivePreviewBar.h"
 #include "app/shell/Looks.h"
 #include "app/shell/PublishCommand.h"
 #include "app/shell/QtWidgetMenu.h"
@@ -186,6 +187,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     AddPublishCommand(*this, *siteMenus_.at(1), *standardToolBar_);  // siteMenus_: edit, site, ...
     CreateStatusBar();
     ConnectCommands();
+    livePreview_ = new CLivePreviewBar(this, siteMenu_, standardToolBar_, Command(ID_PREVIEW_SITE),
+                                       {[this] { return documents_->ActiveDocument(); },
+                                        [this] { return ActiveView() ? ActiveView()->CurrentPage() : nullptr; }});
     showAdvanced_ = ReadShowAdvanced();
     Command(ID_SHOW_ADVANCED_PROPERTY)->setChecked(showAdvanced_);
     SetZoom(100);
@@ -287,7 +291,7 @@ void CMainFrame::CreateMenus() {
     for (int id : {ID_MOVE_LEFT, ID_MOVE_RIGHT, ID_MOVE_UP, ID_MOVE_DOWN}) tree->addAction(Command(id));
     for (QMenu* menu : {edit, tree}) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
 
-    QMenu* site = menuBar()->addMenu("&Site");
+    QMenu* site = siteMenu_ = menuBar()->addMenu("&Site");
     for (int id : {ID_PREVIEW_SITE, ID_SHOW_SITE_PROPERTY, ID_SHOW_SITE_VIEW, ID_SET_SITE_VIEWPORT, ID_ADD_EXTERNAL_FONT})
         site->addAction(Command(id));
     site->addSeparator();
@@ -632,7 +636,7 @@ void CMainFrame::CyclePane(int step) {
     panes[(current + step + panes.size()) % panes.size()]->setFocus();
 }
 
-void CMainFrame::OpenHelpAddress(const char* address) { QDesktopServices::openUrl(QUrl(address)); }
+void CMainFrame::OpenHelpAddress(const char* address) { OpenInBrowser(QUrl(address), this); }
 
 void CMainFrame::OnAppAbout() {
     CAboutDlg dialog(this);

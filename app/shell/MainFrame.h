@@ -12,6 +12,7 @@ class CAdjustShadowDlg;
 class CAdjustTwoNumberDlg;
 class CAutoSaver;
 class CDocManager;
+class CLivePreviewBar;
 class CObjectView;
 class CPropertiesWnd;
 class CSiteView;
@@ -58,6 +59,8 @@ public:
     QLabel* PositionPane() const { return positionPane_; }
     QLabel* LayoutPane() const { return layoutPane_; }
     QLabel* ZoomPane() const { return zoomPane_; }
+    // The Live Preview toggle and its status-bar part.
+    CLivePreviewBar* LivePreview() const { return livePreview_; }
     // The design view of the active document window, or null.
     CTesseraView* ActiveView() const;
     // The adjust dialogs, made hidden with the frame.
@@ -141,8 +144,10 @@ private:
     CAdjustShadowDlg* adjustShadow_ = nullptr;
     CAdjustTwoNumberDlg* adjustTwoNumber_ = nullptr;
     QToolBar* standardToolBar_ = nullptr;
+    CLivePreviewBar* livePreview_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QMenu* insertMenu_ = nullptr;
+    QMenu* siteMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QList<QMenu*> siteMenus_;
     QActionGroup* looks_ = nullptr;

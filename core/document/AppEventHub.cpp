@@ -30,12 +30,14 @@ void AppEventHub::Dispatch(const EventRecord& record) {
     if (record.event < 0 || record.event >= kAppEventCount) return;
     // A copy: the handler may replace itself while it runs.
     Handler handler = handlers_[record.event];
-    if (!handler) return;
-    {
+    if (handler) {
         CRunning running(running_);
         handler(record);
     }
-    RunHeld();
+    // A copy again: a watcher may remove itself.
+    const auto watchers = watchers_;
+    for (const auto& [id, watcher] : watchers) watcher(record);
+    if (handler) RunHeld();
 }
 
 void AppEventHub::Deliver(const EventRecord& record) {
@@ -88,4 +90,17 @@ void AppEventHub::SetHandler(int event, Handler handler) {
 void AppEventHub::ClearHandlers() {
     for (Handler& handler : handlers_) handler = nullptr;
     held_.clear();
+}
+
+int AppEventHub::AddWatcher(Watcher watcher) {
+    watchers_.emplace_back(nextWatcher_, std::move(watcher));
+    return nextWatcher_++;
+}
+
+void AppEventHub::RemoveWatcher(int id) {
+    for (auto it = watchers_.begin(); it != watchers_.end(); ++it) {
+        if (it->first != id) continue;
+        watchers_.erase(it);
+        return;
+    }
 }

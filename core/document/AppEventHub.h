@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // The numbered requests through which panes, dialogs, the design view, the model
 // and browser callbacks ask each other for work.
@@ -73,6 +75,8 @@ public:
     using Handler = std::function<void(const EventRecord&)>;
     // Delivers a record to the user-interface thread later, in posting order.
     using Poster = std::function<void(EventRecord)>;
+    // Hears every event after its handler (if any) has run, on the interface thread.
+    using Watcher = std::function<void(const EventRecord&)>;
 
     static AppEventHub& Instance();
 
@@ -105,6 +109,9 @@ public:
     // The handler installed for the event (empty when none or out of range).
     Handler HandlerOf(int event) const { return event >= 0 && event < kAppEventCount ? handlers_[event] : Handler(); }
     void ClearHandlers();
+    // Watchers stay until removed by the id AddWatcher gave; ClearHandlers keeps them.
+    int AddWatcher(Watcher watcher);
+    void RemoveWatcher(int id);
     void SetPoster(Poster poster) { poster_ = std::move(poster); }
     // The thread whose dispatches run at once; the creating thread by default.
     void SetUserInterfaceThread(std::thread::id id) { uiThread_ = id; }
@@ -121,5 +128,7 @@ private:
     bool drainingHeld_ = false;
     std::deque<EventRecord> held_;
     Handler handlers_[kAppEventCount];
+    std::vector<std::pair<int, Watcher>> watchers_;
+    int nextWatcher_ = 1;
     Poster poster_;
 };

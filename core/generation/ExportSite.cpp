@@ -71,12 +71,6 @@ std::string WritePages(CTsObject& site, const std::string& target, CopyList& cop
     return unwritten;
 }
 
-void RegisterExternalFiles(const CTsObject& object, const std::string& directory, CopyList& copies) {
-    for (const std::string& entry : SplitNonEmpty(object.externalFiles, ';'))
-        RegisterCopy(ResolveLibraryPath(entry), directory, copies);
-    for (const CTsObject* child : object.children) RegisterExternalFiles(*child, directory, copies);
-}
-
 // The paths below the export folder that the export writes: its pages and the
 // destinations of its copies.
 std::vector<std::string> WrittenPaths(const CTsObject& site, const std::string& target, const CopyList& copies) {
@@ -95,6 +89,12 @@ void RegisterFilesFolder(const std::string& directory, CopyList& copies) {
 }
 
 }  // namespace
+
+void RegisterExternalFiles(const CTsObject& object, const std::string& directory, CopyList& copies) {
+    for (const std::string& entry : SplitNonEmpty(object.externalFiles, ';'))
+        RegisterCopy(ResolveLibraryPath(entry), directory, copies);
+    for (const CTsObject* child : object.children) RegisterExternalFiles(*child, directory, copies);
+}
 
 std::string ExportDirectoryFault(const std::string& directory, const std::string& documentDirectory) {
     if (NormalPath(directory).empty()) return "Can't export: no export directory was given.";

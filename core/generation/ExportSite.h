@@ -39,3 +39,7 @@ bool ExportSite(CTsObject& site, const std::string& directory, const std::string
 // `documentDirectory`: it is empty, or it is (or lies inside) the site's "files"
 // folder, which the export copies. Empty when it can.
 std::string ExportDirectoryFault(const std::string& directory, const std::string& documentDirectory);
+
+// Adds the library files that the object and its descendants name in their
+// "ExternalFiles" lists to the copy list, each at its place relative to the library.
+void RegisterExternalFiles(const CTsObject& object, const std::string& directory, CopyList& copies);

@@ -146,3 +146,16 @@ TEST_F(HubTest, EventsHeldByNestedWaitsRunOnceInPostingOrder) {
     }
     EXPECT_EQ(ran, (std::vector<int>{801, 702, 803}));
 }
+
+TEST_F(HubTest, WatchersHearEveryEventAfterItsHandlerUntilRemoved) {
+    Record(SetModified);
+    std::vector<int> heard;
+    const int id = hub.AddWatcher([&](const EventRecord& r) { heard.push_back(r.event * 100 + static_cast<int>(ran.size())); });
+    hub.Dispatch(SetModified);
+    hub.Dispatch(RefreshDesignPage);  // no handler: still heard
+    hub.Post(AddPage);
+    Drain();
+    hub.RemoveWatcher(id);
+    hub.Dispatch(SetModified);
+    EXPECT_EQ(heard, (std::vector<int>{SetModified * 100 + 1, RefreshDesignPage * 100 + 1, AddPage * 100 + 1}));
+}
