@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QStatusBar>
 #include <QWebEngineView>
 
 #include "app/design/HubHandlers.h"
@@ -55,4 +56,18 @@ void CViewSurfaceHost::CheckObjects(const std::vector<CTsObject*>& objects) {
 
 void CViewSurfaceHost::ShowPosition(int x, int y) {
     if (CMainFrame* frame = HubTargets().mainFrame) frame->ShowPosition(x, y);
+}
+
+void CViewSurfaceHost::ShowInsertHint(const std::string& text) {
+    CMainFrame* frame = HubTargets().mainFrame;
+    if (!frame) return;
+    QStatusBar* bar = frame->statusBar();
+    if (!text.empty()) {
+        shownHint_ = QString::fromStdString(text);
+        bar->showMessage(shownHint_);
+        return;
+    }
+    // Cleared only while it is still the hint: a later message stays.
+    if (bar->currentMessage() == shownHint_) bar->clearMessage();
+    shownHint_.clear();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QStringList>
 #include <functional>
 
@@ -8,7 +9,7 @@ class CTesseraView;
 
 // The design view as the surface editor sees it: scroll, zoom, scripts and
 // overlays of its page, the choice menu among overlapping objects, the widget
-// tree's check marks and the status bar's position pane.
+// tree's check marks, the status bar's position pane and its insert hint.
 class CViewSurfaceHost : public ISurfaceHost {
 public:
     explicit CViewSurfaceHost(CTesseraView* view) : view_(view) {}
@@ -29,7 +30,9 @@ public:
     int ChooseAmongHits(const std::vector<std::string>& names) override;
     void CheckObjects(const std::vector<CTsObject*>& objects) override;
     void ShowPosition(int x, int y) override;
+    void ShowInsertHint(const std::string& text) override;
 
 private:
     CTesseraView* view_;
+    QString shownHint_;  // the insert hint last put in the status bar
 };

@@ -133,7 +133,10 @@ CAction* CAction::Group(std::vector<CAction*> parts) {
 void ApplyUndo(CAction& action, const std::function<void()>& treeChanged) {
     switch (action.kind) {
         case ActionGroup:
-            for (auto part = action.parts.rbegin(); part != action.parts.rend(); ++part) ApplyUndo(**part, treeChanged);
+            // The tree counts as changed once the whole step is back: a page moved
+            // within the site is out of it only between the parts.
+            for (auto part = action.parts.rbegin(); part != action.parts.rend(); ++part) ApplyUndo(**part, nullptr);
+            if (treeChanged) treeChanged();
             return;
         case ActionPropertyChange:
             UndoPropertyChange(action);
@@ -161,7 +164,8 @@ void ApplyUndo(CAction& action, const std::function<void()>& treeChanged) {
 void ApplyRedo(CAction& action, const std::function<void()>& treeChanged) {
     switch (action.kind) {
         case ActionGroup:
-            for (CAction* part : action.parts) ApplyRedo(*part, treeChanged);
+            for (CAction* part : action.parts) ApplyRedo(*part, nullptr);
+            if (treeChanged) treeChanged();
             return;
         case ActionPropertyChange:
             RedoPropertyChange(action);
