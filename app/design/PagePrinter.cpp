@@ -26,20 +26,21 @@ constexpr int kMaxImageDpi = 200;   // the engine's pages are rendered as pictur
 constexpr const char* kPrintStyleId = "quillora-print";
 
 // A style for paper only: no overlay frames, and the page only as tall as its
-// content instead of the drawing room the design page gives it. The content's
-// height is taken as the exported page takes it: the document's height while
-// the page itself has none, so objects held to the page's bottom edge do not
-// count and end up below the rest.
+// content instead of the drawing room the design view leaves below it. The
+// content's height is taken as the exported page takes it: the document's
+// height while the page itself has none, so objects held to the page's bottom
+// edge do not count and end up below the rest.
 QString PrintStyleScript(const QString& pageId) {
     return QString("(function(){var page=document.getElementById('%1');if(!page)return '';"
-                   "var overlay=document.getElementById('shadow_objects');"
-                   "var height=page.style.height,display=overlay?overlay.style.display:'';"
-                   "page.style.height='auto';if(overlay)overlay.style.display='none';"
+                   "var overlay=document.getElementById('shadow_objects'),root=document.documentElement;"
+                   "var height=page.style.height,display=overlay?overlay.style.display:'',room=root.style.paddingBottom;"
+                   "page.style.height='auto';root.style.paddingBottom='0px';if(overlay)overlay.style.display='none';"
                    "var bottom=Math.max(document.body.scrollHeight,document.documentElement.scrollHeight)"
                    "-page.offsetTop;"
-                   "page.style.height=height;if(overlay)overlay.style.display=display;"
+                   "page.style.height=height;root.style.paddingBottom=room;if(overlay)overlay.style.display=display;"
                    "var style=document.createElement('style');style.id='%2';"
                    "style.textContent='@media print{#shadow_objects{display:none !important}"
+                   "html{padding-bottom:0 !important}"
                    "#%1{height:'+Math.max(1,bottom)+'px !important}}';"
                    "document.head.appendChild(style);return '';})()")
         .arg(pageId, kPrintStyleId);
@@ -146,7 +147,8 @@ void PrintPage(CTesseraView* view, std::shared_ptr<QPrinter> printer, std::funct
         if (done) done(false);
         return;
     }
-    const PRINTHEADER header{handler->title(), handler->url().toString()};
+    // The page's address in the site, not the address the design page was loaded under.
+    const PRINTHEADER header{handler->title(), QString::fromStdString(view->CurrentPage()->GetFileName())};
     view->RunScript(PrintStyleScript(QString::fromStdString(view->CurrentPage()->GetName())));
     QPointer<CTesseraView> printed(view);
     handler->printToPdf(

@@ -512,6 +512,43 @@ private slots:
         QCOMPARE(QString::fromStdString(drawn->OwnValue("top")), QString("380px"));
     }
 
+    void aHeadingTakesItsFontSizeAndGrowsWithItsTextWhenAuto() {
+        EventRecord arm;
+        arm.event = ArmInsertWidget;
+        arm.text = "_Basic_Heading";
+        AppEventHub::Instance().Dispatch(arm);
+        const TSRECT area = Page()->rect;
+        const QPoint at = Client(area.left + 40, area.top + 480);
+        MoveTo(at, Qt::NoButton);
+        Press(at);
+        QVERIFY(LoadsAfter([&] { Release(at); }));
+        CTsObject* heading = Page()->children.back();
+        QCOMPARE(QString::fromStdString(heading->type), QString("_Basic_Heading"));
+        const QByteArray name = QByteArray::fromStdString(heading->GetName());
+        auto fontSize = [&] {
+            return InvokeScript(View()->Handler(),
+                                QString("getComputedStyle(document.querySelector('#%1 h2')).fontSize").arg(name.constData()));
+        };
+        const QString librarySize = fontSize();
+        for (const char* size : {"24px", "40px"}) {
+            heading->SetProperty("font-size", std::string(size));
+            QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+            QCOMPARE(fontSize(), QString(size));
+        }
+        QVERIFY(librarySize != "24px" && librarySize != "40px");
+
+        // With an automatic height the box holds all of a long text.
+        heading->SetProperty("height", std::string("auto"));
+        heading->SetProperty("innerHTML", std::string("<h2>") + std::string(40, 'w') + " " + std::string(40, 'w') + "</h2>");
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        const int textBottom = InvokeScript(View()->Handler(),
+                                            QString("String(Math.ceil(document.querySelector('#%1 h2').getBoundingClientRect().bottom+window.scrollY))")
+                                                .arg(name.constData()))
+                                   .toInt();
+        QVERIFY2(heading->rect.bottom - heading->rect.top > 60, qPrintable(State(name)));
+        QVERIFY2(heading->rect.bottom >= textBottom, qPrintable(State(name) + " " + QString::number(textBottom)));
+    }
+
     void armingIsRefusedWhileEditingInPlace() {
         Named("Lone")->editing = true;
         ResetPrompt();

@@ -91,7 +91,7 @@ private slots:
         QVERIFY2(!title.isEmpty(), qPrintable(document.getAllText(1).text()));
         QVERIFY(title.bottom() < sheet.height() * 0.1);
         QVERIFY(title.left() < sheet.width() / 4);
-        const QString address = View()->Handler()->url().toString();
+        const QString address = "index.htm";  // the page's own file, not the design page's address
         const QRectF right = TextBounds(document, 1, address);
         QVERIFY2(!right.isEmpty(), qPrintable(address));
         QVERIFY(right.right() > sheet.width() * 3 / 4);
