@@ -25,7 +25,9 @@ constexpr double kFooterPoints = 24;
 constexpr int kMaxImageDpi = 200;   // the engine's pages are rendered as pictures at most this fine
 constexpr const char* kPrintStyleId = "quillora-print";
 
-// A style for paper only: no overlay frames, and the page only as tall as its
+// A style for paper only: no overlay frames, none of the addresses a print style
+// sheet writes after links, the navigation bar it hides shown as on the screen,
+// and the page only as tall as its
 // content instead of the drawing room the design view leaves below it. The
 // content's height is taken as the exported page takes it: the document's
 // height while the page itself has none, so objects held to the page's bottom
@@ -41,6 +43,7 @@ QString PrintStyleScript(const QString& pageId) {
                    "var style=document.createElement('style');style.id='%2';"
                    "style.textContent='@media print{#shadow_objects{display:none !important}"
                    "html{padding-bottom:0 !important}"
+                   "a[href]:after,abbr[title]:after{content:none !important}.navbar{display:block !important}"
                    "#%1{height:'+Math.max(1,bottom)+'px !important}}';"
                    "document.head.appendChild(style);return '';})()")
         .arg(pageId, kPrintStyleId);

@@ -66,6 +66,8 @@ private slots:
         const QSizeF content = PrintContentSize(*PdfPrinter(scratch.filePath("probe.pdf")));
         const int sheetPixels = int(content.height() * 96 / 72);
         CTsObject* top = Add("Top", 0);
+        top->SetInnerHTML("<a href=\"contact.htm\">Write to us</a>");
+        Page()->SetProperty("external-stylesheet", std::string("bootstrap/css/bootstrap.css"));  // its print rules
         Add("Tail", sheetPixels * 5 / 2);
         // Held to the page's bottom edge: printed below "Tail", not at the end of
         // the design page's drawing room (which would take several more sheets).
@@ -96,6 +98,9 @@ private slots:
         QVERIFY2(!right.isEmpty(), qPrintable(address));
         QVERIFY(right.right() > sheet.width() * 3 / 4);
         QVERIFY(!TextBounds(document, 0, "Page 1 of 3").isEmpty());
+        // A link prints as it shows, without the address a print style sheet adds.
+        QVERIFY(document.getAllText(0).text().contains("Write to us"));
+        QVERIFY(!document.getAllText(0).text().contains("contact.htm"));
         QVERIFY(!TextBounds(document, 2, "Page 3 of 3").isEmpty());
     }
 
