@@ -194,6 +194,8 @@ private slots:
             return 0;
         };
         BuildPage();
+        // Every case starts at the page's top left, whatever an earlier one scrolled.
+        InvokeScript(View()->Handler(), "window.scrollTo(0,0);''");
     }
 
     void dragsConvertUnitsAndSnap_data() {
@@ -312,6 +314,7 @@ private slots:
         MoveTo(bottomRight, Qt::NoButton);
         Press(bottomRight);
         MoveTo(bottomRight + QPoint(10, 10));
+        MoveTo(bottomRight + QPoint(20, 20));
         Release(bottomRight + QPoint(20, 20));
         QCOMPARE(Value("Lone", "left"), QString("420px"));
         QCOMPARE(Value("Lone", "width"), QString("80px"));
@@ -335,7 +338,9 @@ private slots:
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(Input(), &wheel);
         QVERIFY(WaitUntil([&] { return number("String(window.scrollX)") > 0; }));
-        // A click finds the object where it now shows, and its frame sits on it.
+        // Back to where the object shows in part: a click finds it there, and its frame sits on it.
+        InvokeScript(View()->Handler(), "window.scrollTo(24,0);''");
+        QVERIFY(WaitUntil([&] { return number("String(window.scrollX)") == 24; }));
         Click(CentreOf("Px"));
         QVERIFY2(Named("Px")->selected, qPrintable(State("Px")));
         const QString onScreen =
@@ -361,6 +366,7 @@ private slots:
 
     void escapeCancelsADragAndDisarmsAnInsert() {
         const size_t undo = UndoCount();
+        const TSRECT before = Named("Px")->rect;
         const QPoint from = CentreOf("Px");
         MoveTo(from, Qt::NoButton);
         Press(from);
@@ -369,7 +375,7 @@ private slots:
         QVERIFY(LoadsAfter([&] { SendKey(Qt::Key_Escape); }));
         Release(from + QPoint(40, 0));
         QCOMPARE(Value("Px", "left"), QString("10px"));
-        QCOMPARE(Style("Px", "left"), QString("10px"));
+        QVERIFY2(Named("Px")->rect == before, qPrintable(State("Px")));  // measured again where it was
         QCOMPARE(UndoCount(), undo);
 
         QVERIFY(Trigger(ID_INSERT_BLOCK));

@@ -95,6 +95,11 @@ class DesignViewTest : public QObject, public CDesignViewFixture {
         QVERIFY(WaitUntil([&] { return View() && View()->CompletedLoads() >= 1; }));
     }
 
+    // The site's pages in order.
+    std::vector<CTsObject*> Pages() const {
+        return std::vector<CTsObject*>(Document()->site.children.begin(), Document()->site.children.end());
+    }
+
 private slots:
     void initTestCase() {
         openWithDefaultHandler = RecordOpened;
@@ -418,13 +423,13 @@ private slots:
         QMimeData data;
         QDropEvent drop(QPointF(row.center().x(), row.top() + 2), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tree->viewport(), &drop);
-        QCOMPARE(Document()->site.children, (std::vector<CTsObject*>{about, index}));
+        QCOMPARE(Pages(), (std::vector<CTsObject*>{about, index}));
         QTRY_COMPARE(tree->topLevelItem(0)->child(0)->text(0), QString("about.htm"));
         QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
         QCOMPARE(UndoCount(), actions + 1);
         QVERIFY(Document()->modified);
         QVERIFY(LoadsAfter([&] { frame->Command(ID_EDIT_UNDO)->trigger(); }));
-        QCOMPARE(Document()->site.children, (std::vector<CTsObject*>{index, about}));
+        QCOMPARE(Pages(), (std::vector<CTsObject*>{index, about}));
         QTRY_COMPARE(tree->topLevelItem(0)->child(0)->text(0), QString("index.htm"));
         QCOMPARE(View()->CurrentPage(), about);
     }
