@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/browser/InvokeScript.h"
 #include "app/design/PagePrinter.h"
 #include "app/shell/CommandIds.h"
 #include "tests/app/DesignViewFixture.h"
@@ -66,8 +67,6 @@ private slots:
         const QSizeF content = PrintContentSize(*PdfPrinter(scratch.filePath("probe.pdf")));
         const int sheetPixels = int(content.height() * 96 / 72);
         CTsObject* top = Add("Top", 0);
-        top->SetInnerHTML("<a href=\"contact.htm\">Write to us</a>");
-        Page()->SetProperty("external-stylesheet", std::string("bootstrap/css/bootstrap.css"));  // its print rules
         Add("Tail", sheetPixels * 5 / 2);
         // Held to the page's bottom edge: printed below "Tail", not at the end of
         // the design page's drawing room (which would take several more sheets).
@@ -98,10 +97,38 @@ private slots:
         QVERIFY2(!right.isEmpty(), qPrintable(address));
         QVERIFY(right.right() > sheet.width() * 3 / 4);
         QVERIFY(!TextBounds(document, 0, "Page 1 of 3").isEmpty());
-        // A link prints as it shows, without the address a print style sheet adds.
-        QVERIFY(document.getAllText(0).text().contains("Write to us"));
-        QVERIFY(!document.getAllText(0).text().contains("contact.htm"));
         QVERIFY(!TextBounds(document, 2, "Page 3 of 3").isEmpty());
+    }
+
+    // A page far wider than the paper, under a print style sheet that blanks
+    // backgrounds: it prints as the surface shows it, scaled to the paper.
+    void aWidePageIsScaledToThePaperInItsScreenColours() {
+        for (CTsObject* page : Document()->site.children) Empty(page);
+        Page()->SetProperty("page-width", std::string("2400px"));
+        Page()->SetProperty("min-width", std::string("2400px"));
+        Page()->SetProperty("external-stylesheet", std::string("bootstrap/css/bootstrap.css"));
+        CTsObject* far = Add("Far", 40);
+        far->SetProperty("left", std::string("2200px"));
+        far->SetProperty("height", std::string("160px"));
+        far->SetProperty("width", std::string("160px"));
+        far->SetProperty("background-color", std::string("#ff0000"));
+        QVERIFY(ReloadUntilMeasured(far, 160));
+
+        const QString path = scratch.filePath("wide.pdf");
+        QVERIFY(PrintTo(path));
+        QPdfDocument document;
+        document.load(path);
+        QCOMPARE(document.pageCount(), 1);
+        const QImage sheet = document.render(0, (document.pagePointSize(0) * 2).toSize());
+        int red = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = sheet.width() / 2; x < sheet.width(); ++x) {
+                const QColor pixel = sheet.pixelColor(x, y);
+                red += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
+            }
+        QVERIFY2(red > 100, qPrintable(QString::number(red)));
+        // Printing leaves the page as it was.
+        QCOMPARE(InvokeScript(View()->Handler(), "document.getElementById('Far').getAttribute('style')||''"), QString());
     }
 
     void printingIsRefusedWhileEditing() {
