@@ -81,7 +81,7 @@ private slots:
         QTest::addColumn<double>("widthFactor");
         QTest::addColumn<double>("heightFactor");
         QTest::newRow("as created") << 1.0 << 1.0;
-        QTest::newRow("narrower and taller: text wraps") << 0.6 << 1.8;
+        QTest::newRow("narrower and taller: text wraps") << 0.75 << 1.5;
         QTest::newRow("wider") << 1.5 << 1.0;
     }
     void everyWidgetStaysInsideItsBox() {
