@@ -84,14 +84,11 @@ std::string WithoutPageScripts(const std::string& html) {
 // Sizes the page element as the exported page sizes itself once loaded (the
 // document's height, at least the window's), so bands placed at the bottom of
 // the page sit where the export puts them; then leaves a window's height of
-// room below everything to draw new objects into. The body is kept as wide as
-// the page, so bands across the window still cross the page when it is wider
-// and scrolled sideways. Run again, it starts afresh.
+// room below everything to draw new objects into. Run again, it starts afresh.
 std::string PageFitScript(const std::string& pageName) {
     return "(function(){var p=document.getElementById(" + ScriptStringLiteral(pageName) +
            ");var d=document.documentElement,b=document.body;if(!p||!b)return;"
-           "p.style.height='';d.style.paddingBottom='';b.style.minWidth='';"
-           "b.style.minWidth=p.offsetWidth+'px';"
+           "p.style.height='';d.style.paddingBottom='';"
            "p.style.height=Math.max(b.scrollHeight,d.scrollHeight,b.offsetHeight,d.offsetHeight,d.clientHeight)+'px';"
            "d.style.paddingBottom=d.clientHeight+'px';})();";
 }

@@ -188,9 +188,13 @@ void CSiteView::EndRename() {
     if (!item) return;
     const std::string name = item->text(0).trimmed().toStdString();
     PropertyVariant restore;
+    // A new name rebuilds the tree at once: `item` is gone then.
     if (name != page->GetName()) CommitPropertyValue({page}, "name", name, restore);
-    // The item shows the file name again, once the editor is gone.
-    QTimer::singleShot(0, this, &CSiteView::Rebuild);
+    // The item shows the file name again, once the editor is gone, and stays selected.
+    QTimer::singleShot(0, this, [this, page] {
+        Rebuild();
+        HighlightPage(page);
+    });
 }
 
 bool CSiteView::eventFilter(QObject* watched, QEvent* event) {
@@ -204,11 +208,11 @@ bool CSiteView::eventFilter(QObject* watched, QEvent* event) {
     // and the tree rebuilt from it.
     drop->setDropAction(Qt::IgnoreAction);
     drop->accept();
-    DropPageAt(drop->position().toPoint());
+    DropSelectedPageAt(drop->position().toPoint());
     return true;
 }
 
-void CSiteView::DropPageAt(const QPoint& position) {
+void CSiteView::DropSelectedPageAt(const QPoint& position) {
     CTsObject* page = SelectedPage();
     CTesseraView* view = CurrentView();
     QTreeWidgetItem* target = tree_->itemAt(position);

@@ -28,6 +28,10 @@ public:
     // F2: the selected page's name becomes editable in its item; the edit is
     // committed as the "name" property (validated, one undo step).
     void RenameSelectedPage();
+    // What a page dropped in the tree does: the selected page moves to where a
+    // drop at `position` (viewport) points, before the page under it or after it
+    // in the lower half of its row (one undo step).
+    void DropSelectedPageAt(const QPoint& position);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -40,9 +44,6 @@ private:
     // Shows the selected page, or the site's properties for the site item.
     void ActOnSelection();
     void EndRename();
-    // Moves the selected page to where a drop at `position` (viewport) points:
-    // before the page under it, or after it in the lower half of its row.
-    void DropPageAt(const QPoint& position);
     QMenu* menu_;
     CTsObject* renaming_ = nullptr;  // the page whose item is being edited
 };
