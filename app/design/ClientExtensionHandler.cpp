@@ -4,11 +4,10 @@
 #include <QFileDialog>
 
 #include "app/design/DialogRest.h"
-#include "app/design/HubHandlers.h"
 #include "app/design/PageSelectorRequest.h"
 #include "app/design/TesseraView.h"
+#include "app/design/Workspace.h"
 #include "app/properties/PropertyGridRows.h"
-#include "app/shell/MainFrame.h"
 #include "core/design/CustomFontList.h"
 #include "core/generation/PageLists.h"
 #include "core/document/AppEventHub.h"
@@ -33,12 +32,12 @@ CDialogRest& PickerRest() {
     return rest;
 }
 
-QString PickedFileUrl(const char* filter) {
+QString PickedFileUrl(const CWorkspace* workspace, const char* filter) {
     if (PickerRest().Resting()) {
         WriteLog("A page asked for a file picker while one was open or just cancelled: refused.\n");
         return {};
     }
-    QWidget* parent = HubTargets().mainFrame;
+    QWidget* parent = workspace ? workspace->MainWindow() : nullptr;
     if (!parent) parent = QApplication::activeWindow();
     PickerRest().Opened();
     const QString path = ClientExtensionHandler::filePicker(parent, filter);
@@ -46,20 +45,19 @@ QString PickedFileUrl(const char* filter) {
     return QString::fromStdString(FileUrlFromPath(path.toStdString()));
 }
 
-const CTesseraDoc* ActiveDocument() {
-    CTesseraView* view = CurrentView();
-    return view ? view->Document() : nullptr;
+const CTesseraDoc* ActiveDocument(const CWorkspace* workspace) {
+    return workspace ? workspace->ActiveDocument() : nullptr;
 }
 
-QJsonArray CurrentPageList() {
+QJsonArray CurrentPageList(const CWorkspace* workspace) {
     QJsonArray pages;
-    if (const CTesseraDoc* document = ActiveDocument())
+    if (const CTesseraDoc* document = ActiveDocument(workspace))
         for (const std::string& name : PageFileNames(document->site)) pages.append(QString::fromStdString(name));
     return pages;
 }
 
-QString CustomFontList() {
-    const CTesseraDoc* document = ActiveDocument();
+QString CustomFontList(const CWorkspace* workspace) {
+    const CTesseraDoc* document = ActiveDocument(workspace);
     return document ? QString::fromStdString(CustomFontListText(document->site)) : QString();
 }
 
@@ -87,9 +85,9 @@ QString ClientExtensionHandler::Source() const {
 bool ClientExtensionHandler::Execute(const QString& name, const QJsonArray& arguments, QJsonValue& result,
                                      QString& error) {
     if (name == "GetLocalImageFile") {
-        result = PickedFileUrl(kImageFilter);
+        result = PickedFileUrl(workspace_, kImageFilter);
     } else if (name == "GetLocalFlashFile") {
-        result = PickedFileUrl(kFlashFilter);
+        result = PickedFileUrl(workspace_, kFlashFilter);
     } else if (name == "ShowPageSelector") {
         if (arguments.size() != 1) {
             ShowMessage("ShowPageSelector wrong arguments.");
@@ -97,14 +95,14 @@ bool ClientExtensionHandler::Execute(const QString& name, const QJsonArray& argu
             return false;
         }
         const QString start = arguments.at(0).toString();
-        RequestPageSelector(start);
+        RequestPageSelector(workspace_, start);
         result = start;
     } else if (name == "GetPageSelectorResult") {
         result = PollPageSelectorResult();
     } else if (name == "GetCurPageList") {
-        result = CurrentPageList();
+        result = CurrentPageList(workspace_);
     } else if (name == "GetCustomFontList") {
-        result = CustomFontList();
+        result = CustomFontList(workspace_);
     } else {
         error = "unknown native function " + name;
         return false;
@@ -112,4 +110,6 @@ bool ClientExtensionHandler::Execute(const QString& name, const QJsonArray& argu
     return true;
 }
 
-void RegisterTesseraExtension() { RegisterPageScriptExtension(std::make_shared<ClientExtensionHandler>()); }
+void RegisterTesseraExtension(CWorkspace& workspace) {
+    RegisterPageScriptExtension(std::make_shared<ClientExtensionHandler>(&workspace));
+}

@@ -1,8 +1,10 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <functional>
 
 #include "app/browser/PageScriptBridge.h"
+#include "app/design/Workspace.h"
 
 class QWidget;
 
@@ -20,9 +22,17 @@ public:
     using FilePicker = std::function<QString(QWidget* parent, const std::string& filter)>;
     static FilePicker filePicker;
 
+    // The pages, fonts and dialog parent come from the document windows of
+    // `workspace`; without one there is no open site.
+    explicit ClientExtensionHandler(CWorkspace* workspace = nullptr) : workspace_(workspace) {}
+
     QString Source() const override;
     bool Execute(const QString& name, const QJsonArray& arguments, QJsonValue& result, QString& error) override;
+
+private:
+    QPointer<CWorkspace> workspace_;
 };
 
-// Registers the extension for every page made from now on.
-void RegisterTesseraExtension();
+// Registers the extension, over the document windows of `workspace`, for every
+// page made from now on.
+void RegisterTesseraExtension(CWorkspace& workspace);

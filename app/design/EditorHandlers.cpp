@@ -1,17 +1,16 @@
 #include "app/design/EditorHandlers.h"
 
-#include <QApplication>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "app/design/HubHandlers.h"
+#include "app/design/FrameParts.h"
 #include "app/design/PageEvaluator.h"
 #include "app/design/TesseraView.h"
+#include "app/design/Workspace.h"
 #include "app/dialogs/EditLinkDlg.h"
 #include "app/dialogs/EditorDlg.h"
 #include "app/dialogs/NavDataDlg.h"
-#include "app/shell/MainFrame.h"
 #include "core/design/EditCommands.h"
 #include "core/design/EditorValues.h"
 #include "core/document/AppEventHub.h"
@@ -32,13 +31,6 @@ std::string NameArg(const EventRecord& record, const char* fallback) {
     return record.text.empty() ? fallback : record.text;
 }
 
-// The window a dialog opened by an event belongs to: the dialog that raised it
-// (the data editor's grid), else the main window.
-QWidget* DialogParent() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
-}
-
 CTsObject* SiteOf(CTesseraView* view) { return view ? &view->Document()->site : nullptr; }
 
 void PostRefreshes() {
@@ -46,8 +38,8 @@ void PostRefreshes() {
     Hub().Post(RefreshDesignPage);
 }
 
-void OnEditCode(const EventRecord& record) {
-    CTesseraView* view = CurrentView();
+void OnEditCode(CWorkspace& workspace, const EventRecord& record) {
+    CTesseraView* view = workspace.ActiveView();
     if (view && PageInEditingMode(view->CurrentPage())) {
         ShowMessage("Can't change innerHTML while in editing mode.");
         return;
@@ -57,7 +49,7 @@ void OnEditCode(const EventRecord& record) {
     if (!property) return;
     const char* kind = reinterpret_cast<const char*>(record.second);
     CEditorDlg dialog(QString::fromStdString(property->GetValue().AsText()), CodeEditorMode(kind ? kind : ""),
-                      DialogParent());
+                      workspace.DialogParent());
     if (dialog.exec() != QDialog::Accepted) return;
     StoreEditedValue(SiteOf(view), *map, record.text, dialog.Text().toStdString());
     PostRefreshes();
@@ -69,15 +61,15 @@ void KeepViewportInRange(CTesseraDoc& document) {
     if (document.currentViewport > static_cast<int>(count)) document.currentViewport = 0;
 }
 
-void OnEditNavData(const EventRecord& record) {
-    CTesseraView* view = CurrentView();
+void OnEditNavData(CWorkspace& workspace, const IListingContext& listing, const EventRecord& record) {
+    CTesseraView* view = workspace.ActiveView();
     CPropertyMap* map = MapArg(record);
     if (!view || !map) return;
     const std::string name = NameArg(record, "data");
     CTsProperty property;
     if (!map->Lookup(name, property)) return;
     CNavDataDlg dialog(property.GetValue().AsText(), property.DataFormat(),
-                       EqualsNoCase(property.Subtype(), "DataTree"), DialogParent());
+                       EqualsNoCase(property.Subtype(), "DataTree"), workspace.DialogParent(), &listing);
     if (dialog.exec() != QDialog::Accepted) return;
     StoreEditedValue(SiteOf(view), *map, name, dialog.Value());
     KeepViewportInRange(*view->Document());
@@ -89,30 +81,28 @@ void OnEditNavData(const EventRecord& record) {
 // commands stay off; both get their own flags back afterwards.
 class CEditingScope {
 public:
-    CEditingScope(CTsObject* object, CTsObject* page) {
+    CEditingScope(ICommandStates& commands, CTsObject* object, CTsObject* page) : commands_(commands) {
         for (CTsObject* flagged : {object, page}) {
             if (!flagged) continue;
             saved_.emplace_back(flagged, flagged->editing);
             flagged->editing = true;
         }
-        UpdateCommands();
+        commands_.UpdateCommandStates();
     }
     ~CEditingScope() {
         for (auto& [flagged, was] : saved_) flagged->editing = was;
-        UpdateCommands();
+        commands_.UpdateCommandStates();
     }
     CEditingScope(const CEditingScope&) = delete;
     CEditingScope& operator=(const CEditingScope&) = delete;
 
 private:
-    static void UpdateCommands() {
-        if (HubTargets().mainFrame) HubTargets().mainFrame->UpdateCommandStates();
-    }
+    ICommandStates& commands_;
     std::vector<std::pair<CTsObject*, bool>> saved_;
 };
 
-void OnEditLink(const EventRecord& record) {
-    CTesseraView* view = CurrentView();
+void OnEditLink(CWorkspace& workspace, ICommandStates& commands, const EventRecord& record) {
+    CTesseraView* view = workspace.ActiveView();
     CPropertyMap* map = MapArg(record);
     if (!view || !map) return;
     const std::string name = NameArg(record, "titlelink");
@@ -121,7 +111,7 @@ void OnEditLink(const EventRecord& record) {
     CTsObject* object = reinterpret_cast<CTsObject*>(record.third);
     CPageScriptEvaluator page(view);
     CEditLinkDlg dialog(PageFileNames(*SiteOf(view)), PageAnchors(view->CurrentPage() ? &page : nullptr),
-                        DialogParent());
+                        workspace.DialogParent());
     dialog.SetValue(property->GetValue().AsText());
     bool accepted = false;
     {
@@ -129,7 +119,7 @@ void OnEditLink(const EventRecord& record) {
         // requests posted meanwhile wait until the dialog has closed.
         std::optional<AppEventHub::CHoldPosted> hold;
         if (object) hold.emplace();
-        CEditingScope editing(object, object ? view->CurrentPage() : nullptr);
+        CEditingScope editing(commands, object, object ? view->CurrentPage() : nullptr);
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted) return;
@@ -139,10 +129,12 @@ void OnEditLink(const EventRecord& record) {
 
 }  // namespace
 
-void InstallEditorHandlers() {
-    Hub().SetHandler(EditCode, OnEditCode);
-    Hub().SetHandler(EditNavData, OnEditNavData);
-    Hub().SetHandler(EditLink, OnEditLink);
+void InstallEditorHandlers(CWorkspace& workspace, ICommandStates& commands, const IListingContext& listing) {
+    Hub().SetHandler(EditCode, [&workspace](const EventRecord& record) { OnEditCode(workspace, record); });
+    Hub().SetHandler(EditNavData,
+                     [&workspace, &listing](const EventRecord& record) { OnEditNavData(workspace, listing, record); });
+    Hub().SetHandler(EditLink,
+                     [&workspace, &commands](const EventRecord& record) { OnEditLink(workspace, commands, record); });
 }
 
 void EditSiteListCommand(CTesseraView* view, const char* name) {

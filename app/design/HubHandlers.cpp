@@ -4,14 +4,13 @@
 #include <QWebEngineView>
 
 #include "app/design/EditorHandlers.h"
+#include "app/design/FrameParts.h"
+#include "app/design/PickIconHandler.h"
 #include "app/design/SurfaceHandlers.h"
 #include "app/design/TesseraView.h"
-#include "app/dialogs/PickIconHandler.h"
+#include "app/design/Workspace.h"
 #include "app/properties/PropertiesWnd.h"
-#include "app/shell/DocManager.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/ObjectView.h"
-#include "app/shell/SiteView.h"
+#include "app/properties/PropertyPaneHost.h"
 #include "core/design/EditCommands.h"
 #include "core/design/InPlaceEditing.h"
 #include "core/document/AppEventHub.h"
@@ -37,58 +36,58 @@ void Refresh() {
 
 // Runs `work` with the tree edits of the current view's document.
 template <typename Work>
-void WithEdits(Work work) {
-    if (CDocManager::Creating()) return;
-    if (CTesseraView* view = CurrentView()) {
+void WithEdits(const HUBPARTS& parts, Work work) {
+    if (parts.documents.CreatingDocument()) return;
+    if (CTesseraView* view = parts.workspace.ActiveView()) {
         CTreeEdits edits(*view->Document());
         work(*view, edits);
     }
 }
 
 // The site tree marks the page the view shows (without acting on it).
-void HighlightShownPage(const CTesseraView& view) {
-    if (HubTargets().siteTree) HubTargets().siteTree->HighlightPage(view.CurrentPage());
+void HighlightShownPage(const HUBPARTS& parts, const CTesseraView& view) {
+    if (parts.siteTree) parts.siteTree->HighlightPage(view.CurrentPage());
 }
 
-void OnActiveDocumentChanged(const EventRecord&) {
-    CTesseraView* view = CurrentView();
+void OnActiveDocumentChanged(const HUBPARTS& parts, const EventRecord&) {
+    CTesseraView* view = parts.workspace.ActiveView();
     CTesseraDoc* document = view ? view->Document() : nullptr;
     if (document == DocumentInPanes()) return;
     SetDocumentInPanes(document);
     SetActiveDocument(document);
-    if (HubTargets().siteTree) HubTargets().siteTree->Rebuild();
+    if (parts.siteTree) parts.siteTree->Rebuild();
 }
 
-void OnActiveViewChanged(const EventRecord&) {
-    CTesseraView* view = CurrentView();
-    if (view == HubTargets().lastView) return;
-    HubTargets().lastView = view;
-    if (HubTargets().widgetTree) HubTargets().widgetTree->Rebuild();
+void OnActiveViewChanged(const HUBPARTS& parts, const EventRecord&) {
+    CTesseraView* view = parts.workspace.ActiveView();
+    if (view == parts.workspace.PaneView()) return;
+    parts.workspace.SetPaneView(view);
+    if (parts.widgetTree) parts.widgetTree->Rebuild();
     // The pane and the adjust dialogs let go of the other document's objects.
-    if (HubTargets().propertyWindow) Raise(RefreshProperties);
+    if (parts.propertyWindow) Raise(RefreshProperties);
 }
 
-void OnRefreshProperties(const EventRecord& record) {
-    if (HubTargets().mainFrame) HubTargets().mainFrame->UpdateCommandStates();  // the selection may have changed
+void OnRefreshProperties(const HUBPARTS& parts, const EventRecord& record) {
+    parts.commands.UpdateCommandStates();  // the selection may have changed
     const bool keepDialogs = record.second != 0;
-    if (CPropertiesWnd* pane = HubTargets().propertyWindow) {
+    if (CPropertiesWnd* pane = parts.propertyWindow) {
         pane->RefreshProperties(ObjectArg(record.first), keepDialogs);
-    } else if (CMainFrame* frame = HubTargets().mainFrame) {
-        if (!keepDialogs) frame->HideAdjustDialogs();
-        frame->ShowPropertiesPane();
+    } else {
+        if (!keepDialogs) parts.paneHost.HideAdjustDialogs();
+        parts.paneHost.ShowPropertiesPane();
     }
 }
 
-void OnClearPanes(const EventRecord&) {
-    if (HubTargets().siteTree) HubTargets().siteTree->Clear();
-    if (HubTargets().widgetTree) HubTargets().widgetTree->Clear();
-    if (HubTargets().propertyWindow) HubTargets().propertyWindow->Clear();
+void OnClearPanes(const HUBPARTS& parts, const EventRecord&) {
+    if (parts.siteTree) parts.siteTree->Clear();
+    if (parts.widgetTree) parts.widgetTree->Clear();
+    if (parts.propertyWindow) parts.propertyWindow->Clear();
     SetDocumentInPanes(nullptr);
-    HubTargets().lastView = nullptr;
+    parts.workspace.SetPaneView(nullptr);
 }
 
-void OnInsertObject(const EventRecord& record) {
-    WithEdits([&](CTesseraView&, CTreeEdits& edits) {
+void OnInsertObject(const HUBPARTS& parts, const EventRecord& record) {
+    WithEdits(parts, [&](CTesseraView&, CTreeEdits& edits) {
         if (!edits.InsertObject(ObjectArg(record.first), ObjectArg(record.second), static_cast<int>(record.third)))
             return;
         Refresh();
@@ -96,16 +95,16 @@ void OnInsertObject(const EventRecord& record) {
     });
 }
 
-void OnAppendObject(const EventRecord& record) {
-    WithEdits([&](CTesseraView&, CTreeEdits& edits) {
+void OnAppendObject(const HUBPARTS& parts, const EventRecord& record) {
+    WithEdits(parts, [&](CTesseraView&, CTreeEdits& edits) {
         if (!edits.AppendObject(ObjectArg(record.first), ObjectArg(record.second), record.text)) return;
         Refresh();
         Raise(SetModified);
     });
 }
 
-void OnDeleteObject(const EventRecord& record) {
-    WithEdits([&](CTesseraView&, CTreeEdits& edits) {
+void OnDeleteObject(const HUBPARTS& parts, const EventRecord& record) {
+    WithEdits(parts, [&](CTesseraView&, CTreeEdits& edits) {
         if (!edits.DeleteObject(ObjectArg(record.first), record.second != 0)) return;
         if (record.second == 1) return;
         Refresh();
@@ -114,198 +113,194 @@ void OnDeleteObject(const EventRecord& record) {
     });
 }
 
-void OnMarkCheckedObjects(const EventRecord&) {
-    CTesseraView* view = CurrentView();
+void OnMarkCheckedObjects(const HUBPARTS& parts, const EventRecord&) {
+    CTesseraView* view = parts.workspace.ActiveView();
     CTsObject* page = view ? view->CurrentPage() : nullptr;
-    if (!page || !HubTargets().widgetTree) return;
+    if (!page || !parts.widgetTree) return;
     std::function<void(CTsObject&)> clear = [&](CTsObject& object) {
         object.selected = false;
         for (CTsObject* child : object.children) clear(*child);
     };
     clear(*page);
-    for (CTsObject* object : HubTargets().widgetTree->CollectChecked())
+    for (CTsObject* object : parts.widgetTree->CollectChecked())
         if (!object->IsSiteOrPage()) object->selected = true;
     view->LoadPage(true);
 }
 
-void OnAddPage(const EventRecord&) {
-    WithEdits([](CTesseraView&, CTreeEdits& edits) {
+void OnAddPage(const HUBPARTS& parts, const EventRecord&) {
+    WithEdits(parts, [](CTesseraView&, CTreeEdits& edits) {
         if (edits.AddPage()) Raise(RefreshSiteTree);
     });
 }
 
 // A page deletion ends with the document showing its first page; the view
 // follows whichever page went, so the two never disagree on the page shown.
-void FollowShownPage(CTesseraView& view) {
+void FollowShownPage(const HUBPARTS& parts, CTesseraView& view) {
     if (view.CurrentPage() != view.Document()->shownPage) view.SetCurrentPage(view.Document()->shownPage);
     Raise(RefreshWidgetTree);
     Raise(RefreshProperties);
     Raise(RefreshSiteTree);
-    HighlightShownPage(view);
+    HighlightShownPage(parts, view);
     Raise(SetModified);
 }
 
-void OnDeletePage(const EventRecord& record) {
-    WithEdits([&](CTesseraView& view, CTreeEdits& edits) {
-        if (edits.DeletePage(ObjectArg(record.first))) FollowShownPage(view);
+void OnDeletePage(const HUBPARTS& parts, const EventRecord& record) {
+    WithEdits(parts, [&](CTesseraView& view, CTreeEdits& edits) {
+        if (edits.DeletePage(ObjectArg(record.first))) FollowShownPage(parts, view);
     });
 }
 
-void OnShowPage(const EventRecord& record) {
-    WithEdits([&](CTesseraView& view, CTreeEdits& edits) {
+void OnShowPage(const HUBPARTS& parts, const EventRecord& record) {
+    WithEdits(parts, [&](CTesseraView& view, CTreeEdits& edits) {
         CTsObject* page = ObjectArg(record.first);
         if (!page || !page->IsPage() || page == view.CurrentPage()) return;
         // The model may already show it (an undo); the view follows either way.
         edits.ShowPage(page, record.second != 0 || !view.CurrentPage());
         view.SetCurrentPage(page);
-        HighlightShownPage(view);
+        HighlightShownPage(parts, view);
         Raise(RefreshWidgetTree);
     });
 }
 
-void OnClonePage(const EventRecord& record) {
-    WithEdits([&](CTesseraView&, CTreeEdits& edits) {
+void OnClonePage(const HUBPARTS& parts, const EventRecord& record) {
+    WithEdits(parts, [&](CTesseraView&, CTreeEdits& edits) {
         if (edits.ClonePage(ObjectArg(record.first))) Raise(RefreshSiteTree);
     });
 }
 
-void OnSetModified(const EventRecord&) {
-    if (CDocManager::Creating()) return;
-    if (CTesseraView* view = CurrentView()) {
+void OnSetModified(const HUBPARTS& parts, const EventRecord&) {
+    if (parts.documents.CreatingDocument()) return;
+    if (CTesseraView* view = parts.workspace.ActiveView()) {
         CTreeEdits(*view->Document()).SetModified();
-        if (HubTargets().mainFrame) HubTargets().mainFrame->Documents()->UpdateTitle(view->Document());
+        parts.documents.UpdateTitle(view->Document());
     }
-    if (HubTargets().mainFrame) HubTargets().mainFrame->UpdateCommandStates();
+    parts.commands.UpdateCommandStates();
 }
 
 template <bool (CTreeEdits::*Move)(CTsObject*)>
-void OnMove(const EventRecord& record) {
-    WithEdits([&](CTesseraView&, CTreeEdits& edits) {
+void OnMove(const HUBPARTS& parts, const EventRecord& record) {
+    WithEdits(parts, [&](CTesseraView&, CTreeEdits& edits) {
         if (!(edits.*Move)(ObjectArg(record.first))) return;
         Refresh();
         Raise(SetModified);
     });
 }
 
-void OnMoveObjectRight(const EventRecord& record) {
-    WithEdits([&](CTesseraView&, CTreeEdits& edits) {
+void OnMoveObjectRight(const HUBPARTS& parts, const EventRecord& record) {
+    WithEdits(parts, [&](CTesseraView&, CTreeEdits& edits) {
         if (!edits.MoveObjectRight(ObjectArg(record.first), ObjectArg(record.second))) return;
         Refresh();
         Raise(SetModified);
     });
 }
 
-bool CurrentPageInEditingMode() {
-    CTesseraView* view = CurrentView();
+bool CurrentPageInEditingMode(const HUBPARTS& parts) {
+    CTesseraView* view = parts.workspace.ActiveView();
     return view && PageInEditingMode(view->CurrentPage());
 }
 
-void OnCutPage(const EventRecord& record) {
-    WithEdits([&](CTesseraView& view, CTreeEdits& edits) {
-        if (edits.CutPage(ObjectArg(record.first))) FollowShownPage(view);
+void OnCutPage(const HUBPARTS& parts, const EventRecord& record) {
+    WithEdits(parts, [&](CTesseraView& view, CTreeEdits& edits) {
+        if (edits.CutPage(ObjectArg(record.first))) FollowShownPage(parts, view);
     });
 }
 
-void OnPastePage(const EventRecord&) {
-    WithEdits([](CTesseraView&, CTreeEdits& edits) {
+void OnPastePage(const HUBPARTS& parts, const EventRecord&) {
+    WithEdits(parts, [](CTesseraView&, CTreeEdits& edits) {
         if (!edits.PastePage()) return;
         Refresh();
         Raise(SetModified);
     });
 }
 
-void OnFocusDesignView(const EventRecord&) {
-    CTesseraView* view = CurrentView();
+void OnFocusDesignView(const HUBPARTS& parts, const EventRecord&) {
+    CTesseraView* view = parts.workspace.ActiveView();
     QWebEngineView* browser = view ? view->Browser() : nullptr;
     if (!browser) return;
     if (QWidget* proxy = browser->focusProxy()) proxy->setFocus();
     else browser->setFocus();
 }
 
-void OnLoadTemplate(const EventRecord& record) {
+void OnLoadTemplate(const HUBPARTS& parts, const EventRecord& record) {
     PendingTemplatePath() = record.text;
-    if (HubTargets().mainFrame) HubTargets().mainFrame->Documents()->OnFileNew();
+    parts.documents.NewDocument();
+}
+
+using PartsHandler = void (*)(const HUBPARTS& parts, const EventRecord& record);
+
+void Bind(const HUBPARTS& parts, int event, PartsHandler handler) {
+    Hub().SetHandler(event, [&parts, handler](const EventRecord& record) { handler(parts, record); });
 }
 
 }  // namespace
 
-HUBTARGETS& HubTargets() {
-    static HUBTARGETS targets;
-    return targets;
-}
-
-CTesseraView* CurrentView() { return HubTargets().mainFrame ? HubTargets().mainFrame->ActiveView() : nullptr; }
-
-void InstallHubHandlers() {
-    SetDocumentDirectoryAccessor([](std::string& directory) {
-        CTesseraView* view = CurrentView();
+void InstallHubHandlers(const HUBPARTS& parts) {
+    SetDocumentDirectoryAccessor([&parts](std::string& directory) {
+        CTesseraView* view = parts.workspace.ActiveView();
         if (!view) return false;
         directory = view->Document()->GetDocumentDirectory();
         return true;
     });
-    AppEventHub& hub = Hub();
-    hub.SetHandler(ActiveDocumentChanged, OnActiveDocumentChanged);
-    hub.SetHandler(ActiveViewChanged, OnActiveViewChanged);
-    hub.SetHandler(RefreshProperties, OnRefreshProperties);
-    hub.SetHandler(ClearPanes, OnClearPanes);
-    hub.SetHandler(RefreshDesignPage, [](const EventRecord&) {
-        if (CTesseraView* view = CurrentView()) view->LoadPage(false);
-        if (HubTargets().mainFrame) HubTargets().mainFrame->UpdateCommandStates();
+    Bind(parts, ActiveDocumentChanged, OnActiveDocumentChanged);
+    Bind(parts, ActiveViewChanged, OnActiveViewChanged);
+    Bind(parts, RefreshProperties, OnRefreshProperties);
+    Bind(parts, ClearPanes, OnClearPanes);
+    Bind(parts, RefreshDesignPage, [](const HUBPARTS& parts, const EventRecord&) {
+        if (CTesseraView* view = parts.workspace.ActiveView()) view->LoadPage(false);
+        parts.commands.UpdateCommandStates();
     });
-    hub.SetHandler(InsertObject, OnInsertObject);
-    hub.SetHandler(AppendObject, OnAppendObject);
-    hub.SetHandler(RefreshWidgetTree, [](const EventRecord&) {
-        if (HubTargets().widgetTree) HubTargets().widgetTree->Rebuild();
+    Bind(parts, InsertObject, OnInsertObject);
+    Bind(parts, AppendObject, OnAppendObject);
+    Bind(parts, RefreshWidgetTree, [](const HUBPARTS& parts, const EventRecord&) {
+        if (parts.widgetTree) parts.widgetTree->Rebuild();
     });
-    hub.SetHandler(RefreshSiteTree, [](const EventRecord&) {
-        if (HubTargets().siteTree) HubTargets().siteTree->Rebuild();
+    Bind(parts, RefreshSiteTree, [](const HUBPARTS& parts, const EventRecord&) {
+        if (parts.siteTree) parts.siteTree->Rebuild();
     });
-    hub.SetHandler(RecordPropertyChange, [](const EventRecord& record) {
-        WithEdits([&](CTesseraView&, CTreeEdits& edits) { edits.RecordPropertyChange(ObjectArg(record.first)); });
+    Bind(parts, RecordPropertyChange, [](const HUBPARTS& parts, const EventRecord& record) {
+        WithEdits(parts, [&](CTesseraView&, CTreeEdits& edits) { edits.RecordPropertyChange(ObjectArg(record.first)); });
     });
-    hub.SetHandler(DropLastUndo, [](const EventRecord&) {
-        WithEdits([](CTesseraView&, CTreeEdits& edits) { edits.DropLastUndo(); });
+    Bind(parts, DropLastUndo, [](const HUBPARTS& parts, const EventRecord&) {
+        WithEdits(parts, [](CTesseraView&, CTreeEdits& edits) { edits.DropLastUndo(); });
     });
-    hub.SetHandler(DeleteObject, OnDeleteObject);
-    hub.SetHandler(MarkCheckedObjects, OnMarkCheckedObjects);
-    hub.SetHandler(AddPage, OnAddPage);
-    hub.SetHandler(DeletePage, OnDeletePage);
-    hub.SetHandler(ShowPage, OnShowPage);
-    hub.SetHandler(ClonePage, OnClonePage);
-    hub.SetHandler(EndEdit, [](const EventRecord& record) {
-        if (CTesseraView* view = CurrentView()) view->EndEditing(record.first != 0);
+    Bind(parts, DeleteObject, OnDeleteObject);
+    Bind(parts, MarkCheckedObjects, OnMarkCheckedObjects);
+    Bind(parts, AddPage, OnAddPage);
+    Bind(parts, DeletePage, OnDeletePage);
+    Bind(parts, ShowPage, OnShowPage);
+    Bind(parts, ClonePage, OnClonePage);
+    Bind(parts, EndEdit, [](const HUBPARTS& parts, const EventRecord& record) {
+        if (CTesseraView* view = parts.workspace.ActiveView()) view->EndEditing(record.first != 0);
     });
-    hub.SetHandler(EditObject, [](const EventRecord& record) {
-        if (CTesseraView* view = CurrentView()) BeginInPlaceEdit(view->CurrentPage(), ObjectArg(record.first));
+    Bind(parts, EditObject, [](const HUBPARTS& parts, const EventRecord& record) {
+        if (CTesseraView* view = parts.workspace.ActiveView())
+            BeginInPlaceEdit(view->CurrentPage(), ObjectArg(record.first));
     });
-    hub.SetHandler(SetModified, OnSetModified);
-    hub.SetHandler(MoveObjectRight, OnMoveObjectRight);
-    hub.SetHandler(MoveObjectLeft, OnMove<&CTreeEdits::MoveObjectLeft>);
-    hub.SetHandler(MoveObjectUp, OnMove<&CTreeEdits::MoveObjectUp>);
-    hub.SetHandler(MoveObjectDown, OnMove<&CTreeEdits::MoveObjectDown>);
-    hub.SetHandler(ShowObjectContextMenu, [](const EventRecord&) {
-        if (HubTargets().mainFrame) HubTargets().mainFrame->ShowDesignContextMenu();
+    Bind(parts, SetModified, OnSetModified);
+    Bind(parts, MoveObjectRight, OnMoveObjectRight);
+    Bind(parts, MoveObjectLeft, OnMove<&CTreeEdits::MoveObjectLeft>);
+    Bind(parts, MoveObjectUp, OnMove<&CTreeEdits::MoveObjectUp>);
+    Bind(parts, MoveObjectDown, OnMove<&CTreeEdits::MoveObjectDown>);
+    Bind(parts, ShowObjectContextMenu,
+         [](const HUBPARTS& parts, const EventRecord&) { parts.commands.ShowDesignContextMenu(); });
+    Bind(parts, DisableAccelerators,
+         [](const HUBPARTS& parts, const EventRecord&) { parts.commands.DisableAccelerators(); });
+    Bind(parts, RestoreAccelerators,
+         [](const HUBPARTS& parts, const EventRecord&) { parts.commands.RestoreAccelerators(); });
+    Bind(parts, SyncAccelerators, [](const HUBPARTS& parts, const EventRecord&) {
+        Raise(CurrentPageInEditingMode(parts) ? DisableAccelerators : RestoreAccelerators);
     });
-    hub.SetHandler(DisableAccelerators, [](const EventRecord&) {
-        if (HubTargets().mainFrame) HubTargets().mainFrame->DisableAccelerators();
+    Bind(parts, CutPage, OnCutPage);
+    Bind(parts, CopyPage, [](const HUBPARTS& parts, const EventRecord& record) {
+        WithEdits(parts, [&](CTesseraView&, CTreeEdits& edits) { edits.CopyPage(ObjectArg(record.first)); });
     });
-    hub.SetHandler(RestoreAccelerators, [](const EventRecord&) {
-        if (HubTargets().mainFrame) HubTargets().mainFrame->RestoreAccelerators();
+    Bind(parts, PastePage, OnPastePage);
+    Bind(parts, FocusDesignView, OnFocusDesignView);
+    Bind(parts, LoadTemplate, OnLoadTemplate);
+    Bind(parts, ScrollToObject, [](const HUBPARTS& parts, const EventRecord& record) {
+        if (CTesseraView* view = parts.workspace.ActiveView()) view->ScrollToObject(ObjectArg(record.first));
     });
-    hub.SetHandler(SyncAccelerators, [](const EventRecord&) {
-        Raise(CurrentPageInEditingMode() ? DisableAccelerators : RestoreAccelerators);
-    });
-    hub.SetHandler(CutPage, OnCutPage);
-    hub.SetHandler(CopyPage, [](const EventRecord& record) {
-        WithEdits([&](CTesseraView&, CTreeEdits& edits) { edits.CopyPage(ObjectArg(record.first)); });
-    });
-    hub.SetHandler(PastePage, OnPastePage);
-    hub.SetHandler(FocusDesignView, OnFocusDesignView);
-    hub.SetHandler(LoadTemplate, OnLoadTemplate);
-    hub.SetHandler(ScrollToObject, [](const EventRecord& record) {
-        if (CTesseraView* view = CurrentView()) view->ScrollToObject(ObjectArg(record.first));
-    });
-    InstallSurfaceHandlers();
-    InstallEditorHandlers();
-    InstallPickIconHandler();
+    InstallSurfaceHandlers(parts.workspace);
+    InstallEditorHandlers(parts.workspace, parts.commands, parts.paneHost);
+    InstallPickIconHandler(parts.workspace);
 }

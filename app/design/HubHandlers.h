@@ -1,26 +1,28 @@
 #pragma once
 
-class CMainFrame;
-class CObjectView;
 class CPropertiesWnd;
-class CSiteView;
-class CTesseraView;
+class CWorkspace;
+class ICommandStates;
+class IDocumentWindows;
+class IListingContext;
+class IPropertyPaneHost;
+class IObjectChecks;
+class ISitePages;
 
-// The parts of the main window that the handlers reach. The frame sets the
-// window and its panes while they live; the view the panes were last filled for
-// clears itself when it goes.
-struct HUBTARGETS {
-    CTesseraView* lastView = nullptr;
-    CSiteView* siteTree = nullptr;
-    CObjectView* widgetTree = nullptr;
+// What the hub's handlers work on: the document windows and the parts of the
+// main window. The panes may be missing (null); the rest lives as long as the
+// handlers are installed.
+struct HUBPARTS {
+    CWorkspace& workspace;
+    ICommandStates& commands;
+    IPropertyPaneHost& paneHost;
+    IDocumentWindows& documents;
+    ISitePages* siteTree = nullptr;
+    IObjectChecks* widgetTree = nullptr;
     CPropertiesWnd* propertyWindow = nullptr;
-    CMainFrame* mainFrame = nullptr;
 };
-HUBTARGETS& HubTargets();
 
 // Installs the design view's handlers of the application event hub: the events
 // that refresh the panes and the page, and those that edit the tree (each model
 // change is made by the document's tree edits, then shown).
-void InstallHubHandlers();
-// The design view of the main frame's active document window, or null.
-CTesseraView* CurrentView();
+void InstallHubHandlers(const HUBPARTS& parts);

@@ -4,10 +4,11 @@
 #include <QMetaObject>
 
 #include "app/design/DialogRest.h"
-#include "app/design/HubHandlers.h"
+#include "app/design/Workspace.h"
 #include "app/dialogs/PageSelectorDlg.h"
-#include "app/shell/MainFrame.h"
 #include "core/document/AppEventHub.h"
+#include "core/document/TesseraDoc.h"
+#include "core/generation/PageLists.h"
 #include "core/services/Log.h"
 
 namespace {
@@ -25,7 +26,7 @@ CDialogRest& SelectorRest() {
 
 }  // namespace
 
-void RequestPageSelector(const QString& start) {
+void RequestPageSelector(CWorkspace* workspace, const QString& start) {
     if (SelectorRest().Resting()) {
         WriteLog("A page asked for the page selector while one was open or just cancelled: refused.\n");
         return;
@@ -33,11 +34,10 @@ void RequestPageSelector(const QString& start) {
     auto request = std::make_shared<PAGESELECTORREQUEST>();
     request->start = start;
     Pending() = request;
-    CMainFrame* frame = HubTargets().mainFrame;
-    if (!frame) return;
+    if (!workspace) return;
     SelectorRest().Opened();
     QMetaObject::invokeMethod(
-        frame, [frame, request] { ServePageSelectorRequest(frame, request); }, Qt::QueuedConnection);
+        workspace, [workspace, request] { ServePageSelectorRequest(*workspace, request); }, Qt::QueuedConnection);
 }
 
 QString PollPageSelectorResult() {
@@ -49,8 +49,12 @@ QString PollPageSelectorResult() {
     return result;
 }
 
-void ServePageSelectorRequest(QWidget* frame, const std::shared_ptr<PAGESELECTORREQUEST>& request) {
-    CPageSelectorDlg dialog(CPageSelectorDlg::Mode::Page, new CPageSelectorHandler, request->start, frame);
+void ServePageSelectorRequest(const CWorkspace& workspace, const std::shared_ptr<PAGESELECTORREQUEST>& request) {
+    QStringList pageFiles;
+    if (const CTesseraDoc* document = workspace.ActiveDocument())
+        for (const std::string& name : PageFileNames(document->site)) pageFiles << QString::fromStdString(name);
+    CPageSelectorDlg dialog(CPageSelectorDlg::Mode::Page, new CPageSelectorHandler, request->start,
+                            workspace.MainWindow(), pageFiles);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted) request->result = dialog.Result();
     request->signalled = true;

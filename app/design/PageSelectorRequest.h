@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 
+class CWorkspace;
 class QWidget;
 
 // The one page-selector request that page script may have open. Script asks for
@@ -18,16 +19,17 @@ struct PAGESELECTORREQUEST {
 inline constexpr const char* kNoPageSelector = "__NOPAGESELECTOR__";
 inline constexpr const char* kNotCompleteYet = "__NOTCOMPLETEYET__";
 
-// Makes a new request the pending one and, when the main window exists, queues
-// the call through which it serves it. While a selector is waiting or shown, and
+// Makes a new request the pending one and, when there is a main window (that of
+// `workspace`), queues the call through which it serves it. While a selector is waiting or shown, and
 // for a few seconds after the user cancelled one, a new request is dropped
 // (logged), so a page cannot stack or repeat selectors. A request whose dialog
 // has closed but whose result was not fetched yet is replaced.
-void RequestPageSelector(const QString& start);
+void RequestPageSelector(CWorkspace* workspace, const QString& start);
 // The marker or, once the request's signal is raised, its result (and the request
 // is closed, so the next poll answers "no request").
 QString PollPageSelectorResult();
 
-// The main window's side: shows the selector with the request's start argument;
-// on OK the picked value becomes the result; then the signal is raised.
-void ServePageSelectorRequest(QWidget* frame, const std::shared_ptr<PAGESELECTORREQUEST>& request);
+// The main window's side: shows the selector over the active site's pages with
+// the request's start argument; on OK the picked value becomes the result; then
+// the signal is raised.
+void ServePageSelectorRequest(const CWorkspace& workspace, const std::shared_ptr<PAGESELECTORREQUEST>& request);

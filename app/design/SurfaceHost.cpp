@@ -2,14 +2,9 @@
 
 #include <QCursor>
 #include <QMenu>
-#include <QStatusBar>
 #include <QWebEngineView>
 
-#include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/ObjectView.h"
-#include "core/document/AppEventHub.h"
 
 std::function<int(const QStringList& items)>& CViewSurfaceHost::ChoiceOverride() {
     static std::function<int(const QStringList&)> choice;
@@ -51,23 +46,13 @@ int CViewSurfaceHost::ChooseAmongHits(const std::vector<std::string>& names) {
 }
 
 void CViewSurfaceHost::CheckObjects(const std::vector<CTsObject*>& objects) {
-    if (CObjectView* tree = HubTargets().widgetTree) tree->CheckObjects(objects);
+    if (IObjectChecks* tree = surroundings_.checks) tree->CheckObjects(objects);
 }
 
 void CViewSurfaceHost::ShowPosition(int x, int y) {
-    if (CMainFrame* frame = HubTargets().mainFrame) frame->ShowPosition(x, y);
+    if (IStatusText* status = surroundings_.status) status->ShowPosition(x, y);
 }
 
 void CViewSurfaceHost::ShowInsertHint(const std::string& text) {
-    CMainFrame* frame = HubTargets().mainFrame;
-    if (!frame) return;
-    QStatusBar* bar = frame->statusBar();
-    if (!text.empty()) {
-        shownHint_ = QString::fromStdString(text);
-        bar->showMessage(shownHint_);
-        return;
-    }
-    // Cleared only while it is still the hint: a later message stays.
-    if (bar->currentMessage() == shownHint_) bar->clearMessage();
-    shownHint_.clear();
+    if (IStatusText* status = surroundings_.status) status->ShowSurfaceHint(QString::fromStdString(text));
 }

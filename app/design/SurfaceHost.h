@@ -1,18 +1,20 @@
 #pragma once
-#include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "app/design/FrameParts.h"
 #include "core/design/SurfaceEditor.h"
 
 class CTesseraView;
 
 // The design view as the surface editor sees it: scroll, zoom, scripts and
 // overlays of its page, the choice menu among overlapping objects, the widget
-// tree's check marks, the status bar's position pane and its insert hint.
+// tree's check marks, the status bar's position pane and its insert hint (those
+// of `surroundings`).
 class CViewSurfaceHost : public ISurfaceHost {
 public:
-    explicit CViewSurfaceHost(CTesseraView* view) : view_(view) {}
+    CViewSurfaceHost(CTesseraView* view, const VIEWSURROUNDINGS& surroundings)
+        : view_(view), surroundings_(surroundings) {}
 
     // Answers the choice among overlapping objects instead of the popup menu
     // while set (tests): receives the item texts, "Select All" last, and returns
@@ -34,5 +36,5 @@ public:
 
 private:
     CTesseraView* view_;
-    QString shownHint_;  // the insert hint last put in the status bar
+    VIEWSURROUNDINGS surroundings_;
 };

@@ -12,13 +12,11 @@
 
 #include "app/browser/BrowserWindow.h"
 #include "app/browser/InvokeScript.h"
-#include "app/design/HubHandlers.h"
 #include "app/design/OverlayMarkup.h"
 #include "app/design/PageEvaluator.h"
 #include "app/design/SurfaceHost.h"
 #include "app/design/SurfaceInputHook.h"
 #include "app/design/ViewClientHandler.h"
-#include "app/shell/MainFrame.h"
 #include "core/design/EditCommands.h"
 #include "core/design/InPlaceEditing.h"
 #include "core/design/SurfaceEditor.h"
@@ -95,10 +93,11 @@ std::string PageFitScript(const std::string& pageName) {
 
 }  // namespace
 
-CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent)
+CTesseraView::CTesseraView(CTesseraDoc* document, const VIEWSURROUNDINGS& surroundings, QWidget* parent)
     : QWidget(parent),
       document_(document),
-      surfaceHost_(std::make_unique<CViewSurfaceHost>(this)),
+      status_(surroundings.status),
+      surfaceHost_(std::make_unique<CViewSurfaceHost>(this, surroundings)),
       editor_(std::make_unique<CSurfaceEditor>(*surfaceHost_)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(200, 150);
@@ -115,7 +114,6 @@ CTesseraView::CTesseraView(CTesseraDoc* document, QWidget* parent)
 }
 
 CTesseraView::~CTesseraView() {
-    if (HubTargets().lastView == this) HubTargets().lastView = nullptr;
     delete inputHook_;  // it works on the editor, which goes first
     if (editingFileLoaded_) RemoveEditingFile();
     if (QWebEngineView* browser = Browser()) browser->setPage(nullptr);
@@ -271,13 +269,11 @@ std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& stateme
 void CTesseraView::CheckLayoutAndReport() {
     const int device = DeviceWidth();
     layoutFaults_ = device > 0 ? CheckLayout(*currentPage_, device) : LAYOUTFAULTS{};
-    CMainFrame* frame = HubTargets().mainFrame;
-    const CTesseraView* active = HubTargets().lastView;
-    if (!frame || (active && active != this)) return;
-    if (device <= 0) return frame->ShowLayoutStatus({});
+    if (!status_) return;
+    if (device <= 0) return status_->ReportLayoutStatus(*this, {});
     const VIEWPORTARRAY viewports = ParseViewports(document_->site.OwnValue("viewport"));
     const std::string& name = viewports[static_cast<size_t>(document_->currentViewport - 1)].name;
-    frame->ShowLayoutStatus(Q(LayoutStatusText(name, device, layoutFaults_)));
+    status_->ReportLayoutStatus(*this, Q(LayoutStatusText(name, device, layoutFaults_)));
 }
 
 void CTesseraView::RefreshOverlays(const std::string& statements) {

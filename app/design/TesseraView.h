@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/browser/PageSandbox.h"
+#include "app/design/FrameParts.h"
 #include "app/design/ViewClientHandler.h"
 #include "core/design/LayoutCheck.h"
 
@@ -25,7 +26,9 @@ class QWebEngineView;
 class CTesseraView : public QWidget {
     Q_OBJECT
 public:
-    explicit CTesseraView(CTesseraDoc* document, QWidget* parent = nullptr);
+    // The view reports the surface's selection, the pointer position and its
+    // layout check to `surroundings`.
+    explicit CTesseraView(CTesseraDoc* document, const VIEWSURROUNDINGS& surroundings = {}, QWidget* parent = nullptr);
     ~CTesseraView() override;
 
     CTesseraDoc* Document() const { return document_; }
@@ -137,6 +140,7 @@ private:
     int zoomPercent_ = 100;
     bool editingFileLoaded_ = false;
     bool selectAfterLoad_ = false;
+    IStatusText* status_;
     std::unique_ptr<CViewSurfaceHost> surfaceHost_;
     std::unique_ptr<CSurfaceEditor> editor_;
     QPointer<CSurfaceInputHook> inputHook_;

@@ -5,7 +5,7 @@
 
 #include "app/dialogs/AdjustDialogSupport.h"
 
-CAdjustBarDlg::CAdjustBarDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
+CAdjustBarDlg::CAdjustBarDlg(ILivePage* page, QWidget* parent) : QDialog(parent, Qt::Tool), page_(page) {
     setWindowTitle("Adjust");
     setObjectName("AdjustBarDlg");
     setModal(false);
@@ -15,7 +15,7 @@ CAdjustBarDlg::CAdjustBarDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     slider_->setMinimumWidth(240);
     layout->addWidget(slider_);
     connect(slider_, &QSlider::valueChanged, this, [this](int delta) {
-        if (isVisible()) ShowLiveChange(session_.Move(delta));
+        if (isVisible()) ShowLiveChange(page_, session_.Move(delta));
     });
 }
 

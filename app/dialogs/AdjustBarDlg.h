@@ -3,6 +3,7 @@
 
 #include "core/dialogs/AdjustSessions.h"
 
+class ILivePage;
 class QSlider;
 
 // "Adjust": one slider that shifts a length of the selected objects by -100 to
@@ -10,7 +11,8 @@ class QSlider;
 class CAdjustBarDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAdjustBarDlg(QWidget* parent);
+    // The live changes go to `page` (may be null).
+    CAdjustBarDlg(ILivePage* page, QWidget* parent);
     void Open(const std::vector<int>& numbers, const std::string& name, const std::vector<bool>& percent,
               const std::vector<CTsObject*>& objects);
     QSlider* Slider() const { return slider_; }
@@ -19,6 +21,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    ILivePage* page_;
     CSliderAdjust session_;
     QSlider* slider_;
 };

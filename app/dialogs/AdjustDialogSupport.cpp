@@ -3,8 +3,6 @@
 #include <QCursor>
 #include <QWidget>
 
-#include "app/design/HubHandlers.h"
-#include "app/design/TesseraView.h"
 #include "core/document/AppEventHub.h"
 
 void ShowAtMouse(QWidget* dialog) {
@@ -15,11 +13,7 @@ void ShowAtMouse(QWidget* dialog) {
     dialog->raise();
 }
 
-void ShowLiveChange(const std::string& script) {
-    CTesseraView* view = CurrentView();
-    if (view && !script.empty()) {
-        view->RunScript(QString::fromStdString(script));
-        view->AfterPageLoaded(false);  // measures again and moves the selection frames
-    }
+void ShowLiveChange(ILivePage* page, const std::string& script) {
+    if (page && !script.empty()) page->ApplyLiveStyles(script);
     AppEventHub::Instance().Dispatch(RefreshProperties, 0, 1);
 }

@@ -28,7 +28,7 @@ void CShowColorStatic::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), ToQColor(color_));
 }
 
-CAdjustShadowDlg::CAdjustShadowDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
+CAdjustShadowDlg::CAdjustShadowDlg(ILivePage* page, QWidget* parent) : QDialog(parent, Qt::Tool), page_(page) {
     setWindowTitle("Shadow");
     setObjectName("AdjustShadowDlg");
     setModal(false);
@@ -114,7 +114,7 @@ SHADOWCONTROLS CAdjustShadowDlg::Controls() const {
 
 void CAdjustShadowDlg::Apply() {
     if (filling_ || !isVisible()) return;
-    ShowLiveChange(session_.Apply(Controls()));
+    ShowLiveChange(page_, session_.Apply(Controls()));
 }
 
 void CAdjustShadowDlg::hideEvent(QHideEvent* event) {

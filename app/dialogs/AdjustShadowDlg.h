@@ -4,6 +4,7 @@
 
 #include "core/dialogs/AdjustSessions.h"
 
+class ILivePage;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -29,7 +30,8 @@ private:
 class CAdjustShadowDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAdjustShadowDlg(QWidget* parent);
+    // The live changes go to `page` (may be null).
+    CAdjustShadowDlg(ILivePage* page, QWidget* parent);
     void Open(const std::vector<std::string>& texts, const std::string& name, const std::vector<CTsObject*>& objects);
 
     QSlider* Horizontal() const { return horizontal_; }
@@ -52,6 +54,7 @@ private:
     void Apply();
     SHADOWCONTROLS Controls() const;
 
+    ILivePage* page_;
     CShadowAdjust session_;
     QSlider* horizontal_;
     QSlider* vertical_;

@@ -8,7 +8,7 @@
 
 #include "app/dialogs/AdjustDialogSupport.h"
 
-CAdjustTwoNumberDlg::CAdjustTwoNumberDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
+CAdjustTwoNumberDlg::CAdjustTwoNumberDlg(ILivePage* page, QWidget* parent) : QDialog(parent, Qt::Tool), page_(page) {
     setWindowTitle("Adjust");
     setObjectName("AdjustTwoNumberDlg");
     setModal(false);
@@ -50,7 +50,7 @@ void CAdjustTwoNumberDlg::Open(const std::vector<std::string>& texts, const std:
 }
 
 void CAdjustTwoNumberDlg::OnSlider() {
-    if (isVisible()) ShowLiveChange(session_.Move(first_->value(), second_->value()));
+    if (isVisible()) ShowLiveChange(page_, session_.Move(first_->value(), second_->value()));
 }
 
 void CAdjustTwoNumberDlg::hideEvent(QHideEvent* event) {

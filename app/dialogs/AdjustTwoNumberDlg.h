@@ -3,6 +3,7 @@
 
 #include "core/dialogs/AdjustSessions.h"
 
+class ILivePage;
 class QListWidget;
 class QSlider;
 
@@ -11,7 +12,8 @@ class QSlider;
 class CAdjustTwoNumberDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAdjustTwoNumberDlg(QWidget* parent);
+    // The live changes go to `page` (may be null).
+    CAdjustTwoNumberDlg(ILivePage* page, QWidget* parent);
     void Open(const std::vector<std::string>& texts, const std::string& name, const std::vector<CTsObject*>& objects);
     QSlider* FirstSlider() const { return first_; }
     QSlider* SecondSlider() const { return second_; }
@@ -23,6 +25,7 @@ protected:
 private:
     void OnSlider();
 
+    ILivePage* page_;
     CTwoNumberAdjust session_;
     QSlider* first_;
     QSlider* second_;

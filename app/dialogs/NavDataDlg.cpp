@@ -23,7 +23,8 @@ void ExpandBranch(QTreeWidgetItem* row) {
 
 }  // namespace
 
-CNavDataDlg::CNavDataDlg(const std::string& value, const CPropertyMap& dataFormat, bool tree, QWidget* parent)
+CNavDataDlg::CNavDataDlg(const std::string& value, const CPropertyMap& dataFormat, bool tree, QWidget* parent,
+                         const IListingContext* listing)
     : QDialog(parent), dataFormat_(dataFormat), treeMode_(tree) {
     setWindowTitle("Edit Data");
     setObjectName("NavDataDlg");
@@ -34,7 +35,7 @@ CNavDataDlg::CNavDataDlg(const std::string& value, const CPropertyMap& dataForma
     tree_ = new QTreeWidget(this);
     tree_->setObjectName("1000");
     tree_->setHeaderHidden(true);
-    grid_ = new CDataProperties(this);
+    grid_ = new CDataProperties(listing, this);
     grid_->SetListener(this);
 
     auto* moves = new QHBoxLayout;

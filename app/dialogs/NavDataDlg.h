@@ -7,6 +7,7 @@
 #include "core/dialogs/NavData.h"
 
 class CDataProperties;
+class IListingContext;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -19,7 +20,9 @@ class CNavDataDlg : public QDialog, public CSelectedNameChange {
     Q_OBJECT
 public:
     // Reads the value; an unreadable one shows "data format error." and opens empty.
-    CNavDataDlg(const std::string& value, const CPropertyMap& dataFormat, bool tree, QWidget* parent = nullptr);
+    // The fields' choices come from `listing` (may be null).
+    CNavDataDlg(const std::string& value, const CPropertyMap& dataFormat, bool tree, QWidget* parent = nullptr,
+                const IListingContext* listing = nullptr);
     ~CNavDataDlg() override;
 
     // The value the items stand for now (read after OK).

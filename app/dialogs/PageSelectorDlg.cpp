@@ -3,10 +3,6 @@
 #include <QMetaObject>
 
 #include "app/browser/PageSandbox.h"
-#include "app/design/HubHandlers.h"
-#include "app/design/TesseraView.h"
-#include "core/generation/PageLists.h"
-#include "core/document/TesseraDoc.h"
 #include "core/services/Paths.h"
 #include "core/services/TextFile.h"
 
@@ -20,18 +16,11 @@ constexpr const char* kPageChoiceBase = "http://pageselector/pages/";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QStringList OpenSitePageFiles() {
-    QStringList files;
-    if (CTesseraView* view = CurrentView())
-        for (const std::string& name : PageFileNames(view->Document()->site)) files << Q(name);
-    return files;
-}
-
 // Writes the page list and returns its address; the blank page when it cannot be written.
-QUrl WritePageList(const QString& current) {
+QUrl WritePageList(const QStringList& pageFiles, const QString& current) {
     const std::string path = PathJoin(AppDataDirectory(), kPageListFile);
     AllowProgramFile(Q(path));
-    if (!WriteTextFile(path, PageSelectorPageText(OpenSitePageFiles(), current).toStdString())) return QUrl("about:blank");
+    if (!WriteTextFile(path, PageSelectorPageText(pageFiles, current).toStdString())) return QUrl("about:blank");
     return QUrl(Q(FileUrlFromPath(path)));
 }
 
@@ -44,8 +33,9 @@ bool CPageSelectorHandler::OnBeforeBrowse(const QUrl& url, bool) {
     return false;
 }
 
-CPageSelectorDlg::CPageSelectorDlg(Mode mode, CPageSelectorHandler* handler, const QString& start, QWidget* parent)
-    : CBrowserDlg(handler, false, parent), mode_(mode), start_(start) {
+CPageSelectorDlg::CPageSelectorDlg(Mode mode, CPageSelectorHandler* handler, const QString& start, QWidget* parent,
+                                   const QStringList& pageFiles)
+    : CBrowserDlg(handler, false, parent), mode_(mode), start_(start), pageFiles_(pageFiles) {
     setWindowTitle(mode == Mode::Icon ? "Choose an Icon" : "Choose a Page");
     if (handler) handler->SetDialog(this);
 }
@@ -53,7 +43,7 @@ CPageSelectorDlg::CPageSelectorDlg(Mode mode, CPageSelectorHandler* handler, con
 QString CPageSelectorDlg::OwnPageName() const { return mode_ == Mode::Icon ? "iconpicker.htm" : kPageListFile; }
 
 QUrl CPageSelectorDlg::StartUrl() const {
-    if (mode_ == Mode::Page) return WritePageList(start_);
+    if (mode_ == Mode::Page) return WritePageList(pageFiles_, start_);
     return QUrl(Q(FileUrlFromPath(ProgramDirectory() + kIconPickerPath)));
 }
 

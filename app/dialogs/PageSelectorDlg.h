@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "app/browser/BrowserDlg.h"
 #include "app/browser/ClientHandler.h"
@@ -29,8 +30,9 @@ public:
     enum class Mode { Icon, Page };
 
     // Takes over `handler`. `start` is the value the opener has now: the current
-    // page in page mode, which the list marks.
-    CPageSelectorDlg(Mode mode, CPageSelectorHandler* handler, const QString& start, QWidget* parent = nullptr);
+    // page in page mode, which the list marks among `pageFiles`.
+    CPageSelectorDlg(Mode mode, CPageSelectorHandler* handler, const QString& start, QWidget* parent = nullptr,
+                     const QStringList& pageFiles = {});
 
     Mode SelectorMode() const { return mode_; }
     const QString& StartArgument() const { return start_; }
@@ -50,6 +52,7 @@ private:
 
     Mode mode_;
     QString start_;
+    QStringList pageFiles_;
     QString lastUrl_;
     QString result_;
 };

@@ -7,7 +7,10 @@
 #include "core/design/PropertyEdits.h"
 #include "core/model/PropertyMap.h"
 
-CDataProperties::CDataProperties(QWidget* parent) : CPropertyGrid(parent) { setObjectName("DataProperties"); }
+CDataProperties::CDataProperties(const IListingContext* listing, QWidget* parent)
+    : CPropertyGrid(parent), listing_(listing) {
+    setObjectName("DataProperties");
+}
 
 void CDataProperties::SetMap(CPropertyMap* map) {
     map_ = map;
@@ -15,7 +18,7 @@ void CDataProperties::SetMap(CPropertyMap* map) {
 }
 
 void CDataProperties::Refill() {
-    if (map_) FillPropertyGrid(*map_, *this, this, nullptr);
+    if (map_) FillPropertyGrid(*map_, *this, this, nullptr, listing_);
     else RemoveAll();
 }
 

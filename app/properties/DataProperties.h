@@ -3,6 +3,7 @@
 #include "app/properties/PropertyGrid.h"
 
 class CPropertyMap;
+class IListingContext;
 
 // The property grid of one data item (the navigation data editor): edits the map
 // in place, without undo steps or design refreshes; its owner keeps or drops the
@@ -10,7 +11,8 @@ class CPropertyMap;
 class CDataProperties : public CPropertyGrid, public CPropertyCallback {
     Q_OBJECT
 public:
-    explicit CDataProperties(QWidget* parent = nullptr);
+    // The rows' choices come from `listing` (may be null).
+    explicit CDataProperties(const IListingContext* listing = nullptr, QWidget* parent = nullptr);
 
     // Shows `map` (not owned; null empties the grid).
     void SetMap(CPropertyMap* map);
@@ -24,6 +26,7 @@ public:
                            CCallbackPropertyGridProperty* row) override;
 
 private:
+    const IListingContext* listing_;
     CPropertyMap* map_ = nullptr;
     CSelectedNameChange* listener_ = nullptr;
 };

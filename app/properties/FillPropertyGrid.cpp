@@ -1,24 +1,13 @@
 #include "app/properties/FillPropertyGrid.h"
 
-#include "app/design/HubHandlers.h"
-#include "app/design/TesseraView.h"
 #include "app/properties/PropertyGrid.h"
 #include "app/properties/PropertyGridRows.h"
-#include "app/shell/MainFrame.h"
-#include "core/design/PropertyListing.h"
-#include "core/document/AppEventHub.h"
-#include "core/document/TesseraDoc.h"
+#include "core/model/TsObject.h"
 
 namespace {
 
-LISTINGCONTEXT ListingContext(const std::vector<CTsObject*>* selection) {
-    LISTINGCONTEXT context;
-    CMainFrame* frame = HubTargets().mainFrame;
-    context.showAdvanced = frame && frame->ShowAdvanced();
-    if (CTesseraView* view = CurrentView()) {
-        context.page = view->CurrentPage();
-        context.site = &view->Document()->site;
-    }
+LISTINGCONTEXT ListingContext(const std::vector<CTsObject*>* selection, const IListingContext* listing) {
+    LISTINGCONTEXT context = listing ? listing->ListingContext() : LISTINGCONTEXT{};
     if (selection && !selection->empty() && selection->front()->root) context.site = selection->front()->root;
     return context;
 }
@@ -26,9 +15,9 @@ LISTINGCONTEXT ListingContext(const std::vector<CTsObject*>* selection) {
 }  // namespace
 
 void FillPropertyGrid(CPropertyMap& map, CPropertyGrid& grid, CPropertyCallback* callback,
-                      const std::vector<CTsObject*>* selection) {
+                      const std::vector<CTsObject*>* selection, const IListingContext* listing) {
     grid.RemoveAll();
-    for (const PROPERTYGROUP& group : ListProperties(map, selection, ListingContext(selection))) {
+    for (const PROPERTYGROUP& group : ListProperties(map, selection, ListingContext(selection, listing))) {
         auto* groupRow = new CCallbackPropertyGridProperty(QString::fromStdString(group.name));
         for (const PROPERTYROW& row : group.rows) groupRow->addChild(MakeGridRow(row, callback));
         grid.AddGroup(groupRow);

@@ -6,14 +6,10 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/design/TesseraView.h"
-#include "app/dialogs/AdjustBarDlg.h"
-#include "app/dialogs/AdjustShadowDlg.h"
-#include "app/dialogs/AdjustTwoNumberDlg.h"
 #include "app/properties/FillPropertyGrid.h"
 #include "app/properties/PropertyGrid.h"
 #include "app/properties/PropertyGridRows.h"
-#include "app/shell/FrameServices.h"
+#include "app/properties/PropertyPaneHost.h"
 #include "core/design/LengthMenu.h"
 #include "core/design/PropertyEdits.h"
 #include "core/document/AppEventHub.h"
@@ -25,10 +21,7 @@ namespace {
 
 AppEventHub& Hub() { return AppEventHub::Instance(); }
 
-CTesseraDoc* ActiveDocumentOf(CFrameServices* frame) {
-    CTesseraView* view = frame ? frame->ActiveView() : nullptr;
-    return view ? view->Document() : nullptr;
-}
+CTesseraDoc* ActiveDocumentOf(IPropertyPaneHost* host) { return host ? host->ActiveDocument() : nullptr; }
 
 std::vector<std::string> ValueTexts(const std::vector<CTsObject*>& objects, const std::string& name) {
     std::vector<std::string> texts;
@@ -38,7 +31,7 @@ std::vector<std::string> ValueTexts(const std::vector<CTsObject*>& objects, cons
 
 }  // namespace
 
-CPropertiesWnd::CPropertiesWnd(CFrameServices* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+CPropertiesWnd::CPropertiesWnd(IPropertyPaneHost* host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName("PropertiesWnd");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -65,23 +58,23 @@ void CPropertiesWnd::ShowProperties(CTsObject* object) {
     const int scroll = grid_->HasRows() ? grid_->ScrollPosition() : 0;
     selection_.clear();
     if (object) selection_.push_back(object);
-    else if (frame_) selection_ = frame_->CheckedObjects();
+    else if (host_) selection_ = host_->CheckedObjects();
     if (selection_.empty()) {
         grid_->RemoveAll();
         return;
     }
     FillViewportSelector();
     grid_->setUpdatesEnabled(false);
-    FillPropertyGrid(selection_.front()->properties, *grid_, this, &selection_);
+    FillPropertyGrid(selection_.front()->properties, *grid_, this, &selection_, host_);
     if (scroll > 0) grid_->SetScrollPosition(scroll);
     grid_->setUpdatesEnabled(true);
     grid_->update();
 }
 
 void CPropertiesWnd::RefreshProperties(CTsObject* object, bool keepDialogs) {
-    if (frame_) {
-        if (!keepDialogs) frame_->HideAdjustDialogs();
-        frame_->ShowPropertiesPane();
+    if (host_) {
+        if (!keepDialogs) host_->HideAdjustDialogs();
+        host_->ShowPropertiesPane();
     }
     ShowProperties(object);
 }
@@ -95,13 +88,13 @@ void CPropertiesWnd::FillViewportSelector() {
     if (!first->IsSite())
         for (const VIEWPORT& viewport : ParseViewports(site->OwnValue("viewport")))
             viewports_->addItem(QString::fromStdString(viewport.name));
-    const CTesseraDoc* document = ActiveDocumentOf(frame_);
+    const CTesseraDoc* document = ActiveDocumentOf(host_);
     const int current = document ? document->currentViewport : 0;
     viewports_->setCurrentIndex(current < viewports_->count() ? current : 0);
 }
 
 void CPropertiesWnd::OnViewportChosen(int index) {
-    CTesseraDoc* document = ActiveDocumentOf(frame_);
+    CTesseraDoc* document = ActiveDocumentOf(host_);
     if (!document || index < 0 || index == document->currentViewport) return;
     document->currentViewport = index;
     Hub().Dispatch(RefreshDesignPage);
@@ -139,10 +132,9 @@ void CPropertiesWnd::OnPropertyButton(CCallbackPropertyGridProperty*, const CTsP
     if (EqualsNoCase(subtype, "LengthX") || EqualsNoCase(subtype, "LengthY")) {
         ShowLengthMenu(name, subtype);
     } else if (EqualsNoCase(subtype, "DoubleNumber")) {
-        if (frame_ && frame_->AdjustTwoNumber())
-            frame_->AdjustTwoNumber()->Open(ValueTexts(selection_, name), name, selection_);
+        if (host_) host_->OpenAdjustTwoNumbers(ValueTexts(selection_, name), name, selection_);
     } else if (EqualsNoCase(subtype, "Shadow")) {
-        if (frame_ && frame_->AdjustShadow()) frame_->AdjustShadow()->Open(ValueTexts(selection_, name), name, selection_);
+        if (host_) host_->OpenAdjustShadow(ValueTexts(selection_, name), name, selection_);
     } else {
         const std::vector<CTsObject*> selection = selection_;
         EditWithPropertyEditor(selection, property);
@@ -163,7 +155,7 @@ void CPropertiesWnd::RunLengthCommand(int command, const std::string& name, cons
     if (selection_.empty()) return;
     if (command == kAdjustBySlider) {
         const SLIDERSTART start = SliderStart(selection_, name, subtype);
-        if (frame_ && frame_->AdjustBar()) frame_->AdjustBar()->Open(start.numbers, name, start.percent, selection_);
+        if (host_) host_->OpenAdjustSlider(start.numbers, name, start.percent, selection_);
         return;
     }
     const std::vector<CTsObject*> selection = selection_;

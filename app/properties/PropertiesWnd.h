@@ -5,7 +5,7 @@
 
 #include "app/properties/PropertyCallback.h"
 
-class CFrameServices;
+class IPropertyPaneHost;
 class CPropertyGrid;
 class CTsObject;
 class QComboBox;
@@ -20,7 +20,8 @@ class QAction;
 class CPropertiesWnd : public QWidget, public CPropertyCallback {
     Q_OBJECT
 public:
-    CPropertiesWnd(CFrameServices* frame, QWidget* parent);
+    // `host` may be null: then the pane shows what it is given and nothing more.
+    CPropertiesWnd(IPropertyPaneHost* host, QWidget* parent);
     ~CPropertiesWnd() override;
 
     // Shows `object`, or with null the objects checked in the widget tree.
@@ -51,7 +52,7 @@ private:
     // The value the selection now shows for a property ("-" where it differs).
     PropertyVariant SelectionValue(const std::string& name) const;
 
-    CFrameServices* frame_;
+    IPropertyPaneHost* host_;
     QComboBox* viewports_;
     CPropertyGrid* grid_;
     std::vector<CTsObject*> selection_;

@@ -13,6 +13,7 @@
 #include "app/design/ChildFrame.h"
 #include "app/design/TesseraView.h"
 #include "app/shell/MainFrame.h"
+#include "app/shell/ObjectView.h"
 #include "app/shell/SiteView.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
@@ -123,7 +124,7 @@ CChildFrame* CDocManager::OpenFrame(std::unique_ptr<CTesseraDoc> document) {
 }
 
 CChildFrame* CDocManager::AddFrame(CTesseraDoc* document) {
-    auto* view = new CTesseraView(document);
+    auto* view = new CTesseraView(document, {frame_, frame_->ObjectView()});
     auto* frame = new CChildFrame(
         view, [this](CChildFrame& closing) { return CanCloseFrame(&closing); },
         [this, document] { return MarkedTitleOf(document); });

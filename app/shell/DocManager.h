@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/design/FrameParts.h"
+
 class CChildFrame;
 class CMainFrame;
 class CTesseraDoc;
@@ -16,7 +18,7 @@ class QMenu;
 // modified document closes, and the document windows: each holds one design
 // view, and New Window opens another on the same document. A document lives as
 // long as one of its windows.
-class CDocManager : public QObject {
+class CDocManager : public QObject, public IDocumentWindows {
     Q_OBJECT
 public:
     explicit CDocManager(CMainFrame* frame);
@@ -27,9 +29,10 @@ public:
     static std::function<int(const QString& title)> askSaveChanges;
     // True while a document is being made or read: the events its model raises
     // then concern no open window.
-    static bool Creating() { return creating_; }
+    bool CreatingDocument() const override { return creating_; }
 
     CTesseraDoc* OnFileNew();
+    void NewDocument() override { OnFileNew(); }
     void OnFileOpen();
     // Opens a site file (or activates it when it is open already); null on failure.
     CTesseraDoc* OpenDocumentFile(const QString& path);
@@ -72,7 +75,7 @@ public:
     // How the save question names a site: its file name, or while it has none the
     // site's title (its name when it has no title), never the window's own name.
     QString SaveNameOf(const CTesseraDoc* document) const;
-    void UpdateTitle(CTesseraDoc* document);
+    void UpdateTitle(CTesseraDoc* document) override;
 
     void AttachRecentMenu(QMenu* menu);
     QStringList RecentFiles() const;

@@ -20,7 +20,6 @@
 #include <QTreeWidget>
 
 #include "app/design/EditorHandlers.h"
-#include "app/design/HubHandlers.h"
 #include "app/design/PagePrinter.h"
 #include "app/design/SiteCommands.h"
 #include "app/dialogs/AdjustBarDlg.h"
@@ -29,6 +28,7 @@
 #include "app/dialogs/WidgetListDlg.h"
 #include "app/properties/PropertiesWnd.h"
 #include "app/design/TesseraView.h"
+#include "app/design/Workspace.h"
 #include "app/services/UpdateCheck.h"
 #include "app/shell/AboutBox.h"
 #include "app/shell/ActiveTabCloseButton.h"
@@ -155,11 +155,6 @@ QIcon StandardIcon(int id) {
     }
 }
 
-// Arms the drawing of a new object of `type` in the design view shown.
-void ArmInsertInActiveView(const std::string& type) {
-    CMainFrame* frame = HubTargets().mainFrame;
-    if (CTesseraView* view = frame ? frame->ActiveView() : nullptr) view->Editor().ArmInsert(type);
-}
 
 }  // namespace
 
@@ -177,6 +172,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     mdiArea_->setTabsMovable(true);
     mdiArea_->setDocumentMode(true);
     setCentralWidget(mdiArea_);
+    workspace_ = new CWorkspace(mdiArea_);
     new CActiveTabCloseButton(mdiArea_);
     new CDocumentListButton(mdiArea_);
     documents_ = new CDocManager(this);
@@ -188,7 +184,6 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateToolBar();
     CreateStatusBar();
     ConnectCommands();
-    HubTargets().mainFrame = this;
     showAdvanced_ = ReadShowAdvanced();
     Command(ID_SHOW_ADVANCED_PROPERTY)->setChecked(showAdvanced_);
     SetZoom(100);
@@ -213,11 +208,7 @@ CMainFrame::~CMainFrame() {
     // react to activation after this point.
     disconnect(mdiArea_, nullptr, this, nullptr);
     disconnect(mdiArea_, nullptr, documents_, nullptr);
-    HUBTARGETS& targets = HubTargets();
-    if (targets.mainFrame == this) targets.mainFrame = nullptr;
-    if (targets.siteTree == siteView_) targets.siteTree = nullptr;
-    if (targets.widgetTree == objectView_) targets.widgetTree = nullptr;
-    if (targets.propertyWindow == propertiesWnd_) targets.propertyWindow = nullptr;
+    disconnect(mdiArea_, nullptr, workspace_, nullptr);
 }
 
 QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence& shortcut) {
@@ -316,9 +307,11 @@ void CMainFrame::CreateMenus() {
     insertMenu_->addAction(Command(ID_INSERT_PAGE_WIDTH_BLOCK));
     insertMenu_->addSeparator();  // the widget library follows when the menu first shows
     connect(insertMenu_, &QMenu::aboutToShow, this, [this] {
-        AppendWidgetMenuOnce(insertMenu_, [](int id) {
-            if (id >= kFirstWidgetMenuCommand && id <= kLastWidgetMenuCommand)
-                ArmInsertInActiveView(ConfigLoader().TypeForMenuCommand(id));
+        AppendWidgetMenuOnce(insertMenu_, [this](int id) {
+            // Arms the drawing of a new object of the widget's type in the design view shown.
+            CTesseraView* view = ActiveView();
+            if (view && id >= kFirstWidgetMenuCommand && id <= kLastWidgetMenuCommand)
+                view->Editor().ArmInsert(ConfigLoader().TypeForMenuCommand(id));
         });
     });
     QMenu* window = menuBar()->addMenu("&Window");
@@ -380,8 +373,8 @@ void CMainFrame::CreateStatusBar() {
 }
 
 void CMainFrame::CreatePanes() {
-    siteView_ = new CSiteView(this);
-    objectView_ = new CObjectView(this);
+    siteView_ = new CSiteView(*workspace_, this);
+    objectView_ = new CObjectView(*workspace_, this);
     siteDock_ = new QDockWidget("Site View", this);
     siteDock_->setObjectName("133");
     siteDock_->setWidget(siteView_);
@@ -392,19 +385,15 @@ void CMainFrame::CreatePanes() {
     propertiesDock_->setObjectName("150");
     propertiesWnd_ = new CPropertiesWnd(this, propertiesDock_);
     propertiesDock_->setWidget(propertiesWnd_);
-    adjustBar_ = new CAdjustBarDlg(this);
-    adjustShadow_ = new CAdjustShadowDlg(this);
-    adjustTwoNumber_ = new CAdjustTwoNumberDlg(this);
+    adjustBar_ = new CAdjustBarDlg(this, this);
+    adjustShadow_ = new CAdjustShadowDlg(this, this);
+    adjustTwoNumber_ = new CAdjustTwoNumberDlg(this, this);
     addDockWidget(Qt::LeftDockWidgetArea, siteDock_);
     addDockWidget(Qt::LeftDockWidgetArea, pageDock_);
     tabifyDockWidget(siteDock_, pageDock_);
     siteDock_->raise();
     addDockWidget(Qt::RightDockWidgetArea, propertiesDock_);
     resizeDocks({siteDock_, propertiesDock_}, {240, 260}, Qt::Horizontal);
-    HUBTARGETS& targets = HubTargets();
-    targets.siteTree = siteView_;
-    targets.widgetTree = objectView_;
-    targets.propertyWindow = propertiesWnd_;
 }
 
 void CMainFrame::ConnectCommands() {
@@ -475,14 +464,46 @@ void CMainFrame::ConnectCommands() {
     connect(objectView_->Tree(), &QTreeWidget::currentItemChanged, this, &CMainFrame::UpdateCommandStates);
 }
 
-CTesseraView* CMainFrame::ActiveView() const {
-    // While the program is not the active application the area remembers no
-    // active window: the last one activated stands in.
-    QMdiSubWindow* window = mdiArea_->activeSubWindow();
-    if (!window) window = mdiArea_->currentSubWindow();
-    if (!window && !mdiArea_->subWindowList().isEmpty())
-        window = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder).last();
-    return window ? qobject_cast<CTesseraView*>(window->widget()) : nullptr;
+CTesseraView* CMainFrame::ActiveView() const { return workspace_->ActiveView(); }
+
+CTesseraDoc* CMainFrame::ActiveDocument() const { return workspace_->ActiveDocument(); }
+
+LISTINGCONTEXT CMainFrame::ListingContext() const {
+    LISTINGCONTEXT context;
+    context.showAdvanced = showAdvanced_;
+    if (CTesseraView* view = ActiveView()) {
+        context.page = view->CurrentPage();
+        context.site = &view->Document()->site;
+    }
+    return context;
+}
+
+void CMainFrame::HideAdjustDialogs() {
+    for (QDialog* dialog : {static_cast<QDialog*>(adjustBar_), static_cast<QDialog*>(adjustShadow_),
+                            static_cast<QDialog*>(adjustTwoNumber_)})
+        if (dialog) dialog->hide();
+}
+
+void CMainFrame::OpenAdjustTwoNumbers(const std::vector<std::string>& texts, const std::string& name,
+                                      const std::vector<CTsObject*>& objects) {
+    adjustTwoNumber_->Open(texts, name, objects);
+}
+
+void CMainFrame::OpenAdjustShadow(const std::vector<std::string>& texts, const std::string& name,
+                                  const std::vector<CTsObject*>& objects) {
+    adjustShadow_->Open(texts, name, objects);
+}
+
+void CMainFrame::OpenAdjustSlider(const std::vector<int>& numbers, const std::string& name,
+                                  const std::vector<bool>& percent, const std::vector<CTsObject*>& objects) {
+    adjustBar_->Open(numbers, name, percent, objects);
+}
+
+void CMainFrame::ApplyLiveStyles(const std::string& script) {
+    CTesseraView* view = ActiveView();
+    if (!view) return;
+    view->RunScript(QString::fromStdString(script));
+    view->AfterPageLoaded(false);  // measures again and moves the selection frames
 }
 
 void CMainFrame::ShowPropertiesPane() {
@@ -512,7 +533,23 @@ void CMainFrame::RestoreWindowLayout() {
 
 void CMainFrame::ShowPosition(int x, int y) { positionPane_->setText(QString("%1 x %2").arg(x).arg(y)); }
 
+void CMainFrame::ShowSurfaceHint(const QString& text) {
+    if (!text.isEmpty()) {
+        surfaceHint_ = text;
+        statusBar()->showMessage(text);
+        return;
+    }
+    if (statusBar()->currentMessage() == surfaceHint_) statusBar()->clearMessage();
+    surfaceHint_.clear();
+}
+
 void CMainFrame::ShowLayoutStatus(const QString& text) { layoutPane_->setText(text); }
+
+void CMainFrame::ReportLayoutStatus(const CTesseraView& view, const QString& text) {
+    const CTesseraView* shown = workspace_->PaneView();
+    if (shown && shown != &view) return;
+    ShowLayoutStatus(text);
+}
 
 void CMainFrame::OnApplicationLook(int id) {
     if (!FindLook(id)) id = ID_VIEW_APPLOOK_DEFAULT;

@@ -3,14 +3,20 @@
 #include <QMap>
 #include <QPointer>
 
-#include "app/shell/FrameServices.h"
+#include "app/design/FrameParts.h"
+#include "app/dialogs/AdjustDialogSupport.h"
+#include "app/properties/PropertyPaneHost.h"
 
+class CAdjustBarDlg;
+class CAdjustShadowDlg;
+class CAdjustTwoNumberDlg;
 class CAutoSaver;
 class CDocManager;
 class CObjectView;
 class CPropertiesWnd;
 class CSiteView;
 class CTesseraView;
+class CWorkspace;
 class QActionGroup;
 class QDockWidget;
 class QLabel;
@@ -23,7 +29,11 @@ class QToolBar;
 // The main window of Quillora: tabbed documents, menus, accelerators, the
 // standard toolbar, the status bar with its zoom slider and position pane, and
 // the three docking panes. Every command is a QAction found by its command id.
-class CMainFrame : public QMainWindow, public CFrameServices {
+class CMainFrame : public QMainWindow,
+                   public ICommandStates,
+                   public IStatusText,
+                   public IPropertyPaneHost,
+                   public ILivePage {
     Q_OBJECT
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
@@ -33,6 +43,7 @@ public:
     QAction* exitAction() const { return Command(57665); }
     QAction* aboutAction() const { return Command(57664); }
     QMdiArea* MdiArea() const { return mdiArea_; }
+    CWorkspace* Workspace() const { return workspace_; }
     CDocManager* Documents() const { return documents_; }
     CAutoSaver* AutoSaver() const { return autoSaver_; }
     CSiteView* SiteView() const { return siteView_; }
@@ -48,30 +59,42 @@ public:
     QLabel* LayoutPane() const { return layoutPane_; }
     QLabel* ZoomPane() const { return zoomPane_; }
     // The design view of the active document window, or null.
-    CTesseraView* ActiveView() const override;
-    CAdjustBarDlg* AdjustBar() const override { return adjustBar_; }
-    CAdjustShadowDlg* AdjustShadow() const override { return adjustShadow_; }
-    CAdjustTwoNumberDlg* AdjustTwoNumber() const override { return adjustTwoNumber_; }
+    CTesseraView* ActiveView() const;
+    // The adjust dialogs, made hidden with the frame.
+    CAdjustBarDlg* AdjustBar() const { return adjustBar_; }
+    CAdjustShadowDlg* AdjustShadow() const { return adjustShadow_; }
+    CAdjustTwoNumberDlg* AdjustTwoNumber() const { return adjustTwoNumber_; }
+
+    // The property pane's side of the frame.
+    CTesseraDoc* ActiveDocument() const override;
+    LISTINGCONTEXT ListingContext() const override;
     void ShowPropertiesPane() override;
+    void HideAdjustDialogs() override;
     std::vector<CTsObject*> CheckedObjects() const override;
+    void OpenAdjustTwoNumbers(const std::vector<std::string>& texts, const std::string& name,
+                              const std::vector<CTsObject*>& objects) override;
+    void OpenAdjustShadow(const std::vector<std::string>& texts, const std::string& name,
+                          const std::vector<CTsObject*>& objects) override;
+    void OpenAdjustSlider(const std::vector<int>& numbers, const std::string& name, const std::vector<bool>& percent,
+                          const std::vector<CTsObject*>& objects) override;
+    void ApplyLiveStyles(const std::string& script) override;
 
     void SetZoom(int percent);
-    void ShowPosition(int x, int y);
+    void ShowPosition(int x, int y) override;
+    void ShowSurfaceHint(const QString& text) override;
     // The device width of the current viewport and what the layout check found.
     void ShowLayoutStatus(const QString& text);
-    bool ShowAdvanced() const override { return showAdvanced_; }
+    void ReportLayoutStatus(const CTesseraView& view, const QString& text) override;
+    bool ShowAdvanced() const { return showAdvanced_; }
     int CurrentLook() const { return currentLook_; }
     void OnApplicationLook(int id);
     void OnShowAdvancedProperty();
     // Adds the debug commands to the Help menu ("/DEBUG" on the command line).
     void EnableDebugCommands();
-    // Switches the keyboard accelerators off while the page edits text, and back.
-    void DisableAccelerators();
-    void RestoreAccelerators();
-    // Enables each command by its update rule for the design view shown.
-    void UpdateCommandStates();
-    // The design view's context menu at the pointer.
-    void ShowDesignContextMenu();
+    void DisableAccelerators() override;
+    void RestoreAccelerators() override;
+    void UpdateCommandStates() override;
+    void ShowDesignContextMenu() override;
     // Shows the site-dependent menus only while a site is open.
     void UpdateMenusForDocuments();
     void OnAppAbout();
@@ -106,6 +129,7 @@ private:
     QMap<QAction*, QKeySequence> savedShortcuts_;
     bool acceleratorsOff_ = false;
     QMdiArea* mdiArea_ = nullptr;
+    CWorkspace* workspace_ = nullptr;
     CDocManager* documents_ = nullptr;
     CAutoSaver* autoSaver_ = nullptr;
     CSiteView* siteView_ = nullptr;
@@ -127,6 +151,7 @@ private:
     QLabel* zoomPane_ = nullptr;
     QLabel* positionPane_ = nullptr;
     QLabel* layoutPane_ = nullptr;
+    QString surfaceHint_;  // the surface's hint last put in the status bar
     bool showAdvanced_ = false;
     bool debugCommands_ = false;
     int currentLook_ = 210;

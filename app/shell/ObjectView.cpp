@@ -3,8 +3,8 @@
 #include <QMenu>
 #include <QToolBar>
 
-#include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
+#include "app/design/Workspace.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandPrompts.h"
 #include "core/document/AppEventHub.h"
@@ -28,7 +28,7 @@ void ForEachItem(QTreeWidgetItem* item, const std::function<void(QTreeWidgetItem
 
 }  // namespace
 
-CObjectView::CObjectView(QWidget* parent) : CTreePane(parent) {
+CObjectView::CObjectView(CWorkspace& workspace, QWidget* parent) : CTreePane(parent), workspace_(workspace) {
     setObjectName("ObjectView");
     menu_ = new QMenu("Object", this);
     QStyle* style = QApplication::style();
@@ -65,7 +65,7 @@ CObjectView::CObjectView(QWidget* parent) : CTreePane(parent) {
 }
 
 void CObjectView::Rebuild() {
-    CTesseraView* view = CurrentView();
+    CTesseraView* view = workspace_.ActiveView();
     if (!view) return;
     const QString remembered = SelectedLabel();
     const std::vector<CTsObject*> checked = CollectChecked();
@@ -177,7 +177,7 @@ void CObjectView::UpdateCommandStates() {
 }
 
 void CObjectView::OnInsertBlock() {
-    CTesseraView* view = CurrentView();
+    CTesseraView* view = workspace_.ActiveView();
     CTsObject* selected = SelectedObject();
     CTsObject* parent = view ? view->CurrentPage() : nullptr;
     if (selected && selected->OwnValue("position").size() == 8 &&
@@ -211,6 +211,6 @@ void CObjectView::OnMoveDown() {
 }
 
 void CObjectView::OnShowPageProperty() {
-    CTesseraView* view = CurrentView();
+    CTesseraView* view = workspace_.ActiveView();
     if (view && view->CurrentPage()) Hub().Dispatch(RefreshProperties, Arg(view->CurrentPage()));
 }

@@ -9,7 +9,9 @@
 
 #include "app/browser/EngineSetup.h"
 #include "app/design/ClientExtensionHandler.h"
-#include "app/design/HubHandlers.h"
+#include "app/design/HubBindings.h"
+#include "app/design/Workspace.h"
+#include "app/properties/PropertiesWnd.h"
 #include "app/dialogs/WidgetListDlg.h"
 #include "app/shell/RecoveryOffer.h"
 #include "app/services/Tracking.h"
@@ -17,7 +19,9 @@
 #include "app/shell/AppIcon.h"
 #include "app/shell/DocManager.h"
 #include "app/shell/MainFrame.h"
+#include "app/shell/ObjectView.h"
 #include "app/shell/QtPrompt.h"
+#include "app/shell/SiteView.h"
 #include "core/document/AppEventHub.h"
 #include "core/library/ConfigLoader.h"
 #include "core/services/Log.h"
@@ -78,13 +82,15 @@ bool QuilloraApp::InitInstance(const QStringList& arguments) {
     SetPrompt(prompt ? prompt : &messageBoxes);
     QApplication::setWindowIcon(ApplicationIcon());
     InstallEventPoster();
-    InstallHubHandlers();
     mainFrame_ = std::make_unique<CMainFrame>();
+    bindings_ = std::make_unique<CHubBindings>(HUBPARTS{*mainFrame_->Workspace(), *mainFrame_, *mainFrame_,
+                                                        *mainFrame_->Documents(), mainFrame_->SiteView(),
+                                                        mainFrame_->ObjectView(), mainFrame_->PropertiesWnd()});
     debugMode_ = CommandLineAsksForDebug(arguments);
     if (debugMode_) mainFrame_->EnableDebugCommands();
     TrackEventAsync("program", "start", "1", 1);
     InitBrowserEngine();
-    RegisterTesseraExtension();
+    RegisterTesseraExtension(*mainFrame_->Workspace());
     CUpdateCheck::Start(mainFrame_.get());
     ConfigLoader().Load();
     const QString siteFile = SiteFileFromCommandLine(arguments);
@@ -108,7 +114,7 @@ bool QuilloraApp::InitInstance(const QStringList& arguments) {
 
 int QuilloraApp::ExitInstance(int exitCode) {
     if (mainFrame_ && engineInitialized_) mainFrame_->SaveWindowLayout();
-    AppEventHub::Instance().ClearHandlers();
+    bindings_.reset();
     mainFrame_.reset();
     SetPrompt(nullptr);
     CloseLog();

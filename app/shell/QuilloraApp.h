@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <memory>
 
+class CHubBindings;
 class CMainFrame;
 class IPrompt;
 
@@ -28,6 +29,8 @@ public:
 
 private:
     std::unique_ptr<CMainFrame> mainFrame_;
+    // Made after the frame and, declared after it, destroyed before it.
+    std::unique_ptr<CHubBindings> bindings_;
     bool debugMode_ = false;
     bool engineInitialized_ = false;
 };

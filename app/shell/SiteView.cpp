@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
+#include "app/design/Workspace.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandPrompts.h"
 #include "core/design/PropertyEdits.h"
@@ -37,7 +37,7 @@ QAction* AddCommand(QWidget* owner, QMenu* menu, int id, const QString& text, vo
 
 }  // namespace
 
-CSiteView::CSiteView(QWidget* parent) : CTreePane(parent) {
+CSiteView::CSiteView(CWorkspace& workspace, QWidget* parent) : CTreePane(parent), workspace_(workspace) {
     setObjectName("SiteView");
     menu_ = new QMenu("Site", this);
     AddCommand(this, menu_, ID_SITE_ADD_PAGE, "&Add Page", &CSiteView::OnAddPage, this);
@@ -81,7 +81,7 @@ CSiteView::CSiteView(QWidget* parent) : CTreePane(parent) {
 }
 
 void CSiteView::Rebuild() {
-    CTesseraView* view = CurrentView();
+    CTesseraView* view = workspace_.ActiveView();
     if (!view) return;
     CTesseraDoc* document = view->Document();
     const QString remembered = SelectedLabel();
@@ -214,7 +214,7 @@ bool CSiteView::eventFilter(QObject* watched, QEvent* event) {
 
 void CSiteView::DropSelectedPageAt(const QPoint& position) {
     CTsObject* page = SelectedPage();
-    CTesseraView* view = CurrentView();
+    CTesseraView* view = workspace_.ActiveView();
     QTreeWidgetItem* target = tree_->itemAt(position);
     CTsObject* onto = ObjectOf(target);
     if (!page || !view || !onto || !onto->IsPage() || onto == page) return;

@@ -1,21 +1,25 @@
 #pragma once
+#include "app/design/FrameParts.h"
 #include "app/shell/TreePane.h"
 
+class CWorkspace;
 class QMenu;
 
 // The "Site View" pane: the site and its pages, with the page commands.
-class CSiteView : public CTreePane {
+class CSiteView : public CTreePane, public ISitePages {
     Q_OBJECT
 public:
-    explicit CSiteView(QWidget* parent);
+    // Shows the site of the active design view of `workspace`.
+    CSiteView(CWorkspace& workspace, QWidget* parent);
 
     // Rebuilds the tree from the active document, keeping the selected page.
-    void Rebuild();
+    void Rebuild() override;
+    void Clear() override { CTreePane::Clear(); }
     // The object of the selected item when it is a page; otherwise null.
     CTsObject* SelectedPage() const;
     // Selects the page's item without acting on the selection (the page is
     // shown already, as after undo and redo).
-    void HighlightPage(const CTsObject* page);
+    void HighlightPage(const CTsObject* page) override;
 
     void OnAddPage();
     void OnDeletePage();
@@ -44,6 +48,7 @@ private:
     // Shows the selected page, or the site's properties for the site item.
     void ActOnSelection();
     void EndRename();
+    CWorkspace& workspace_;
     QMenu* menu_;
     CTsObject* renaming_ = nullptr;  // the page whose item is being edited
 };

@@ -18,6 +18,7 @@
 #include "app/design/ChildFrame.h"
 #include "app/dialogs/VersionsDlg.h"
 #include "app/design/TesseraView.h"
+#include "app/design/Workspace.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandPrompts.h"
 #include "app/shell/DocManager.h"
@@ -119,6 +120,28 @@ private slots:
     void cleanupTestCase() {
         while (!Documents()->Documents().empty()) Documents()->CloseDocument(Documents()->Documents().front(), false);
         app.ExitInstance(0);
+    }
+
+    // The workspace tells of each change of the active window, never twice of the
+    // same view, and the view the panes show never outlives its window.
+    void workspaceFollowsTheActiveWindow() {
+        CWorkspace* workspace = frame->Workspace();
+        CTesseraView* first = View();
+        QCOMPARE(workspace->PaneView(), first);
+        QSignalSpy changes(workspace, &CWorkspace::activeViewChanged);
+        QVERIFY(Documents()->OnFileNew());
+        QPointer<CTesseraView> second = View();
+        QVERIFY(second != first);
+        QVERIFY(!changes.isEmpty());
+        QCOMPARE(changes.last().first().value<CTesseraView*>(), second.data());
+        QCOMPARE(workspace->PaneView(), second.data());
+        QCOMPARE(workspace->ActiveDocument(), second->Document());
+
+        Documents()->CloseDocument(second->Document(), false);
+        QVERIFY(WaitUntil([&] { return !second && workspace->PaneView() == first; }));
+        QCOMPARE(changes.last().first().value<CTesseraView*>(), first);
+        for (qsizetype i = 1; i < changes.size(); ++i)
+            QVERIFY(changes[i].first().value<CTesseraView*>() != changes[i - 1].first().value<CTesseraView*>());
     }
 
     // Add a page, delete "index" (the view moves to the new page unrecorded), undo

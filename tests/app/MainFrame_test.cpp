@@ -17,7 +17,6 @@
 #include <QWebEngineView>
 
 #include "ProgramVersion.h"
-#include "app/design/HubHandlers.h"
 #include "app/design/TesseraView.h"
 #include "app/design/ViewClientHandler.h"
 #include "app/shell/AboutBox.h"
@@ -304,7 +303,8 @@ private slots:
             return windows.size() == 3 && frame->MdiArea()->activeSubWindow() == windows.last();
         }));
         QCOMPARE(app.ExitInstance(0), 0);
-        QVERIFY(!HubTargets().mainFrame);
+        // No handler is left that could reach the frame.
+        for (int event = 0; event < kAppEventCount; ++event) QVERIFY(!AppEventHub::Instance().HandlerOf(event));
     }
 
     void startUpAndTheHelpCommandCheckForANewVersion() {

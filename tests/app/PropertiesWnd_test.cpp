@@ -6,7 +6,7 @@
 #include "app/properties/PropertiesWnd.h"
 #include "app/properties/PropertyGrid.h"
 #include "app/properties/PropertyGridRows.h"
-#include "app/shell/FrameServices.h"
+#include "app/properties/PropertyPaneHost.h"
 #include "core/document/AppEventHub.h"
 #include "core/model/TsObject.h"
 #include "tests/support/RecordingPrompt.h"
@@ -14,15 +14,18 @@
 namespace {
 
 // The frame as the pane sees it, without a main window, a document or a browser.
-class CFakeFrame : public CFrameServices {
+class CFakeFrame : public IPropertyPaneHost {
 public:
-    CTesseraView* ActiveView() const override { return nullptr; }
-    bool ShowAdvanced() const override { return false; }
-    CAdjustBarDlg* AdjustBar() const override { return nullptr; }
-    CAdjustShadowDlg* AdjustShadow() const override { return nullptr; }
-    CAdjustTwoNumberDlg* AdjustTwoNumber() const override { return nullptr; }
-    void ShowPropertiesPane() override { ++panesShown; }
+    LISTINGCONTEXT ListingContext() const override { return {}; }
+    CTesseraDoc* ActiveDocument() const override { return nullptr; }
     std::vector<CTsObject*> CheckedObjects() const override { return {}; }
+    void ShowPropertiesPane() override { ++panesShown; }
+    void HideAdjustDialogs() override {}
+    void OpenAdjustTwoNumbers(const std::vector<std::string>&, const std::string&,
+                              const std::vector<CTsObject*>&) override {}
+    void OpenAdjustShadow(const std::vector<std::string>&, const std::string&, const std::vector<CTsObject*>&) override {}
+    void OpenAdjustSlider(const std::vector<int>&, const std::string&, const std::vector<bool>&,
+                          const std::vector<CTsObject*>&) override {}
     int panesShown = 0;
 };
 
