@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <cstdlib>
+
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -33,6 +35,13 @@
 #include "core/services/TextFile.h"
 
 namespace {
+
+// Overlay scripts draw into the design page's overlay layer; the in-place
+// editing page has none, nor has a page that is being replaced.
+QString WithOverlayLayer(const std::string& script) {
+    if (script.empty()) return {};
+    return QString("if(document.getElementById('shadow_objects')){%1}").arg(QString::fromStdString(script));
+}
 
 constexpr const char* kMemoryBaseUrl = "file:///c:/a.htm";
 // setHtml navigates to a data address of the percent-encoded text, and the engine
@@ -154,8 +163,29 @@ void CTesseraView::resizeEvent(QResizeEvent* event) {
     overlayRefreshQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         overlayRefreshQueued_ = false;
-        if (currentPage_) AfterPageLoaded(false);
+        RefreshAfterResize(kResizeRefreshTries);
     });
+}
+
+// The page learns its new width from its renderer some time after the view
+// was resized; a measurement taken before that sees the old layout. So the
+// overlays are measured once the page has the width the view gave it (or,
+// should it never get there, after the last try).
+void CTesseraView::RefreshAfterResize(int triesLeft) {
+    if (!currentPage_ || overlayRefreshQueued_) return;
+    if (triesLeft > 1 && !PageHasBrowserWidth()) {
+        QTimer::singleShot(kResizeRefreshRetryMs, this, [this, triesLeft] { RefreshAfterResize(triesLeft - 1); });
+        return;
+    }
+    AfterPageLoaded(false);
+}
+
+bool CTesseraView::PageHasBrowserWidth() {
+    QWebEngineView* browser = Browser();
+    if (!browser) return true;
+    const int pageWidth = RunScript("String(window.innerWidth)").toInt();
+    if (pageWidth <= 0) return true;  // no document to measure: nothing is stale
+    return std::abs(pageWidth - browser->width() * 100 / zoomPercent_) <= 2;  // rounding of zoom
 }
 
 QString CTesseraView::EditingFileUrl() const {
@@ -239,7 +269,7 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
     CPageWork work(*this);
     const std::vector<std::string> frames = MeasuredFrames(PageFitScript(currentPage_->GetName()));
     if (handler_ && Browser()) {
-        ExecuteScript(handler_, Q(OverlayScript(FramesMarkup(frames))));
+        ExecuteScript(handler_, WithOverlayLayer(OverlayScript(FramesMarkup(frames))));
         shownFrames_ = frames;
         if (selectAfterLoad_) {
             selectAfterLoad_ = false;
@@ -280,7 +310,7 @@ void CTesseraView::RefreshOverlays(const std::string& statements) {
     if (!currentPage_ || !handler_ || !Browser()) return;
     CPageWork work(*this);
     const std::vector<std::string> frames = MeasuredFrames(statements);
-    ExecuteScript(handler_, Q(OverlayUpdateScript(shownFrames_, frames)));
+    ExecuteScript(handler_, WithOverlayLayer(OverlayUpdateScript(shownFrames_, frames)));
     shownFrames_ = frames;
 }
 
@@ -299,7 +329,10 @@ void CTesseraView::ReadScroll(int& x, int& y) {
 
 QString CTesseraView::ScrollScript(int x, int y) const {
     if (!handler_) return {};
-    return QString("document.body.scrollLeft=%1;document.body.scrollTop=%2;window.scrollTo(%1,%2);").arg(x).arg(y);
+    // A page being replaced may have no body yet; the next load restores the scroll.
+    return QString("if(document.body){document.body.scrollLeft=%1;document.body.scrollTop=%2;window.scrollTo(%1,%2);}")
+        .arg(x)
+        .arg(y);
 }
 
 bool CTesseraView::ShowsPage() const {

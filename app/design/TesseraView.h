@@ -108,6 +108,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void RefreshAfterResize(int triesLeft);
+    bool PageHasBrowserWidth();
 
 private:
     class CPageWork;
@@ -148,6 +150,8 @@ private:
     int pageWork_ = 0;
     bool loadEndDeferred_ = false;
     bool overlayRefreshQueued_ = false;
+    static constexpr int kResizeRefreshTries = 40;
+    static constexpr int kResizeRefreshRetryMs = 50;
     std::vector<std::string> shownFrames_;  // the overlay frames last sent to the page
     LAYOUTFAULTS layoutFaults_;
 };

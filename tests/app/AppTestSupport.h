@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "app/browser/InvokeScript.h"
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 
@@ -30,6 +31,14 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) 
         QTest::qWait(5);
     }
     return true;
+}
+
+// The page's answer to a script. The program gives a page five seconds before it
+// counts it as hanging; a test waits as long as a loaded machine may need, so a
+// slow answer is never read as an empty one.
+constexpr int kPageAnswerMs = 60000;
+inline QString AskPage(QWebEnginePage* page, const QString& script) {
+    return InvokeScript(page, script, kPageAnswerMs);
 }
 
 // The lines of the diagnostic log that contain `needle`.

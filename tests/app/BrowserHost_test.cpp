@@ -69,8 +69,8 @@ class BrowserHostTest : public QObject {
 private slots:
     void invokeScriptReturnsOnlyStrings() {
         LoadedBrowser page("<html><body><p id='p'>hello</p></body></html>");
-        QCOMPARE(InvokeScript(page.handler, "document.getElementById('p').textContent"), QString("hello"));
-        QCOMPARE(InvokeScript(page.handler, "'a' + 'b'"), QString("ab"));
+        QCOMPARE(AskPage(page.handler, "document.getElementById('p').textContent"), QString("hello"));
+        QCOMPARE(AskPage(page.handler, "'a' + 'b'"), QString("ab"));
         QCOMPARE(InvokeScript(page.handler, "6 * 7"), QString());
         QCOMPARE(InvokeScript(nullptr, "'x'"), QString());
     }
@@ -122,7 +122,7 @@ private slots:
         const QString refused = RefusedAddress();
         page.handler->load(QUrl(refused));
         QVERIFY(WaitUntil([&] { return InvokeScript(page.handler, "document.title") == "Load Failed"; }, 20000));
-        QVERIFY(InvokeScript(page.handler, "document.body.textContent").contains("Load of URL " + refused));
+        QVERIFY(AskPage(page.handler, "document.body.textContent").contains("Load of URL " + refused));
     }
 
     // A download a page starts is cancelled before anything is written.

@@ -122,9 +122,9 @@ class DesignSurfaceTest : public QObject, public CDesignViewFixture {
     }
     // Presses and releases a key on the input widget; true when the page saw it.
     bool KeyReachesPage(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        InvokeScript(View()->Handler(), "window.keys=window.keys||0;if(!window.counting){window.counting=1;"
+        AskPage(View()->Handler(), "window.keys=window.keys||0;if(!window.counting){window.counting=1;"
                                         "document.addEventListener('keydown',function(){window.keys++;});}''");
-        auto keys = [&] { return InvokeScript(View()->Handler(), "String(window.keys)").toInt(); };
+        auto keys = [&] { return AskPage(View()->Handler(), "String(window.keys)").toInt(); };
         const int before = keys();
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(Input(), &press);
@@ -144,7 +144,7 @@ class DesignSurfaceTest : public QObject, public CDesignViewFixture {
             .arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     }
     QString Style(const char* name, const char* member) {
-        return InvokeScript(View()->Handler(), QString("document.getElementById('%1').style.%2").arg(name, member));
+        return AskPage(View()->Handler(), QString("document.getElementById('%1').style.%2").arg(name, member));
     }
     QString Value(const char* name, const char* property) {
         return QString::fromStdString(Named(name)->OwnValue(property));
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(UndoCount(), undo + 1);
         QVERIFY(Named(name)->selected);
         // The frames a drag step updates are those a whole redraw would draw.
-        QCOMPARE(InvokeScript(View()->Handler(), "shadow_objects.innerHTML"),
+        QCOMPARE(AskPage(View()->Handler(), "shadow_objects.innerHTML"),
                  QString::fromStdString(OverlayMarkup(*Page())));
     }
 
@@ -483,7 +483,7 @@ private slots:
         QCOMPARE(frame->ObjectView()->CollectChecked(), std::vector<CTsObject*>{drawn});
         QVERIFY(Document()->modified);
         const QByteArray name = QByteArray::fromStdString(drawn->GetName());
-        QVERIFY(!InvokeScript(View()->Handler(), QString("document.getElementById('%1') ? 'yes' : ''").arg(name.constData()))
+        QVERIFY(!AskPage(View()->Handler(), QString("document.getElementById('%1') ? 'yes' : ''").arg(name.constData()))
                      .isEmpty());
     }
 
@@ -573,13 +573,13 @@ private slots:
     void pointerMovesReachThePageOnlyWhenIdle() {
         // The page counts the moves it sees and notes the count at the press and
         // at the release, which reach it in order with the moves.
-        InvokeScript(View()->Handler(),
+        AskPage(View()->Handler(),
                      "window.moves=0;window.atDown=-1;window.atUp=-1;"
                      "document.addEventListener('mousemove',function(){window.moves++;});"
                      "document.addEventListener('mousedown',function(){window.atDown=window.moves;});"
                      "document.addEventListener('mouseup',function(){window.atUp=window.moves;});''");
         auto page = [&](const char* name) {
-            return InvokeScript(View()->Handler(), QString("String(window.%1)").arg(name)).toInt();
+            return AskPage(View()->Handler(), QString("String(window.%1)").arg(name)).toInt();
         };
         const QPoint idle = CentreOf("Holder") + QPoint(150, 100);
         for (int i = 0; i < 4; ++i) MoveTo(idle + QPoint(i * 3, 0), Qt::NoButton);

@@ -47,7 +47,7 @@ QStringList ChildNames(const CTsObject* object) {
 
 // The element's box in document coordinates, as the page lays it out.
 QRect ElementBox(QWebEnginePage* page, const QString& id) {
-    const QString text = InvokeScript(
+    const QString text = AskPage(
         page, QString("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
                                  "return [r.left+window.scrollX,r.top+window.scrollY,r.width,r.height].join(',');})()")
                              .arg(id));
@@ -75,7 +75,7 @@ class DesignViewTest : public QObject, public CDesignViewFixture {
         const QString text = unit.repeated(kilobytes * 1024 / unit.size());
         Named("Hero")->SetProperty("innerHTML", ("<p id='large' style='display:none'>" + text + "</p>").toStdString());
         QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
-        QCOMPARE(InvokeScript(View()->Handler(), "String(document.getElementById('large').textContent.length)"),
+        QCOMPARE(AskPage(View()->Handler(), "String(document.getElementById('large').textContent.length)"),
                  QString::number(text.size()));
         QVERIFY(!ElementBox(View(), "Footer").isNull());
     }
@@ -135,7 +135,7 @@ private slots:
         frame->ObjectView()->CheckObjects({Named("Hero"), Named("Inner")});
         QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(MarkCheckedObjects); }));
         QVERIFY(Named("Hero")->selected && Named("Inner")->selected && !Named("Box")->selected);
-        const QString overlay = InvokeScript(View()->Handler(), "shadow_objects.innerHTML");
+        const QString overlay = AskPage(View()->Handler(), "shadow_objects.innerHTML");
         QCOMPARE(overlay.count("2px solid red"), 2);
         const TSRECT& r = Named("Inner")->rect;
         QVERIFY(overlay.contains(QString("left: %1px; top: %2px; width: %3px; height: %4px; border: 2px solid red")
@@ -184,10 +184,10 @@ private slots:
         resizing = false;
         QVERIFY(!ranDuringResize);
         QVERIFY(WaitUntil([&] { return ranAfter; }));
-        InvokeScript(View()->Handler(), "shadow_objects.innerHTML = ''; ''");
+        AskPage(View()->Handler(), "shadow_objects.innerHTML = ''; ''");
         View()->resize(size);
         QVERIFY(WaitUntil([&] {
-            return InvokeScript(View()->Handler(), "shadow_objects.innerHTML").contains("dotted");
+            return AskPage(View()->Handler(), "shadow_objects.innerHTML").contains("dotted");
         }, 5000));
     }
 
@@ -234,11 +234,11 @@ private slots:
         const int loads = View()->CompletedLoads();
         QSignalSpy finished(View()->Handler(), &QWebEnginePage::loadFinished);
         const QString elsewhere = QString("http://127.0.0.1:%1/").arg(LocalHttpServer::ClosedPort());
-        InvokeScript(View()->Handler(), QString("location.href='%1'; ''").arg(elsewhere));
+        AskPage(View()->Handler(), QString("location.href='%1'; ''").arg(elsewhere));
         QVERIFY(WaitUntil([&] { return !finished.isEmpty(); }, 10000));
         QCOMPARE(finished.first().at(0).toBool(), false);
         QCOMPARE(View()->CompletedLoads(), loads);
-        QCOMPARE(InvokeScript(View()->Handler(), "document.getElementById('Hero') ? 'still' : 'gone'"), QString("still"));
+        QCOMPARE(AskPage(View()->Handler(), "document.getElementById('Hero') ? 'still' : 'gone'"), QString("still"));
     }
 
     // The two editing requests queue EndEdit (1 submit, 0 cancel) for whatever
@@ -254,12 +254,12 @@ private slots:
             if (record.event == EndEdit) ends << record.first;
             deliver(std::move(record));
         });
-        InvokeScript(View()->Handler(), "location.href='HTTP://SUBMIT/'; ''");
+        AskPage(View()->Handler(), "location.href='HTTP://SUBMIT/'; ''");
         QVERIFY(WaitUntil([&] { return !ends.isEmpty(); }, 5000));
-        InvokeScript(View()->Handler(), "location.href='http://cancel/'; ''");
+        AskPage(View()->Handler(), "location.href='http://cancel/'; ''");
         QVERIFY(WaitUntil([&] { return ends.size() >= 2; }, 5000));
         // A round trip through the page: both requests are long decided.
-        QCOMPARE(InvokeScript(View()->Handler(), "document.getElementById('Hero') ? 'still' : 'gone'"),
+        QCOMPARE(AskPage(View()->Handler(), "document.getElementById('Hero') ? 'still' : 'gone'"),
                  QString("still"));
         QCoreApplication::processEvents();
         hub.SetPoster(deliver);
@@ -694,11 +694,16 @@ private slots:
         }
         frame->resize(original);
         // Once the layout has settled the overlays follow the page's width.
-        QVERIFY(WaitUntil([&] {
+        QString seen;
+        QVERIFY2(WaitUntil([&] {
             const QRect shown = ElementBox(View(), "Masthead");
             const int pageWidth = View()->RunScript("String(document.documentElement.clientWidth)").toInt();
-            return !shown.isNull() && RectOf(Named("Masthead")) == shown && shown.width() == pageWidth;
-        }, 20000));
+            const QRect measured = RectOf(Named("Masthead"));
+            seen = QString("page %1 wide, Masthead shown at %2,%3 %4x%5, measured %6,%7 %8x%9")
+                       .arg(pageWidth).arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                       .arg(measured.x()).arg(measured.y()).arg(measured.width()).arg(measured.height());
+            return !shown.isNull() && measured == shown && shown.width() == pageWidth;
+        }, 20000), qPrintable(seen));
     }
 
     void closingAModifiedDocumentAsksAndCancelKeepsIt() {

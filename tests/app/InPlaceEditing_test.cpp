@@ -25,7 +25,7 @@ class InPlaceEditingTest : public QObject, public CDesignViewFixture {
 
     QString InnerHtml() const { return QString::fromStdString(Named("Words")->OwnValue("innerHTML")); }
     bool Editing() const { return PageInEditingMode(Page()); }
-    QString Script(const QString& script) { return InvokeScript(View()->Handler(), script); }
+    QString Script(const QString& script) { return AskPage(View()->Handler(), script); }
     // Runs a statement on the editor of "Words".
     void OnEditor(const QString& statement) { Script("(function(e){" + statement + "})(CKEDITOR.instances['Words']);''"); }
     QString EditorText() { return Script("CKEDITOR.instances['Words'].getData()"); }

@@ -118,7 +118,7 @@ class PropertyPaneTest : public QObject, public CDesignViewFixture {
         AppEventHub::Instance().Dispatch(RefreshProperties);
     }
     QString StyleOf(const char* name, const char* member) {
-        return InvokeScript(View()->Handler(), QString("document.getElementById('%1').style.%2").arg(name, member));
+        return AskPage(View()->Handler(), QString("document.getElementById('%1').style.%2").arg(name, member));
     }
     // Commits a typed text into a row through its line editor.
     void Type(const std::string& name, const QString& text) {
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(Document()->history.UndoList().size(), steps + 2);
         QVERIFY(Document()->modified);
         QCOMPARE(StyleOf("Hero", "paddingTop"), QString());  // a rule, not an inline style
-        QCOMPARE(InvokeScript(View()->Handler(), "getComputedStyle(document.getElementById('Hero')).paddingTop"),
+        QCOMPARE(AskPage(View()->Handler(), "getComputedStyle(document.getElementById('Hero')).paddingTop"),
                  QString("7px"));
         QVERIFY(Named("Hero")->selected);
         QCOMPARE(Grid()->FindRow("padding-top")->text(1), QString("7px"));

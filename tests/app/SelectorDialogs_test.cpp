@@ -58,7 +58,7 @@ private:
 };
 
 // A page script's text result, as a string or as JSON text.
-QString Run(QWebEnginePage* page, const QString& script) { return InvokeScript(page, script); }
+QString Run(QWebEnginePage* page, const QString& script) { return AskPage(page, script); }
 
 const char* const kPagesListed = "document.querySelectorAll('a.list-group-item').length > 1 ? 'yes' : ''";
 const char* const kIconsListed = "document.querySelectorAll('#icons button').length > 100 ? 'yes' : ''";

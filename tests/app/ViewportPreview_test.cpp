@@ -15,7 +15,7 @@
 class ViewportPreviewTest : public QObject, public CDesignViewFixture {
     Q_OBJECT
 
-    QString Script(const QString& script) { return InvokeScript(View()->Handler(), script); }
+    QString Script(const QString& script) { return AskPage(View()->Handler(), script); }
 
     // Shows viewport `viewport` as the selector does, and waits for the page.
     bool ShowViewport(int viewport) {
