@@ -27,6 +27,9 @@ class IStatusText {
 public:
     virtual ~IStatusText() = default;
     virtual void ShowPosition(int x, int y) = 0;
+    // What the surface waits for (an armed insert), kept until it is over;
+    // empty text takes it away unless another message has replaced it.
+    virtual void ShowSurfaceHint(const QString& text) = 0;
     // What the layout check of `view` found; shown only while `view` is the one
     // the panes show (or none is).
     virtual void ReportLayoutStatus(const CTesseraView& view, const QString& text) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/design/SurfaceGeometry.h"
 #include "core/model/TsObject.h"
 #include "core/model/ValueSyntax.h"
 
@@ -31,15 +32,45 @@ BORDER FrameBorder(const CTsObject& object, const std::vector<const CTsObject*>&
     return {"1px dotted #B7B7B7", 2};
 }
 
+const char* FramePosition(const CTsObject& object) {
+    return EqualsNoCase(object.OwnValue("position"), "fixed") ? "fixed" : "absolute";
+}
+
+// The frame's border lies inside the measured box whatever box sizing the page's
+// style sheets give every element (Bootstrap makes it border-box).
+constexpr const char* kFrameTail = " box-sizing: content-box;";
+
 void AppendObjectFrames(const CTsObject& object, std::vector<std::string>& frames,
                         const std::vector<const CTsObject*>& flagged = {}) {
     if (object.socketed || object.editing) return;
     const TSRECT& r = object.rect;
-    const bool fixed = EqualsNoCase(object.OwnValue("position"), "fixed");
     const BORDER border = FrameBorder(object, flagged);
-    frames.push_back(FrameStyle(fixed ? "fixed" : "absolute", r.left, r.top, r.right - r.left - border.inset,
-                                r.bottom - r.top - border.inset, border.style, " "));
+    frames.push_back(FrameStyle(FramePosition(object), r.left, r.top, r.right - r.left - border.inset,
+                                r.bottom - r.top - border.inset, border.style, kFrameTail));
     for (const CTsObject* child : object.children) AppendObjectFrames(*child, frames, flagged);
+}
+
+// The only object selected and framed, or null.
+const CTsObject* SoleFramedSelection(const CTsObject& object, int& selectedCount) {
+    if (object.socketed || object.editing) return nullptr;
+    const CTsObject* found = object.selected && !object.IsSiteOrPage() ? &object : nullptr;
+    if (found) ++selectedCount;
+    for (const CTsObject* child : object.children)
+        if (const CTsObject* inner = SoleFramedSelection(*child, selectedCount)) found = inner;
+    return found;
+}
+
+// A single selected object shows its eight resize handles where the surface
+// finds them; a selection of several keeps plain frames.
+void AppendHandleFrames(const CTsObject& page, std::vector<std::string>& frames) {
+    int selectedCount = 0;
+    const CTsObject* selected = SoleFramedSelection(page, selectedCount);
+    if (!selected || selectedCount != 1) return;
+    for (const HANDLESQUARE& handle : HandleSquares(selected->rect)) {
+        const TSRECT& s = handle.square;
+        frames.push_back(FrameStyle(FramePosition(*selected), s.left, s.top, s.right - s.left, s.bottom - s.top,
+                                    "none", " background: red; box-shadow: 0 0 0 1px #fff; box-sizing: border-box;"));
+    }
 }
 
 std::string FeedbackFrame(const CTsObject& page, int scrollX, int scrollY) {
@@ -54,6 +85,7 @@ std::string FeedbackFrame(const CTsObject& page, int scrollX, int scrollY) {
 std::string OverlayMarkup(const CTsObject& object) {
     std::vector<std::string> frames;
     AppendObjectFrames(object, frames);
+    AppendHandleFrames(object, frames);
     return FramesMarkup(frames);
 }
 
@@ -71,6 +103,7 @@ std::vector<std::string> OverlayFrames(const CTsObject& page, int scrollX, int s
                                        const std::vector<const CTsObject*>& flagged) {
     std::vector<std::string> frames;
     AppendObjectFrames(page, frames, flagged);
+    AppendHandleFrames(page, frames);
     const std::string feedback = FeedbackFrame(page, scrollX, scrollY);
     if (!feedback.empty()) frames.push_back(feedback);
     return frames;

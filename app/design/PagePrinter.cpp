@@ -24,30 +24,53 @@ constexpr double kHeaderPoints = 24;  // room for one line of the band font and 
 constexpr double kFooterPoints = 24;
 constexpr int kMaxImageDpi = 200;   // the engine's pages are rendered as pictures at most this fine
 constexpr const char* kPrintStyleId = "quillora-print";
+constexpr const char* kFrozenStyleAttribute = "data-quillora-print-style";
 
-// A style for paper only: no overlay frames, and the page only as tall as its
-// content instead of the drawing room the design page gives it. The content's
-// height is taken as the exported page takes it: the document's height while
-// the page itself has none, so objects held to the page's bottom edge do not
-// count and end up below the rest.
-QString PrintStyleScript(const QString& pageId) {
+// Print style sheets (Bootstrap's among them) turn every colour black and every
+// background transparent with rules no later rule can undo: each element keeps
+// the colours the screen shows it in, in its own style, until printing is over.
+QString FreezeColoursScript() {
+    return QString("var all=document.body.getElementsByTagName('*');"
+                   "for(var i=0;i<all.length;i++){var e=all[i],c=getComputedStyle(e);"
+                   "e.setAttribute('%1',e.getAttribute('style')||'');"
+                   "['color','background-color','background-image','box-shadow','text-shadow'].forEach(function(p){"
+                   "e.style.setProperty(p,c.getPropertyValue(p),'important');});}")
+        .arg(kFrozenStyleAttribute);
+}
+
+// A style for paper only: no overlay frames, none of the addresses a print style
+// sheet writes after links, the navigation bar it hides shown as on the screen,
+// and the page only as tall as its content instead of the drawing room the
+// design view leaves below it. The content's height is taken as the exported
+// page takes it: the document's height while the page itself has none, so
+// objects held to the page's bottom edge do not count and end up below the
+// rest. The page is laid out at the width the surface shows and scaled down to
+// `paperWidth` (CSS pixels) when wider.
+QString PrintStyleScript(const QString& pageId, double paperWidth) {
     return QString("(function(){var page=document.getElementById('%1');if(!page)return '';"
-                   "var overlay=document.getElementById('shadow_objects');"
-                   "var height=page.style.height,display=overlay?overlay.style.display:'';"
-                   "page.style.height='auto';if(overlay)overlay.style.display='none';"
+                   "var overlay=document.getElementById('shadow_objects'),root=document.documentElement;"
+                   "var height=page.style.height,display=overlay?overlay.style.display:'',room=root.style.paddingBottom;"
+                   "page.style.height='auto';root.style.paddingBottom='0px';if(overlay)overlay.style.display='none';"
                    "var bottom=Math.max(document.body.scrollHeight,document.documentElement.scrollHeight)"
-                   "-page.offsetTop;"
-                   "page.style.height=height;if(overlay)overlay.style.display=display;"
+                   "-page.offsetTop;var width=Math.max(root.scrollWidth,1);"
+                   "page.style.height=height;root.style.paddingBottom=room;if(overlay)overlay.style.display=display;"
                    "var style=document.createElement('style');style.id='%2';"
                    "style.textContent='@media print{#shadow_objects{display:none !important}"
+                   "html{padding-bottom:0 !important;zoom:'+Math.min(1,%3/width)+' !important}"
+                   "body{min-width:'+width+'px !important}"
+                   "a[href]:after,abbr[title]:after{content:none !important}.navbar{display:block !important}"
                    "#%1{height:'+Math.max(1,bottom)+'px !important}}';"
-                   "document.head.appendChild(style);return '';})()")
-        .arg(pageId, kPrintStyleId);
+                   "document.head.appendChild(style);%4return '';})()")
+        .arg(pageId, kPrintStyleId)
+        .arg(paperWidth)
+        .arg(FreezeColoursScript());
 }
 
 QString RemovePrintStyleScript() {
-    return QString("(function(){var s=document.getElementById('%1');if(s)s.parentNode.removeChild(s);return '';})()")
-        .arg(kPrintStyleId);
+    return QString("(function(){var s=document.getElementById('%1');if(s)s.parentNode.removeChild(s);"
+                   "var all=document.querySelectorAll('[%2]');for(var i=0;i<all.length;i++){var e=all[i];"
+                   "e.setAttribute('style',e.getAttribute('%2'));e.removeAttribute('%2');}return '';})()")
+        .arg(kPrintStyleId, kFrozenStyleAttribute);
 }
 
 // A page layout of exactly `size` points, without margins.
@@ -146,8 +169,10 @@ void PrintPage(CTesseraView* view, std::shared_ptr<QPrinter> printer, std::funct
         if (done) done(false);
         return;
     }
-    const PRINTHEADER header{handler->title(), handler->url().toString()};
-    view->RunScript(PrintStyleScript(QString::fromStdString(view->CurrentPage()->GetName())));
+    // The page's address in the site, not the address the design page was loaded under.
+    const PRINTHEADER header{handler->title(), QString::fromStdString(view->CurrentPage()->GetFileName())};
+    const double paperWidth = PrintContentSize(*printer).width() * 96 / 72;
+    view->RunScript(PrintStyleScript(QString::fromStdString(view->CurrentPage()->GetName()), paperWidth));
     QPointer<CTesseraView> printed(view);
     handler->printToPdf(
         [printed, printer, header, done](const QByteArray& pdf) {

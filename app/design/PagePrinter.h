@@ -18,7 +18,7 @@ void PrintCurrentPage(CTesseraView* view, QWidget* parent);
 
 // Prints the page the view shows onto `printer`: the engine lays the page out as
 // PDF pages of the content size, each is rendered onto a sheet below the page
-// title (left) and address (right) and above "Page N of M" (centre). The design
+// title (left) and the page's file name in the site (right) and above "Page N of M" (centre). The design
 // page's overlays stay off the paper and its drawing room below the last object
 // is not printed. `done` is told whether the printing worked; it runs later,
 // once the engine has laid the page out.

@@ -52,3 +52,7 @@ void CViewSurfaceHost::CheckObjects(const std::vector<CTsObject*>& objects) {
 void CViewSurfaceHost::ShowPosition(int x, int y) {
     if (IStatusText* status = surroundings_.status) status->ShowPosition(x, y);
 }
+
+void CViewSurfaceHost::ShowInsertHint(const std::string& text) {
+    if (IStatusText* status = surroundings_.status) status->ShowSurfaceHint(QString::fromStdString(text));
+}

@@ -9,7 +9,8 @@ class CTesseraView;
 
 // The design view as the surface editor sees it: scroll, zoom, scripts and
 // overlays of its page, the choice menu among overlapping objects, the widget
-// tree's check marks and the status bar's position pane (those of `surroundings`).
+// tree's check marks, the status bar's position pane and its insert hint (those
+// of `surroundings`).
 class CViewSurfaceHost : public ISurfaceHost {
 public:
     CViewSurfaceHost(CTesseraView* view, const VIEWSURROUNDINGS& surroundings)
@@ -31,6 +32,7 @@ public:
     int ChooseAmongHits(const std::vector<std::string>& names) override;
     void CheckObjects(const std::vector<CTsObject*>& objects) override;
     void ShowPosition(int x, int y) override;
+    void ShowInsertHint(const std::string& text) override;
 
 private:
     CTesseraView* view_;

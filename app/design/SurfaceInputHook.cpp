@@ -110,6 +110,9 @@ bool CSurfaceInputHook::OnMouse(QMouseEvent* event) {
 bool CSurfaceInputHook::OnKey(QKeyEvent* event, bool down) {
     const bool control = event->modifiers() & Qt::ControlModifier;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    // Delete and Escape act on the surface only; in an in-place editor they are the editor's.
+    if (down && event->key() == Qt::Key_Delete) return editor_.OnDeleteKey();
+    if (down && event->key() == Qt::Key_Escape) return editor_.OnEscapeKey();
     const SurfaceKey key = ArrowOf(event->key());
     // Held arrows repeat as press and release pairs: the run goes on until the
     // key is really let go.

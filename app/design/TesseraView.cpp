@@ -31,6 +31,7 @@
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/Prompt.h"
+#include "core/services/ScriptText.h"
 #include "core/services/TextFile.h"
 
 namespace {
@@ -85,6 +86,18 @@ std::string WithoutPageScripts(const std::string& html) {
     std::string out = html;
     out.insert(head + 6, "\n" + policy);
     return out;
+}
+
+// Sizes the page element as the exported page sizes itself once loaded (the
+// document's height, at least the window's), so bands placed at the bottom of
+// the page sit where the export puts them; then leaves a window's height of
+// room below everything to draw new objects into. Run again, it starts afresh.
+std::string PageFitScript(const std::string& pageName) {
+    return "(function(){var p=document.getElementById(" + ScriptStringLiteral(pageName) +
+           ");var d=document.documentElement,b=document.body;if(!p||!b)return;"
+           "p.style.height='';d.style.paddingBottom='';"
+           "p.style.height=Math.max(b.scrollHeight,d.scrollHeight,b.offsetHeight,d.offsetHeight,d.clientHeight)+'px';"
+           "d.style.paddingBottom=d.clientHeight+'px';})();";
 }
 
 }  // namespace
@@ -261,7 +274,7 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
     }
     if (!currentPage_) return;
     CPageWork work(*this);
-    const std::vector<std::string> frames = MeasuredFrames();
+    const std::vector<std::string> frames = MeasuredFrames(PageFitScript(currentPage_->GetName()));
     if (handler_ && Browser()) {
         ExecuteScript(handler_, WithOverlayLayer(OverlayScript(FramesMarkup(frames))));
         shownFrames_ = frames;

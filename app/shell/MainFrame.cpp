@@ -539,6 +539,16 @@ void CMainFrame::RestoreWindowLayout() {
 
 void CMainFrame::ShowPosition(int x, int y) { positionPane_->setText(QString("%1 x %2").arg(x).arg(y)); }
 
+void CMainFrame::ShowSurfaceHint(const QString& text) {
+    if (!text.isEmpty()) {
+        surfaceHint_ = text;
+        statusBar()->showMessage(text);
+        return;
+    }
+    if (statusBar()->currentMessage() == surfaceHint_) statusBar()->clearMessage();
+    surfaceHint_.clear();
+}
+
 void CMainFrame::ShowLayoutStatus(const QString& text) { layoutPane_->setText(text); }
 
 void CMainFrame::ReportLayoutStatus(const CTesseraView& view, const QString& text) {

@@ -84,6 +84,7 @@ public:
 
     void SetZoom(int percent);
     void ShowPosition(int x, int y) override;
+    void ShowSurfaceHint(const QString& text) override;
     // The device width of the current viewport and what the layout check found.
     void ShowLayoutStatus(const QString& text);
     void ReportLayoutStatus(const CTesseraView& view, const QString& text) override;
@@ -155,6 +156,7 @@ private:
     QLabel* zoomPane_ = nullptr;
     QLabel* positionPane_ = nullptr;
     QLabel* layoutPane_ = nullptr;
+    QString surfaceHint_;  // the surface's hint last put in the status bar
     bool showAdvanced_ = false;
     bool debugCommands_ = false;
     int currentLook_ = 210;

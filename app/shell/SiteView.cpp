@@ -1,14 +1,21 @@
 #include "app/shell/SiteView.h"
 
+#include <algorithm>
+
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/design/TesseraView.h"
 #include "app/design/Workspace.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandPrompts.h"
+#include "core/design/PropertyEdits.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
+#include "core/document/TreeEdits.h"
 #include "core/model/TsObject.h"
 #include "core/services/Prompt.h"
 
@@ -65,6 +72,10 @@ CSiteView::CSiteView(CWorkspace& workspace, QWidget* parent) : CTreePane(parent)
         toolBar_->addAction(action);
     }
 
+    connect(tree_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, &CSiteView::EndRename);
+    tree_->setDragDropMode(QAbstractItemView::InternalMove);
+    tree_->viewport()->installEventFilter(this);
+
     connect(tree_, &QTreeWidget::currentItemChanged, this, &CSiteView::ActOnSelection);
     connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenuAt(menu_, at); });
 }
@@ -77,8 +88,10 @@ void CSiteView::Rebuild() {
     const QSignalBlocker blocker(tree_);
     Clear();
     QTreeWidgetItem* root = AddItem(nullptr, &document->site, SiteImage);
+    root->setFlags(root->flags() & ~Qt::ItemIsDragEnabled);
     for (CTsObject* page : document->site.children) {
         QTreeWidgetItem* item = AddItem(root, page, SiteImage);
+        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
         if (!remembered.isEmpty() && item->text(0).compare(remembered, Qt::CaseInsensitive) == 0)
             tree_->setCurrentItem(item);
     }
@@ -156,4 +169,66 @@ void CSiteView::OnShowSiteProperty() {
 
 void CSiteView::OnShowPageProperty() {
     if (CTsObject* object = SelectedObject()) Raise(RefreshProperties, object);
+}
+
+void CSiteView::RenameSelectedPage() {
+    CTsObject* page = SelectedPage();
+    QTreeWidgetItem* item = ItemOf(page);
+    if (!item) return;
+    renaming_ = page;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setText(0, QString::fromStdString(page->GetName()));
+    tree_->editItem(item, 0);
+}
+
+void CSiteView::EndRename() {
+    CTsObject* page = renaming_;
+    renaming_ = nullptr;
+    QTreeWidgetItem* item = ItemOf(page);
+    if (!item) return;
+    const std::string name = item->text(0).trimmed().toStdString();
+    PropertyVariant restore;
+    // A new name rebuilds the tree at once: `item` is gone then.
+    if (name != page->GetName()) CommitPropertyValue({page}, "name", name, restore);
+    // The item shows the file name again, once the editor is gone, and stays selected.
+    QTimer::singleShot(0, this, [this, page] {
+        Rebuild();
+        HighlightPage(page);
+    });
+}
+
+bool CSiteView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        RenameSelectedPage();
+        return true;
+    }
+    if (watched != tree_->viewport() || event->type() != QEvent::Drop) return CTreePane::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    // The tree's own move of the items is left out: the site's order is changed
+    // and the tree rebuilt from it.
+    drop->setDropAction(Qt::IgnoreAction);
+    drop->accept();
+    DropSelectedPageAt(drop->position().toPoint());
+    return true;
+}
+
+void CSiteView::DropSelectedPageAt(const QPoint& position) {
+    CTsObject* page = SelectedPage();
+    CTesseraView* view = workspace_.ActiveView();
+    QTreeWidgetItem* target = tree_->itemAt(position);
+    CTsObject* onto = ObjectOf(target);
+    if (!page || !view || !onto || !onto->IsPage() || onto == page) return;
+    CTsObject& site = view->Document()->site;
+    const auto indexOf = [&site](const CTsObject* object) {
+        return static_cast<int>(std::find(site.children.begin(), site.children.end(), object) - site.children.begin());
+    };
+    int index = indexOf(onto);
+    if (position.y() >= tree_->visualItemRect(target).center().y()) ++index;
+    if (indexOf(page) < index) --index;
+    if (!CTreeEdits(*view->Document()).MovePage(page, index)) return;
+    // Not inside the drop: the tree's drag still holds its items.
+    QTimer::singleShot(0, this, [this, page] {
+        Rebuild();
+        HighlightPage(page);
+    });
 }

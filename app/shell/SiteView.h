@@ -29,14 +29,26 @@ public:
     void OnPastePage();
     void OnShowSiteProperty();
     void OnShowPageProperty();
+    // F2: the selected page's name becomes editable in its item; the edit is
+    // committed as the "name" property (validated, one undo step).
+    void RenameSelectedPage();
+    // What a page dropped in the tree does: the selected page moves to where a
+    // drop at `position` (viewport) points, before the page under it or after it
+    // in the lower half of its row (one undo step).
+    void DropSelectedPageAt(const QPoint& position);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void OnTreeFocus() override;
+    // F2 on the tree renames the selected page; a page dragged within the tree
+    // and dropped moves there among the pages.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Shows the selected page, or the site's properties for the site item.
     void ActOnSelection();
+    void EndRename();
     CWorkspace& workspace_;
     QMenu* menu_;
+    CTsObject* renaming_ = nullptr;  // the page whose item is being edited
 };

@@ -34,6 +34,12 @@ bool CSurfaceEditor::OverScrollBar(TSPOINT client) {
 
 void CSurfaceEditor::SetControlDown(bool control) { controlDown_ = control; }
 
+std::string InsertHintText(const std::string& type) {
+    const size_t lastPart = type.find_last_of('_');
+    const std::string name = lastPart == std::string::npos ? type : type.substr(lastPart + 1);
+    return "Draw a rectangle to place " + name + " \u2014 Esc cancels";
+}
+
 bool CSurfaceEditor::ArmInsert(const std::string& type) {
     if (PageInEditingMode(host_.CurrentPage())) {
         ShowMessage("Can't insert widget while editing, please quit editing first.");
@@ -41,7 +47,44 @@ bool CSurfaceEditor::ArmInsert(const std::string& type) {
     }
     insertArmed_ = true;
     insertType_ = type;
+    host_.ShowInsertHint(InsertHintText(type));
     return true;
+}
+
+void CSurfaceEditor::Disarm() {
+    if (!insertArmed_) return;
+    insertArmed_ = false;
+    host_.ShowInsertHint({});
+}
+
+bool CSurfaceEditor::OnDeleteKey() {
+    CTsObject* page = host_.CurrentPage();
+    if (mode_ != Idle || !CanEditSelection(page)) return false;
+    DeleteSelection(*page);
+    return true;
+}
+
+bool CSurfaceEditor::OnEscapeKey() {
+    const bool armed = insertArmed_;
+    Disarm();
+    if (!buttonDown_) return armed;
+    if (mode_ == Move || mode_ == Resize) RestoreDragged();
+    if (CTsObject* page = host_.CurrentPage()) page->hasDragRect = false;
+    buttonDown_ = false;
+    mode_ = Idle;
+    records_.clear();
+    snapshots_ = 0;
+    ForgetHandle();
+    host_.ReloadPage();
+    return true;
+}
+
+void CSurfaceEditor::RestoreDragged() {
+    for (auto& [object, properties] : originals_)
+        if (CTsObject::IsLive(object)) object->properties = properties;
+    originals_.clear();
+    for (size_t i = 0; i < snapshots_; ++i) Hub().Dispatch(DropLastUndo);
+    Hub().Post(RefreshProperties);
 }
 
 void CSurfaceEditor::ForgetHandle() {
@@ -60,7 +103,9 @@ void CSurfaceEditor::BeginDrag(bool selectionOnly) {
     if (handleObject_ && !selectionOnly) objects.push_back(handleObject_);
     else objects = SelectedObjects(*page);
     records_.clear();
+    originals_.clear();
     for (CTsObject* object : objects) {
+        originals_.emplace_back(object, object->properties);
         DRAGINGINFO record = CaptureDragRecord(*object);
         Hub().Dispatch(RecordPropertyChange, Arg(object));
         records_.push_back(record);
@@ -182,6 +227,7 @@ void CSurfaceEditor::OnLeftUp(TSPOINT client) {
         mode_ = Idle;
     }
     records_.clear();
+    originals_.clear();
     snapshots_ = 0;
 }
 
@@ -191,7 +237,7 @@ void CSurfaceEditor::EndBand(CTsObject& page) {
         host_.ReloadPage();
         return;
     }
-    insertArmed_ = false;
+    Disarm();
     DrawObject(page);
 }
 

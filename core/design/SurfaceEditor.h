@@ -31,7 +31,14 @@ public:
     virtual void CheckObjects(const std::vector<CTsObject*>& objects) = 0;
     // The pointer position for the status bar.
     virtual void ShowPosition(int x, int y) = 0;
+    // Tells the user what an armed insert waits for; empty text once it is over.
+    virtual void ShowInsertHint(const std::string& text) { (void)text; }
 };
+
+// The status text while an insert of `type` is armed: "Draw a rectangle to
+// place Button — Esc cancels" (a widget type names its library folders first,
+// "_Basic_Button": the last part is its name).
+std::string InsertHintText(const std::string& type);
 
 // The arrow keys the design surface handles.
 enum class SurfaceKey { Left, Up, Right, Down, Other };
@@ -59,6 +66,13 @@ public:
     // when the key was used and must not reach the page.
     bool OnKeyDown(SurfaceKey key, bool control, bool shift);
     bool OnKeyUp(SurfaceKey key, bool control);
+    // Delete removes the selection as Edit > Delete does; true when it did.
+    // Nothing while a drag runs or the page is edited in place.
+    bool OnDeleteKey();
+    // Escape disarms an armed insert and cancels a drag in progress: the dragged
+    // objects get back the values they had, the drag leaves no undo step and the
+    // page is shown again. True when there was something to cancel.
+    bool OnEscapeKey();
     // Whether Ctrl is held, as the latest input event reported it: a click or a
     // band with Ctrl extends the selection.
     void SetControlDown(bool control);
@@ -91,6 +105,10 @@ private:
     void ForgetHandle();
     // Drops the records of objects that no longer exist.
     void DropDeadRecords();
+    void Disarm();
+    // Puts the dragged objects' properties back as the drag found them and takes
+    // back the drag's undo snapshots.
+    void RestoreDragged();
 
     ISurfaceHost& host_;
     DragMode mode_ = Idle;
@@ -100,6 +118,7 @@ private:
     TSPOINT start_;      // page point where the button went down
     TSPOINT bandStart_;  // client point where a rubber band started
     std::vector<DRAGINGINFO> records_;
+    std::vector<std::pair<CTsObject*, CPropertyMap>> originals_;  // of a pointer drag
     size_t snapshots_ = 0;  // undo snapshots the current drag has recorded
     TSPOINT keyMove_;
     TSPOINT keySize_;

@@ -94,6 +94,27 @@ HANDLEHIT HandleAt(CTsObject& page, TSPOINT point) {
     return hit;
 }
 
+std::vector<HANDLESQUARE> HandleSquares(const TSRECT& rect) {
+    const int d = kHandleReach;
+    const int midX = (rect.left + rect.right) / 2, midY = (rect.top + rect.bottom) / 2;
+    auto around = [d](int x, int y) { return TSRECT{x - d, y - d, x + d, y + d}; };
+    const HANDLESQUARE candidates[] = {
+        {kTopLeftCorner, around(rect.left, rect.top)},     {kTopEdge, around(midX, rect.top)},
+        {kTopRightCorner, around(rect.right, rect.top)},   {kRightEdge, around(rect.right, midY)},
+        {kBottomRightCorner, around(rect.right, rect.bottom)}, {kBottomEdge, around(midX, rect.bottom)},
+        {kBottomLeftCorner, around(rect.left, rect.bottom)}, {kLeftEdge, around(rect.left, midY)},
+    };
+    std::vector<HANDLESQUARE> squares;
+    for (const HANDLESQUARE& candidate : candidates) {
+        const TSRECT& s = candidate.square;
+        // Every point of the square must hit the handle: its first and last ones tell.
+        if (HandleOf(rect, {s.left, s.top}) == candidate.handle &&
+            HandleOf(rect, {s.right - 1, s.bottom - 1}) == candidate.handle)
+            squares.push_back(candidate);
+    }
+    return squares;
+}
+
 bool IsOverScrollBar(int clientWidth, int clientHeight, TSPOINT client, int contentWidth, int contentHeight) {
     const bool vertical = clientHeight < contentHeight;
     const bool horizontal = clientWidth - (vertical ? kScrollBarWidth : 0) < contentWidth;

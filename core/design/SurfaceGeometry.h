@@ -57,6 +57,17 @@ std::vector<CTsObject*> ObjectsInBand(CTsObject& page, const TSRECT& band);
 // before its children; socketed objects and their subtrees skipped) with an edge
 // or corner within 2 pixels of the point. Corners win over edges.
 HANDLEHIT HandleAt(CTsObject& page, TSPOINT point);
+// A visible resize handle: the square of page points in which HandleAt finds
+// `handle` for the object.
+struct HANDLESQUARE {
+    int handle = kNoHandle;
+    TSRECT square;
+};
+// The handle squares of an object's rectangle: its four corners and the
+// midpoints of its four edges, each as large as the reach HandleAt allows. An
+// edge square is left out when the object is too small for the hit test to
+// find that edge at the square (the corners win there).
+std::vector<HANDLESQUARE> HandleSquares(const TSRECT& rect);
 // True when the pointer (client coordinates) lies on a scroll bar the page shows:
 // a vertical bar when the content is taller than the client area, a horizontal
 // one when it is wider than what the vertical bar leaves; each 17 pixels wide.

@@ -204,6 +204,21 @@ bool CTreeEdits::MoveObjectDown(CTsObject* object) {
     return InsertObject(parent, object, index);
 }
 
+bool CTreeEdits::MovePage(CTsObject* page, int index) {
+    CTsObject& site = doc_.site;
+    if (!page || !page->IsPage() || page->parent != &site) return false;
+    if (index < 0 || index >= static_cast<int>(site.children.size()) || index == IndexInParent(*page)) return false;
+    // As a move of an object: the removal record keeps the site's reference, the
+    // one taken here goes to the site again.
+    page->AddRef();
+    const int from = site.RemoveChild(page);
+    CAction* removal = CAction::Removal(site, *page, from);
+    const int to = site.InsertChildAt(index, page);
+    Record(CAction::Group({removal, CAction::Insertion(site, *page, to)}));
+    SetModified();
+    return true;
+}
+
 bool CTreeEdits::CutPage(CTsObject* page) {
     if (!page) return false;
     PageClipboard().Hold(page, true);

@@ -70,6 +70,10 @@ public:
     bool MoveObjectDown(CTsObject* object);                         // after its next sibling
 
     // Page clipboard commands.
+    // Moves a page of the site to `index` among the pages: one undo step. False
+    // for anything but a page of this site, an index outside the pages and the
+    // page's own place.
+    bool MovePage(CTsObject* page, int index);
     bool CutPage(CTsObject* page);
     void CopyPage(CTsObject* page);
     CTsObject* PastePage();

@@ -130,58 +130,77 @@ CAction* CAction::Group(std::vector<CAction*> parts) {
     return action;
 }
 
-void ApplyUndo(CAction& action, const std::function<void()>& treeChanged) {
+namespace {
+
+// Undoes or redoes one action; true when it changed the tree. A group counts
+// as one change of the tree, reported once the whole step is done: a page moved
+// within the site is out of it only between the group's parts.
+bool UndoPart(CAction& action) {
     switch (action.kind) {
-        case ActionGroup:
-            for (auto part = action.parts.rbegin(); part != action.parts.rend(); ++part) ApplyUndo(**part, treeChanged);
-            return;
+        case ActionGroup: {
+            bool changed = false;
+            for (auto part = action.parts.rbegin(); part != action.parts.rend(); ++part) changed |= UndoPart(**part);
+            return changed;
+        }
         case ActionPropertyChange:
             UndoPropertyChange(action);
             Raise(RefreshProperties, action.target);
             Raise(SetModified);
-            return;
+            return false;
         case ActionRemoval:
             action.first->AddRef();
             action.target->InsertChildAt(action.index, action.first);
-            break;
+            return true;
         case ActionInsertion:
             action.target->RemoveChildAt(action.index);
             action.first->Release();
-            break;
+            return true;
         case ActionPageSwitch:
             Raise(ShowPage, action.second, 1);
-            return;
+            return false;
         default:
-            return;
+            return false;
     }
+}
+
+bool RedoPart(CAction& action) {
+    switch (action.kind) {
+        case ActionGroup: {
+            bool changed = false;
+            for (CAction* part : action.parts) changed |= RedoPart(*part);
+            return changed;
+        }
+        case ActionPropertyChange:
+            RedoPropertyChange(action);
+            Raise(RefreshProperties, action.target);
+            Raise(SetModified);
+            return false;
+        case ActionRemoval:
+            action.target->RemoveChildAt(action.index);
+            action.first->Release();
+            return true;
+        case ActionInsertion:
+            action.first->AddRef();
+            action.target->InsertChildAt(action.index, action.first);
+            return true;
+        case ActionPageSwitch:
+            Raise(ShowPage, action.first, 1);
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void ApplyUndo(CAction& action, const std::function<void()>& treeChanged) {
+    if (!UndoPart(action)) return;
     if (treeChanged) treeChanged();
     RaiseTreeChanged();
 }
 
 void ApplyRedo(CAction& action, const std::function<void()>& treeChanged) {
-    switch (action.kind) {
-        case ActionGroup:
-            for (CAction* part : action.parts) ApplyRedo(*part, treeChanged);
-            return;
-        case ActionPropertyChange:
-            RedoPropertyChange(action);
-            Raise(RefreshProperties, action.target);
-            Raise(SetModified);
-            return;
-        case ActionRemoval:
-            action.target->RemoveChildAt(action.index);
-            action.first->Release();
-            break;
-        case ActionInsertion:
-            action.first->AddRef();
-            action.target->InsertChildAt(action.index, action.first);
-            break;
-        case ActionPageSwitch:
-            Raise(ShowPage, action.first, 1);
-            return;
-        default:
-            return;
-    }
+    if (!RedoPart(action)) return;
     if (treeChanged) treeChanged();
     RaiseTreeChanged();
 }

@@ -131,11 +131,13 @@ std::string PageRules(const CTsObject& page, PageForm form) {
     out += "body { padding:0; margin:0; border: 0; ";
     out += SideOrMainDeclarations(page, "side-");
     out += "}\n";
+    // The design surface scrolls to every part of the page, whatever overflow
+    // the site's own rules hide.
+    if (form == PageForm::Design) out += "html, body { overflow: visible !important; }\n";
     out += "p { margin: 0px; }\n";
     out += "#" + page.GetName() + " {\n";
     out += "position: relative; width: " + page.ValueOrSite("page-width") + "; margin: 0 auto;\n";
     out += "min-width: " + page.ValueOrSite("min-width") + ";\n";
-    if (form == PageForm::Design) out += "height: 8192px;\n";
     out += SideOrMainDeclarations(page, "main-");
     out += "}\n";
     out += AutoShrinkRule(page);
@@ -291,6 +293,17 @@ std::string LinkRules(const CDeclarer& object, const std::string& id) {
     return out;
 }
 
+// The library's and the site's own rules size headings and paragraphs
+// themselves, so a font size set on the object would stop at its box: its text
+// takes the object's size instead.
+std::string TextSizeRule(const CDeclarer& object, const std::string& id) {
+    if (object.Declare("font-size", "%s").empty()) return std::string();
+    std::string selectors;
+    for (const char* element : {"h1", "h2", "h3", "h4", "h5", "h6", "p"})
+        selectors += (selectors.empty() ? "#" : ", #") + id + " " + element;
+    return selectors + " { font-size: inherit; }\n";
+}
+
 std::string ContainerRules(CTsObject& object, PageForm form) {
     const CDeclarer declarer(object);
     const std::string id = object.GetName();
@@ -308,6 +321,7 @@ std::string ContainerRules(CTsObject& object, PageForm form) {
     out += OpacityFilter(object.OwnValue("opacity"));
     out += TextAndEffects(declarer);
     out += "}\n";
+    out += TextSizeRule(declarer, id);
     out += HoverRule(declarer, id);
     out += LinkRules(declarer, id);
     return out;

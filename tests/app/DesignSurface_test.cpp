@@ -2,12 +2,15 @@
 // the widget that carries the page's input, checked against the model and
 // against the styles the page shows.
 #include <QMenu>
+#include <QStatusBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
+#include <set>
 
 #include "app/browser/InvokeScript.h"
 #include "app/design/OverlayMarkup.h"
@@ -18,6 +21,7 @@
 #include "app/shell/ObjectView.h"
 #include "app/shell/QuilloraApp.h"
 #include "core/design/SurfaceEditor.h"
+#include "core/design/SurfaceGeometry.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/model/TsObject.h"
@@ -146,6 +150,34 @@ class DesignSurfaceTest : public QObject, public CDesignViewFixture {
         return QString::fromStdString(Named(name)->OwnValue(property));
     }
 
+    void SendKey(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(Input(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(Input(), &release);
+    }
+    // The overlay layer's frames as page rectangles (left, top, right, bottom)
+    // with their background colour: read from the boxes the page lays out.
+    struct SHOWNFRAME {
+        TSRECT box;
+        QString background;
+    };
+    std::vector<SHOWNFRAME> ShownFrames() {
+        const QString text = InvokeScript(
+            View()->Handler(),
+            "Array.prototype.map.call(shadow_objects.children,function(e){var r=e.getBoundingClientRect();"
+            "var x=window.scrollX,y=window.scrollY;return [r.left+x,r.top+y,r.right+x,r.bottom+y].join(',')+','+"
+            "getComputedStyle(e).backgroundColor;}).join(';')");
+        std::vector<SHOWNFRAME> frames;
+        for (const QString& entry : text.split(';', Qt::SkipEmptyParts)) {
+            const QStringList parts = entry.split(',');
+            if (parts.size() < 5) continue;
+            frames.push_back({{parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()},
+                              parts.mid(4).join(',').trimmed()});
+        }
+        return frames;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(Start(kDesignFixture, true)); }
 
@@ -162,6 +194,8 @@ private slots:
             return 0;
         };
         BuildPage();
+        // Every case starts at the page's top left, whatever an earlier one scrolled.
+        InvokeScript(View()->Handler(), "window.scrollTo(0,0);''");
     }
 
     void dragsConvertUnitsAndSnap_data() {
@@ -255,6 +289,100 @@ private slots:
         Release(right + QPoint(-100, 0));
         QCOMPARE(Value("Lone", "width"), QString("0px"));
         QCOMPARE(Style("Lone", "width"), QString("0px"));
+    }
+
+    void aSingleSelectionShowsItsFrameOnItsBoxAndHandlesWhereTheHitTestIs() {
+        Click(CentreOf("Lone"));
+        QVERIFY(Named("Lone")->selected);
+        const TSRECT lone = Named("Lone")->rect;
+        std::vector<SHOWNFRAME> frames = ShownFrames();
+        // The selected object's frame covers exactly its measured box.
+        QVERIFY(std::any_of(frames.begin(), frames.end(), [&](const SHOWNFRAME& f) { return f.box == lone; }));
+        std::set<int> handles;
+        QPoint bottomRight;
+        for (const SHOWNFRAME& f : frames) {
+            if (f.background != "rgb(255, 0, 0)") continue;
+            const TSPOINT centre{(f.box.left + f.box.right) / 2, (f.box.top + f.box.bottom) / 2};
+            const HANDLEHIT hit = HandleAt(*Page(), centre);
+            QCOMPARE(hit.object, Named("Lone"));
+            handles.insert(hit.handle);
+            if (hit.handle == kBottomRightCorner) bottomRight = Client(centre.x, centre.y);
+        }
+        QCOMPARE(handles.size(), size_t(8));
+
+        // Dragging the corner square resizes; it does not move.
+        MoveTo(bottomRight, Qt::NoButton);
+        Press(bottomRight);
+        MoveTo(bottomRight + QPoint(10, 10));
+        MoveTo(bottomRight + QPoint(20, 20));
+        Release(bottomRight + QPoint(20, 20));
+        QCOMPARE(Value("Lone", "left"), QString("420px"));
+        QCOMPARE(Value("Lone", "width"), QString("80px"));
+        QCOMPARE(Value("Lone", "height"), QString("60px"));
+
+        // Several selected: plain frames, no handles.
+        Click(CentreOf("Over1") - QPoint(20, 20), Qt::ControlModifier);
+        QVERIFY(Named("Over1")->selected && Named("Lone")->selected);
+        frames = ShownFrames();
+        QVERIFY(std::none_of(frames.begin(), frames.end(),
+                             [](const SHOWNFRAME& f) { return f.background == "rgb(255, 0, 0)"; }));
+    }
+
+    void aPageWiderThanTheViewScrollsSidewaysAndTheOverlaysFollow() {
+        Named("Lone")->SetProperty("left", std::string("2400px"));
+        QVERIFY(ReloadUntilMeasured(Named("Lone"), 60));
+        auto number = [&](const char* script) { return InvokeScript(View()->Handler(), script).toInt(); };
+        QVERIFY(number("String(document.documentElement.scrollWidth)") > number("String(window.innerWidth)"));
+        const QPoint at = CentreOf("Holder");
+        QWheelEvent wheel(at, Input()->mapToGlobal(at), QPoint(), QPoint(-480, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Input(), &wheel);
+        QVERIFY(WaitUntil([&] { return number("String(window.scrollX)") > 0; }));
+        // Back to where the object shows in part: a click finds it there, and its frame sits on it.
+        InvokeScript(View()->Handler(), "window.scrollTo(24,0);''");
+        QVERIFY(WaitUntil([&] { return number("String(window.scrollX)") == 24; }));
+        Click(CentreOf("Px"));
+        QVERIFY2(Named("Px")->selected, qPrintable(State("Px")));
+        const QString onScreen =
+            "(function(){var r=document.getElementById('Px').getBoundingClientRect();"
+            "var f=Array.prototype.filter.call(shadow_objects.children,function(e){"
+            "var b=e.getBoundingClientRect();return b.left==r.left&&b.top==r.top&&b.width==r.width;});"
+            "return String(f.length);})()";
+        QCOMPARE(InvokeScript(View()->Handler(), onScreen), QString("1"));
+    }
+
+    void deleteRemovesTheSelectionAndUndoBringsItBack() {
+        Click(CentreOf("Lone"));
+        const size_t undo = UndoCount();
+        QVERIFY(LoadsAfter([&] { SendKey(Qt::Key_Delete); }));
+        QVERIFY(!Named("Lone"));
+        QCOMPARE(UndoCount(), undo + 1);
+        QVERIFY(LoadsAfter([&] { frame->Command(ID_EDIT_UNDO)->trigger(); }));
+        QVERIFY(Named("Lone"));
+        // Without a selection the key is the page's.
+        QVERIFY(LoadsAfter([&] { Click(Client(600, 300)); }));
+        QVERIFY(KeyReachesPage(Qt::Key_Delete));
+    }
+
+    void escapeCancelsADragAndDisarmsAnInsert() {
+        const size_t undo = UndoCount();
+        const TSRECT before = Named("Px")->rect;
+        const QPoint from = CentreOf("Px");
+        MoveTo(from, Qt::NoButton);
+        Press(from);
+        MoveTo(from + QPoint(40, 0));
+        QCOMPARE(Value("Px", "left"), QString("50px"));
+        QVERIFY(LoadsAfter([&] { SendKey(Qt::Key_Escape); }));
+        Release(from + QPoint(40, 0));
+        QCOMPARE(Value("Px", "left"), QString("10px"));
+        QVERIFY2(Named("Px")->rect == before, qPrintable(State("Px")));  // measured again where it was
+        QCOMPARE(UndoCount(), undo);
+
+        QVERIFY(Trigger(ID_INSERT_BLOCK));
+        QCOMPARE(frame->statusBar()->currentMessage(), QString("Draw a rectangle to place Block \u2014 Esc cancels"));
+        SendKey(Qt::Key_Escape);
+        QVERIFY(!View()->Editor().InsertArmed());
+        QVERIFY(frame->statusBar()->currentMessage().isEmpty());
     }
 
     void overlappingObjectsOfferTheChoice() {
@@ -388,6 +516,43 @@ private slots:
         QCOMPARE(drawn->type, type);
         QCOMPARE(QString::fromStdString(drawn->OwnValue("left")), QString("40px"));
         QCOMPARE(QString::fromStdString(drawn->OwnValue("top")), QString("380px"));
+    }
+
+    void aHeadingTakesItsFontSizeAndGrowsWithItsTextWhenAuto() {
+        EventRecord arm;
+        arm.event = ArmInsertWidget;
+        arm.text = "_Basic_Heading";
+        AppEventHub::Instance().Dispatch(arm);
+        const TSRECT area = Page()->rect;
+        const QPoint at = Client(area.left + 40, area.top + 480);
+        MoveTo(at, Qt::NoButton);
+        Press(at);
+        QVERIFY(LoadsAfter([&] { Release(at); }));
+        CTsObject* heading = Page()->children.back();
+        QCOMPARE(QString::fromStdString(heading->type), QString("_Basic_Heading"));
+        const QByteArray name = QByteArray::fromStdString(heading->GetName());
+        auto fontSize = [&] {
+            return InvokeScript(View()->Handler(),
+                                QString("getComputedStyle(document.querySelector('#%1 h2')).fontSize").arg(name.constData()));
+        };
+        const QString librarySize = fontSize();
+        for (const char* size : {"24px", "40px"}) {
+            heading->SetProperty("font-size", std::string(size));
+            QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+            QCOMPARE(fontSize(), QString(size));
+        }
+        QVERIFY(librarySize != "24px" && librarySize != "40px");
+
+        // With an automatic height the box holds all of a long text.
+        heading->SetProperty("height", std::string("auto"));
+        heading->SetProperty("innerHTML", std::string("<h2>") + std::string(40, 'w') + " " + std::string(40, 'w') + "</h2>");
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        const int textBottom = InvokeScript(View()->Handler(),
+                                            QString("String(Math.ceil(document.querySelector('#%1 h2').getBoundingClientRect().bottom+window.scrollY))")
+                                                .arg(name.constData()))
+                                   .toInt();
+        QVERIFY2(heading->rect.bottom - heading->rect.top > 60, qPrintable(State(name)));
+        QVERIFY2(heading->rect.bottom >= textBottom, qPrintable(State(name) + " " + QString::number(textBottom)));
     }
 
     void armingIsRefusedWhileEditingInPlace() {

@@ -6,8 +6,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
-#include <QStatusBar>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <functional>
@@ -26,7 +27,9 @@
 #include "app/shell/SiteView.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
+#include "core/generation/PageRender.h"
 #include "core/model/TsObject.h"
+#include "core/model/ValueSyntax.h"
 #include "core/services/Paths.h"
 #include "tests/app/DesignViewFixture.h"
 #include "tests/support/LocalHttpServer.h"
@@ -45,9 +48,9 @@ QStringList ChildNames(const CTsObject* object) {
 }
 
 // The element's box in document coordinates, as the page lays it out.
-QRect ElementBox(CTesseraView* view, const QString& id) {
+QRect ElementBox(QWebEnginePage* page, const QString& id) {
     const QString text = AskPage(
-        view->Handler(), QString("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+        page, QString("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
                                  "return [r.left+window.scrollX,r.top+window.scrollY,r.width,r.height].join(',');})()")
                              .arg(id));
     const QStringList parts = text.split(',');
@@ -55,6 +58,7 @@ QRect ElementBox(CTesseraView* view, const QString& id) {
     return QRect(qRound(parts[0].toDouble()), qRound(parts[1].toDouble()), qRound(parts[2].toDouble()),
                  qRound(parts[3].toDouble()));
 }
+QRect ElementBox(CTesseraView* view, const QString& id) { return ElementBox(view->Handler(), id); }
 
 QRect RectOf(const CTsObject* object) {
     const TSRECT& r = object->rect;
@@ -89,6 +93,11 @@ class DesignViewTest : public QObject, public CDesignViewFixture {
         QVERIFY(QFile::copy(kDesignFixture, path));
         QVERIFY(frame->Documents()->OpenDocumentFile(path));
         QVERIFY(WaitUntil([&] { return View() && View()->CompletedLoads() >= 1; }));
+    }
+
+    // The site's pages in order.
+    std::vector<CTsObject*> Pages() const {
+        return std::vector<CTsObject*>(Document()->site.children.begin(), Document()->site.children.end());
     }
 
 private slots:
@@ -373,6 +382,83 @@ private slots:
         QVERIFY(WaitUntil([&] { return View()->CompletedLoads() == loads + 2; }));
         hub.SetHandler(ScrollToObject, saved);
         Named("Hero")->selected = false;
+    }
+
+    void f2RenamesThePageInItsTreeItem() {
+        CSiteView* sites = frame->SiteView();
+        QTreeWidget* tree = sites->Tree();
+        CTsObject* about = Document()->site.children[1];
+        QVERIFY(LoadsAfter([&] { tree->setCurrentItem(tree->topLevelItem(0)->child(1)); }));
+        const size_t actions = UndoCount();
+        auto renameTo = [&](const QString& text) {
+            QTest::keyClick(tree, Qt::Key_F2);
+            QLineEdit* editor = nullptr;  // an earlier editor may wait to be deleted, hidden
+            for (QLineEdit* candidate : tree->findChildren<QLineEdit*>())
+                if (candidate->isVisible()) editor = candidate;
+            if (!editor) return false;
+            if (editor->text() != "about") qWarning("the editor starts at %s", qPrintable(editor->text()));
+            editor->setText(text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            return WaitUntil([&] { return tree->topLevelItem(0)->child(1)->text(0).endsWith(".htm"); });
+        };
+        ResetPrompt();
+        QVERIFY(renameTo("no good"));
+        QCOMPARE(prompt.messages, (std::vector<std::string>{kInvalidNameMessage}));
+        QCOMPARE(QString::fromStdString(about->GetName()), QString("about"));
+        QCOMPARE(UndoCount(), actions);
+        QVERIFY(renameTo("welcome"));
+        QCOMPARE(QString::fromStdString(about->GetName()), QString("welcome"));
+        QCOMPARE(tree->topLevelItem(0)->child(1)->text(0), QString("welcome.htm"));
+        QCOMPARE(UndoCount(), actions + 1);
+        QVERIFY(LoadsAfter([&] { frame->Command(ID_EDIT_UNDO)->trigger(); }));
+        QCOMPARE(QString::fromStdString(about->GetName()), QString("about"));
+    }
+
+    void draggingAPageInTheSiteTreeReordersThePages() {
+        QTreeWidget* tree = frame->SiteView()->Tree();
+        CTsObject* index = Document()->site.children[0];
+        CTsObject* about = Document()->site.children[1];
+        QVERIFY(LoadsAfter([&] { tree->setCurrentItem(tree->topLevelItem(0)->child(1)); }));
+        const size_t actions = UndoCount();
+        // Dropped on the upper half of the first page's row: before it.
+        const QRect row = tree->visualItemRect(tree->topLevelItem(0)->child(0));
+        const QPoint at(row.center().x(), row.top() + 2);
+        frame->SiteView()->DropSelectedPageAt(at);
+        QCOMPARE(Pages(), (std::vector<CTsObject*>{about, index}));
+        QTRY_COMPARE(tree->topLevelItem(0)->child(0)->text(0), QString("about.htm"));
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
+        QCOMPARE(UndoCount(), actions + 1);
+        QVERIFY(Document()->modified);
+        QVERIFY(LoadsAfter([&] { frame->Command(ID_EDIT_UNDO)->trigger(); }));
+        QCOMPARE(Pages(), (std::vector<CTsObject*>{index, about}));
+        QTRY_COMPARE(tree->topLevelItem(0)->child(0)->text(0), QString("index.htm"));
+        QCOMPARE(View()->CurrentPage(), about);
+    }
+
+    void aBandAtThePageBottomSitsWhereTheExportPutsIt() {
+        // As the demo sites do: the body holds the page's bands, one of them
+        // kept at its bottom.
+        Document()->site.SetProperty("inpage-stylesheet", std::string("body { position: relative; }"));
+        auto* band = new CTsObject(Page(), "PageWidthBlock");
+        Page()->AppendChild(band);
+        for (const auto& [property, value] : {std::pair{"name", "BottomBand"}, {"position", "absolute"}, {"top", ""},
+                                              {"bottom", "0px"}, {"width", "fullpagewidth"}, {"height", "40px"}})
+            band->SetProperty(property, std::string(value));
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        const QRect designed = ElementBox(View(), "BottomBand");
+
+        QWebEngineView exported;
+        exported.resize(View()->Browser()->size());
+        exported.show();
+        QSignalSpy loaded(exported.page(), &QWebEnginePage::loadFinished);
+        const QString folder = QString::fromStdString(Document()->GetDocumentDirectory());
+        exported.setHtml(QString::fromStdString(RenderPage(*Page(), PageForm::Export)), QUrl::fromLocalFile(folder + "/"));
+        QVERIFY(loaded.wait(20000));
+        // The exported page sizes itself once its scripts are ready.
+        QVERIFY(WaitUntil([&] { return !InvokeScript(exported.page(), "document.getElementById('index').style.height").isEmpty(); }));
+        const QRect shown = ElementBox(exported.page(), "BottomBand");
+        QCOMPARE(designed.top(), shown.top());
+        QCOMPARE(designed.height(), shown.height());
     }
 
     void deletePageRefusals() {

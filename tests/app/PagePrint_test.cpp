@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/browser/InvokeScript.h"
 #include "app/design/PagePrinter.h"
 #include "app/shell/CommandIds.h"
 #include "tests/app/DesignViewFixture.h"
@@ -91,12 +92,43 @@ private slots:
         QVERIFY2(!title.isEmpty(), qPrintable(document.getAllText(1).text()));
         QVERIFY(title.bottom() < sheet.height() * 0.1);
         QVERIFY(title.left() < sheet.width() / 4);
-        const QString address = View()->Handler()->url().toString();
+        const QString address = "index.htm";  // the page's own file, not the design page's address
         const QRectF right = TextBounds(document, 1, address);
         QVERIFY2(!right.isEmpty(), qPrintable(address));
         QVERIFY(right.right() > sheet.width() * 3 / 4);
         QVERIFY(!TextBounds(document, 0, "Page 1 of 3").isEmpty());
         QVERIFY(!TextBounds(document, 2, "Page 3 of 3").isEmpty());
+    }
+
+    // A page far wider than the paper, under a print style sheet that blanks
+    // backgrounds: it prints as the surface shows it, scaled to the paper.
+    void aWidePageIsScaledToThePaperInItsScreenColours() {
+        for (CTsObject* page : Document()->site.children) Empty(page);
+        Page()->SetProperty("page-width", std::string("2400px"));
+        Page()->SetProperty("min-width", std::string("2400px"));
+        Page()->SetProperty("external-stylesheet", std::string("bootstrap/css/bootstrap.css"));
+        CTsObject* far = Add("Far", 40);
+        far->SetProperty("left", std::string("2200px"));
+        far->SetProperty("height", std::string("160px"));
+        far->SetProperty("width", std::string("160px"));
+        far->SetProperty("background-color", std::string("#ff0000"));
+        QVERIFY(ReloadUntilMeasured(far, 160));
+
+        const QString path = scratch.filePath("wide.pdf");
+        QVERIFY(PrintTo(path));
+        QPdfDocument document;
+        document.load(path);
+        QCOMPARE(document.pageCount(), 1);
+        const QImage sheet = document.render(0, (document.pagePointSize(0) * 2).toSize());
+        int red = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = sheet.width() / 2; x < sheet.width(); ++x) {
+                const QColor pixel = sheet.pixelColor(x, y);
+                red += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
+            }
+        QVERIFY2(red > 100, qPrintable(QString::number(red)));
+        // Printing leaves the page as it was.
+        QCOMPARE(InvokeScript(View()->Handler(), "document.getElementById('Far').getAttribute('style')||''"), QString());
     }
 
     void printingIsRefusedWhileEditing() {

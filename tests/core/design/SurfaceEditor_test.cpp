@@ -38,6 +38,7 @@ public:
     }
     void CheckObjects(const std::vector<CTsObject*>& objects) override { checked = objects; }
     void ShowPosition(int x, int y) override { position = {x, y}; }
+    void ShowInsertHint(const std::string& text) override { hint = text; }
 
     CTsObject* page = nullptr;
     int scrollX = 0, scrollY = 0, zoom = 100, contentHeight = 600;
@@ -46,6 +47,7 @@ public:
     std::vector<std::string> offered;
     std::vector<CTsObject*> checked;
     TSPOINT position;
+    std::string hint;
 };
 
 }  // namespace
@@ -333,4 +335,45 @@ TEST_F(SurfaceEditorTest, ThePositionReportIsMeasuredFromThePageArea) {
     site.page->rect = {120, 0, 1080, 800};
     editor.OnMove({300, 40});
     EXPECT_EQ(host.position, (TSPOINT{180, 40}));
+}
+
+TEST_F(SurfaceEditorTest, EscapeCancelsADragInProgressAndRestoresTheValues) {
+    // A move, and a resize from the bottom-right corner: both come back whole,
+    // with the undo snapshots they took handed back.
+    const std::pair<TSPOINT, TSPOINT> drags[] = {{{150, 120}, {190, 160}}, {{199, 149}, {240, 190}}};
+    for (const auto& [from, to] : drags) {
+        events.clear();
+        editor.OnMove(from);
+        editor.OnLeftDown(from);
+        editor.OnMove(to);
+        ASSERT_NE(box->OwnValue("left") + box->OwnValue("width"), "100px100px") << from.x;
+        const int reloads = host.reloads;
+        EXPECT_TRUE(editor.OnEscapeKey());
+        EXPECT_EQ(box->OwnValue("left"), "100px");
+        EXPECT_EQ(box->OwnValue("top"), "100px");
+        EXPECT_EQ(box->OwnValue("width"), "100px");
+        EXPECT_EQ(box->OwnValue("height"), "50px");
+        EXPECT_EQ(Count(DropLastUndo), Count(RecordPropertyChange));
+        EXPECT_EQ(host.reloads, reloads + 1);
+        EXPECT_EQ(editor.Mode(), CSurfaceEditor::Idle);
+        // The button let go afterwards changes nothing more.
+        editor.OnMove({260, 200});
+        editor.OnLeftUp({260, 200});
+        EXPECT_EQ(box->OwnValue("left"), "100px");
+    }
+    EXPECT_FALSE(editor.OnEscapeKey());  // nothing left to cancel: the key is the page's
+}
+
+TEST_F(SurfaceEditorTest, EscapeDisarmsAnInsertAndTheHintGoes) {
+    ASSERT_TRUE(editor.ArmInsert("_Basic_Button"));
+    EXPECT_EQ(host.hint, "Draw a rectangle to place Button \u2014 Esc cancels");
+    editor.OnLeftDown({600, 300});
+    editor.OnMove({700, 380});
+    EXPECT_TRUE(editor.OnEscapeKey());
+    editor.OnLeftUp({700, 380});
+    EXPECT_FALSE(editor.InsertArmed());
+    EXPECT_EQ(host.hint, "");
+    EXPECT_FALSE(site.page->hasDragRect);
+    EXPECT_EQ(site.page->children.size(), 2u);  // nothing drawn
+    EXPECT_EQ(InsertHintText("Block"), "Draw a rectangle to place Block \u2014 Esc cancels");
 }

@@ -70,6 +70,21 @@ TEST_F(SurfaceHandles, AParentIsTestedBeforeItsChildrenAndSocketedSubtreesAreSki
     EXPECT_EQ(HandleAt(*site.page, {0, 0}).object, nullptr);  // the page has no handles
 }
 
+TEST_F(SurfaceHandles, HandleSquaresLieWhereTheHitTestFindsTheirHandle) {
+    // A roomy box shows all eight; in a box too small for edges between its
+    // corners only the corners are left.
+    const std::pair<TSRECT, size_t> cases[] = {{{100, 100, 200, 160}, 8}, {{10, 10, 16, 16}, 4}};
+    for (const auto& [rect, count] : cases) {
+        Place("Box" + std::to_string(rect.left), rect);
+        const std::vector<HANDLESQUARE> squares = HandleSquares(rect);
+        EXPECT_EQ(squares.size(), count) << rect.left;
+        for (const HANDLESQUARE& s : squares)
+            for (int x = s.square.left; x < s.square.right; ++x)
+                for (int y = s.square.top; y < s.square.bottom; ++y)
+                    EXPECT_EQ(HandleAt(*site.page, {x, y}).handle, s.handle) << x << "," << y;
+    }
+}
+
 TEST_F(SurfaceHandles, HitsAndBandsVisitChildrenListsInPreOrder) {
     CTsObject& a = Place("A", {0, 0, 100, 100});
     Place(a, "A1", {10, 10, 50, 50});

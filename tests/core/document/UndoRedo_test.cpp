@@ -112,6 +112,35 @@ TEST_F(UndoRedoTest, EachMoveTakesTwoUndoSteps) {
     EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
 }
 
+TEST_F(UndoRedoTest, MovingAPageIsOneStepAndKeepsItShown) {
+    CTsObject* first = Page(0);
+    edits->AddPage()->SetProperty("name", PropertyVariant("b"));
+    CTsObject* moved = edits->AddPage();
+    moved->SetProperty("name", PropertyVariant("c"));
+    edits->ShowPage(moved, true);
+    const auto order = [&] {
+        std::string names;
+        for (const CTsObject* page : doc->site.children) names += page->GetName() + " ";
+        return names;
+    };
+    const std::string start = order();
+    const size_t records = doc->history.UndoList().size();
+    ASSERT_TRUE(edits->MovePage(moved, 0));
+    EXPECT_EQ(order(), "c " + start.substr(0, start.size() - 2));
+    EXPECT_EQ(doc->history.UndoList().size(), records + 1);
+    ASSERT_TRUE(doc->history.Undo());
+    EXPECT_EQ(order(), start);
+    EXPECT_EQ(doc->shownPage, moved);  // out of the site only between the step's parts
+    ASSERT_TRUE(doc->history.Redo());
+    EXPECT_EQ(order()[0], 'c');
+    EXPECT_EQ(doc->shownPage, moved);
+
+    for (const int index : {-1, 3, 0}) EXPECT_FALSE(edits->MovePage(moved, index)) << index;
+    EXPECT_FALSE(edits->MovePage(&doc->site, 0));
+    EXPECT_EQ(doc->site.children[1], first);
+    EXPECT_EQ(doc->history.UndoList().size(), records + 1);
+}
+
 TEST_F(UndoRedoTest, APageSwitchIsRecordedAndReplayedWithoutANewRecord) {
     CTsObject* first = Page(0);
     CTsObject* second = edits->AddPage();

@@ -59,8 +59,9 @@ TEST_F(PageDocument, DesignSkeletonByteForByte) {
     // The page's style sheet as the design form writes it, spelled out.
     const std::string css =
         "body { padding:0; margin:0; border: 0; }\n"
+        "html, body { overflow: visible !important; }\n"
         "p { margin: 0px; }\n"
-        "#Page1 {\nposition: relative; width: ; margin: 0 auto;\nmin-width: ;\nheight: 8192px;\n}\n"
+        "#Page1 {\nposition: relative; width: ; margin: 0 auto;\nmin-width: ;\n}\n"
         "#Block1 {\nposition: absolute;\n}\n#Block1:hover {\n}\n#Block1 a {\n}\n"
         "#Heading1 {\nposition: absolute;\n}\n#Heading1:hover {\n}\n#Heading1 a {\n}\n";
     const std::string expected =
@@ -98,7 +99,7 @@ TEST_F(PageDocument, ExportFormDifferences) {
     EXPECT_FALSE(Contains(exported, "shadow_objects"));
     EXPECT_FALSE(Contains(exported, "<base"));
     EXPECT_FALSE(Contains(exported, "cke_button"));
-    EXPECT_FALSE(Contains(exported, "height: 8192px"));
+    EXPECT_FALSE(Contains(exported, "overflow: visible !important"));  // the design surface's scrolling only
     EXPECT_TRUE(Contains(exported, "url(widgets/Basic/Heading/bg.png)"));  // no external-files rewrite
     EXPECT_TRUE(Contains(exported,
                          "</div>\n<script>track()</script>\n<script type=\"text/javascript\">$(document).ready(function() {"

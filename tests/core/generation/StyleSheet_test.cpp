@@ -34,8 +34,9 @@ TEST(StyleSheet, DesignFormOfASmallPageInOrder) {
     SetText(box, "hover-link-color", "#ff0000");
     EXPECT_EQ(BuildStyleSheet(*site.page, PageForm::Design),
               "body { padding:0; margin:0; border: 0; background-color: #eeeeee;\n}\n"
+              "html, body { overflow: visible !important; }\n"
               "p { margin: 0px; }\n"
-              "#Page1 {\nposition: relative; width: 960px; margin: 0 auto;\nmin-width: ;\nheight: 8192px;\n"
+              "#Page1 {\nposition: relative; width: 960px; margin: 0 auto;\nmin-width: ;\n"
               "opacity: 0.5;\nfilter:Alpha(opacity=50);\n}\n"
               "#Box1 {\ntop: 10px;\nposition: absolute;\nleft: 20px;\nbackground-image: url(img/a.png);\n}\n"
               "#Box1:hover {\n}\n"
@@ -75,6 +76,20 @@ TEST(StyleSheet, ContainerDeclarations) {
                          "background-image:-o-linear-gradient(top, #000, #fff);\n"
                          "background-image:-ms-linear-gradient(top, #000, #fff);\n"
                          "background-image:linear-gradient(top, #000, #fff);\n"));
+}
+
+TEST(StyleSheet, AFontSizeReachesTheHeadingsAndParagraphsInside) {
+    TestSite site;
+    CTsObject& heading = AddObject(*site.page, "_Widget", "Title");
+    const std::string inherit = "#Title h1, #Title h2, #Title h3, #Title h4, #Title h5, #Title h6, #Title p "
+                                "{ font-size: inherit; }\n";
+    for (const PageForm form : {PageForm::Design, PageForm::Export}) {
+        EXPECT_FALSE(Contains(BuildRules(heading, form), "inherit"));  // unset: the library's sizes stay
+        SetText(heading, "font-size", "40px");
+        const std::string rules = BuildRules(heading, form);
+        EXPECT_TRUE(Contains(rules, "font-size: 40px;\n}\n" + inherit)) << rules;
+        SetText(heading, "font-size", "");
+    }
 }
 
 TEST(StyleSheet, ObjectsNeitherPageNorContainerHaveNoRulesOfTheirOwn) {
