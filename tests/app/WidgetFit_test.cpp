@@ -74,7 +74,12 @@ class WidgetFitTest : public QObject, public CDesignViewFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(Start()); }
+    void initTestCase() {
+        QVERIFY(Start());
+        // Wide enough for the page's large-screen layout whatever width the panes
+        // start with: the grid's breakpoints follow the view, not the page.
+        frame->resize(1920, 1080);
+    }
     void cleanupTestCase() { Stop(); }
 
     void everyWidgetStaysInsideItsBox_data() {

@@ -78,9 +78,14 @@ TEST_F(InstallTest, TheInstalledCliExportsADemoSite) {
     const ProcessResult exported =
         RunProcess(Quoted(Usr() / "bin/quillora-cli") + " export " + Quoted(site) + " " + Quoted(out) + " 2>&1");
     ASSERT_EQ(exported.exitCode, 0) << exported.output;
+    // The demo sites export optimized: the library's files come under names that
+    // carry a hash of their content, found and copied from the installed program.
     const std::string index = ReadWholeFile(out / "index.htm");
-    EXPECT_NE(index.find("bootstrap/css/bootstrap.css"), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(out / "bootstrap/css/bootstrap.css"));
+    const std::string::size_type script = index.find("src=\"bootstrap/js/bootstrap.min.");
+    ASSERT_NE(script, std::string::npos);
+    const std::string::size_type start = index.find('"', script) + 1;
+    const std::string copied = index.substr(start, index.find('"', start) - start);
+    EXPECT_TRUE(fs::is_regular_file(out / copied)) << copied;
     EXPECT_TRUE(fs::is_regular_file(out / "menu.htm"));
     EXPECT_FALSE(fs::is_empty(out / "files"));
 }
