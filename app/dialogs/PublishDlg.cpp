@@ -144,15 +144,16 @@ void CPublishDlg::BuildLayout() {
     targetList_->setObjectName("Targets");
     targetsRow->addWidget(targetList_, 1);
     auto* targetButtons = new QVBoxLayout;
-    auto addButton = [&](QPushButton*& button, const char* text, const char* name) {
+    auto addButton = [this](QBoxLayout* row, QPushButton*& button, const char* text, const char* name) {
         button = new QPushButton(text, this);
         button->setObjectName(name);
-        targetButtons->addWidget(button);
+        row->addWidget(button);
+        return button;
     };
-    addButton(addButton_, "Add...", "Add");
-    addButton(editButton_, "Edit...", "Edit");
-    addButton(removeButton_, "Remove", "Remove");
-    addButton(testButton_, "Test Connection", "TestConnection");
+    addButton(targetButtons, addButton_, "Add...", "Add");
+    addButton(targetButtons, editButton_, "Edit...", "Edit");
+    addButton(targetButtons, removeButton_, "Remove", "Remove");
+    addButton(targetButtons, testButton_, "Test Connection", "TestConnection");
     targetButtons->addStretch();
     targetsRow->addLayout(targetButtons);
     layout->addWidget(new QLabel("Targets:", this));
@@ -182,16 +183,10 @@ void CPublishDlg::BuildLayout() {
     layout->addWidget(summary_);
 
     auto* buttons = new QHBoxLayout;
-    auto addAction = [&](QPushButton*& button, const char* text, const char* name) {
-        button = new QPushButton(text, this);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    };
-    addAction(dryRunButton_, "Dry Run", "DryRun");
-    addAction(publishButton_, "Publish", "Publish");
-    addAction(cancelButton_, "Cancel", "Cancel");
-    addAction(openSiteButton_, "Open Site", "OpenSite");
+    addButton(buttons, dryRunButton_, "Dry Run", "DryRun")->setAutoDefault(false);
+    addButton(buttons, publishButton_, "Publish", "Publish")->setAutoDefault(false);
+    addButton(buttons, cancelButton_, "Cancel", "Cancel")->setAutoDefault(false);
+    addButton(buttons, openSiteButton_, "Open Site", "OpenSite")->setAutoDefault(false);
     buttons->addStretch();
     auto* close = new QPushButton("Close", this);
     close->setObjectName("Close");
