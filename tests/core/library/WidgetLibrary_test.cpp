@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/generation/PageRender.h"
@@ -94,6 +95,33 @@ TEST_F(WidgetLibrary, EveryDescriptionSpeaksOfItsOwnKind) {
     check(*site, "site", {"widget", "block"});
     check(*page, "page", {"widget", "block"});
     for (const WidgetEntry& widget : widgets) check(*Add(widget.typeName, "w"), "widget", {"site"});
+}
+
+// A page setting that the site fills when the page leaves it empty tells the user so:
+// set on the site alone, it changes the exported page, and then the page's help text
+// speaks of the site.
+TEST_F(WidgetLibrary, APageSettingTheSiteFillsSaysSo) {
+    const auto sampleFor = [](const CTsProperty& property) -> std::string {
+        const std::string& subtype = property.Subtype();
+        if (subtype == "Color") return "#123456";
+        if (subtype == "DataList") return R"([{"name":"probe","file":"probe.css"}])";
+        if (subtype == "Length") return "123px";
+        if (subtype == "DoubleNumber") return "1px 2px";
+        if (!property.Options().empty()) return property.Options().front();
+        return "probe";
+    };
+    const std::string baseline = RenderPage(*page, PageForm::Export);
+    const auto own = page->properties.Own();
+    for (auto it = own.begin(); it != own.end(); ++it) {
+        const std::string& key = it->first;
+        const CTsProperty* onSite = std::as_const(site->properties).FindOwn(key);
+        if (key == "name" || !onSite) continue;
+        const PropertyVariant before = onSite->GetValue();
+        site->SetProperty(key, PropertyVariant(sampleFor(*onSite)));
+        const bool siteShows = RenderPage(*page, PageForm::Export) != baseline;
+        site->SetProperty(key, before);
+        if (siteShows) EXPECT_NE(it->second.Description().find("site"), std::string::npos) << key << ": " << it->second.Description();
+    }
 }
 
 // A default instance of each widget renders in both forms without template tags or
