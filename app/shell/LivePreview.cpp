@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "app/services/NetworkAddress.h"
 #include "app/services/PreviewServer.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
@@ -46,7 +47,9 @@ CLivePreview::CLivePreview(Source source, QObject* parent) : QObject(parent), so
 
 CLivePreview::~CLivePreview() { AppEventHub::Instance().RemoveWatcher(watcher_); }
 
-bool CLivePreview::Start() {
+bool CLivePreview::Start() { return Listen(QHostAddress(), std::string()); }
+
+bool CLivePreview::Listen(const QHostAddress& network, const std::string& token) {
     Stop();
     auto answer = [this](const ServeDecision& decision, const std::string& root) {
         return BindContent() ? content_->Answer(decision, root) : NoSiteOpen();
@@ -55,9 +58,11 @@ bool CLivePreview::Start() {
         return BindContent() && content_->IsCurrent(page, version);
     };
     auto server = std::make_unique<CPreviewServer>(answer, isCurrent);
-    if (!server->Start(lastPort_)) return false;
+    if (!server->Start(lastPort_, network, token)) return false;
     lastPort_ = server->Port();
     server_ = std::move(server);
+    deviceNetwork_ = network;
+    deviceToken_ = token;
     connect(server_.get(), &CPreviewServer::clientsChanged, this, &CLivePreview::stateChanged);
     followedPage_ = EditedPageFile();
     emit stateChanged();
@@ -69,7 +74,28 @@ void CLivePreview::Stop() {
     server_.reset();
     content_.reset();
     boundDocument_ = nullptr;
+    deviceNetwork_.clear();
+    deviceToken_.clear();
     emit stateChanged();
+}
+
+bool CLivePreview::AllowDevices(bool allow) {
+    if (!server_) return false;
+    if (allow == DevicesAllowed()) return true;
+    if (!allow) return Listen(QHostAddress(), std::string());
+    const QHostAddress network = findNetworkAddress();
+    if (network.isNull()) return false;
+    if (Listen(network, NewPreviewToken())) return true;
+    Listen(QHostAddress(), std::string());
+    return false;
+}
+
+QUrl CLivePreview::DeviceAddress() const {
+    if (!server_ || !DevicesAllowed()) return QUrl();
+    return QUrl(QString("http://%1:%2%3")
+                    .arg(deviceNetwork_.toString())
+                    .arg(server_->Port())
+                    .arg(QString::fromStdString(server_->NetworkRootPath())));
 }
 
 quint16 CLivePreview::Port() const { return server_ ? server_->Port() : 0; }

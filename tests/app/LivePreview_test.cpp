@@ -1,5 +1,10 @@
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebSocket>
@@ -7,8 +12,10 @@
 
 #include "app/design/SiteCommands.h"
 #include "app/services/AddressOpener.h"
+#include "app/services/NetworkAddress.h"
 #include "app/services/PreviewServer.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/DevicesPanel.h"
 #include "app/shell/LivePreviewBar.h"
 #include "core/design/PropertyEdits.h"
 #include "core/generation/ExportSite.h"
@@ -75,6 +82,20 @@ struct Listener {
     }
 };
 
+// A second loopback address stands in for the machine's address on the network.
+QHostAddress StandInNetworkAddress() { return QHostAddress("127.0.0.2"); }
+
+// What a QR code picture reads as, by a reader of its own.
+QString DecodedQrCode(const QImage& image) {
+    QTemporaryDir directory;
+    const QString path = directory.filePath("code.png");
+    if (!image.save(path)) return QString();
+    QProcess reader;
+    reader.start("zbarimg", {"--quiet", "--raw", path});
+    if (!reader.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
+}
+
 struct Opened {
     QUrl address;
     int count = 0;
@@ -110,6 +131,7 @@ private slots:
     void initTestCase() {
         tellCannotOpen = RecordCannotOpen;
         desktopHandlerProgram = "true";
+        findNetworkAddress = StandInNetworkAddress;
         QVERIFY(Start());
     }
 
@@ -252,6 +274,65 @@ private slots:
         refused.open(QUrl(QString("ws://127.0.0.2:%1/__updates__?page=index.htm").arg(port)));
         QVERIFY(WaitUntil([&] { return refused.state() == QAbstractSocket::UnconnectedState; }, 3000));
         QCOMPARE(server.ClientCount(), 0);
+    }
+
+    // "Allow Devices on This Network" opens the network address with a fresh token,
+    // shown as a QR code and as text; it goes off with its switch and with Live
+    // Preview, and the token is never written down.
+    void allowingDevicesOpensTheNetworkAddressWithItsToken() {
+        QAction* devices = frame->LivePreview()->DevicesToggle();
+        CDevicesPanel* panel = frame->LivePreview()->DevicesPanel();
+        QVERIFY(devices->isEnabled());
+        QVERIFY(!devices->isChecked());
+        devices->trigger();
+        QVERIFY(Preview()->DevicesAllowed());
+        const quint16 port = Port();
+        const QUrl address = Preview()->DeviceAddress();
+        QCOMPARE(address.host(), QString("127.0.0.2"));
+        QCOMPARE(address.port(), int(port));
+        QVERIFY(QRegularExpression("^/[0-9a-f]{32}/$").match(address.path()).hasMatch());
+        const QByteArray root = address.path().toUtf8();
+        const QByteArray host = "127.0.0.2:" + QByteArray::number(port);
+        QCOMPARE(RawGet("127.0.0.2", port, "/index.htm", host).status, 403);
+        const RawAnswer served = RawGet("127.0.0.2", port, root + "index.htm", host);
+        QCOMPARE(served.status, 200);
+        QVERIFY(served.body.contains("id=\"Hero\""));
+        QCOMPARE(Get("/index.htm").status, 200);  // this machine needs no token
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->AddressField()->text(), address.toString());
+        QCOMPARE(DecodedQrCode(panel->Code()->pixmap().toImage()), address.toString());
+        const QString token = address.path().mid(1, 32);
+        QCOMPARE(CountLogLines(token), 0);
+        QSettings settings;
+        for (const QString& key : settings.allKeys()) QVERIFY2(!settings.value(key).toString().contains(token), qPrintable(key));
+
+        devices->trigger();
+        QVERIFY(!Preview()->DevicesAllowed());
+        QVERIFY(!panel->isVisible());
+        QVERIFY(panel->AddressField()->text().isEmpty());
+        QCOMPARE(RawGet("127.0.0.2", port, root + "index.htm", host).status, 0);
+        QCOMPARE(Get("/index.htm").status, 200);
+
+        devices->trigger();
+        const QUrl again = Preview()->DeviceAddress();
+        QVERIFY(!again.isEmpty() && again != address);
+        frame->LivePreview()->Toggle()->trigger();
+        QVERIFY(!devices->isChecked());
+        QVERIFY(!devices->isEnabled());
+        frame->LivePreview()->Toggle()->trigger();
+        QVERIFY(!Preview()->DevicesAllowed());
+        QCOMPARE(RawGet("127.0.0.2", port, again.path().toUtf8() + "index.htm", host).status, 0);
+    }
+
+    void aMachineWithoutANetworkAddressSaysSo() {
+        ResetPrompt();
+        findNetworkAddress = [] { return QHostAddress(); };
+        frame->LivePreview()->DevicesToggle()->trigger();
+        findNetworkAddress = StandInNetworkAddress;
+        QVERIFY(!Preview()->DevicesAllowed());
+        QVERIFY(!frame->LivePreview()->DevicesToggle()->isChecked());
+        QCOMPARE(prompt.messages.size(), size_t(1));
+        QVERIFY(Preview()->IsRunning());
     }
 
     // Preview Site (F5) and Show Manual say so when the desktop cannot open the page.
