@@ -135,8 +135,12 @@ bool CPropertiesWnd::OnPropertyChanged(const std::string& name, const PropertyVa
         row->SetShownValue(restore);
         return false;
     }
-    if (!(name == "name" && selection.size() > 1) && selection == selection_) row->SetShownValue(SelectionValue(name));
+    if (!(name == "name" && selection.size() > 1) && selection == selection_) ShowSelectionValues();
     return true;
+}
+
+void CPropertiesWnd::ShowSelectionValues() {
+    for (CCallbackPropertyGridProperty* row : grid_->ValueRows()) row->SetShownValue(SelectionValue(row->Name()));
 }
 
 void CPropertiesWnd::OnPropertyButton(CCallbackPropertyGridProperty*, const CTsProperty& property) {

@@ -51,6 +51,9 @@ private:
     void OnViewportChosen(int index);
     // The value the selection now shows for a property ("-" where it differs).
     PropertyVariant SelectionValue(const std::string& name) const;
+    // Every row shows what the selection holds now: a commit may change other
+    // values than its own (another picture empties the sample description).
+    void ShowSelectionValues();
 
     IPropertyPaneHost* host_;
     QComboBox* viewports_;

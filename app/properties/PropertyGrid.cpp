@@ -186,11 +186,18 @@ int CPropertyGrid::ScrollPosition() const { return tree_->verticalScrollBar()->v
 
 void CPropertyGrid::SetScrollPosition(int position) { tree_->verticalScrollBar()->setValue(position); }
 
-CCallbackPropertyGridProperty* CPropertyGrid::FindRow(const std::string& name) const {
+std::vector<CCallbackPropertyGridProperty*> CPropertyGrid::ValueRows() const {
+    std::vector<CCallbackPropertyGridProperty*> rows;
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
         CCallbackPropertyGridProperty* row = RowOf(*it);
-        if (row && !row->IsGroup() && row->Name() == name && !dynamic_cast<CChildPropertyGridProperty*>(row)) return row;
+        if (row && !row->IsGroup() && !dynamic_cast<CChildPropertyGridProperty*>(row)) rows.push_back(row);
     }
+    return rows;
+}
+
+CCallbackPropertyGridProperty* CPropertyGrid::FindRow(const std::string& name) const {
+    for (CCallbackPropertyGridProperty* row : ValueRows())
+        if (row->Name() == name) return row;
     return nullptr;
 }
 

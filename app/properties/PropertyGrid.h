@@ -37,6 +37,8 @@ public:
     int ScrollPosition() const;
     void SetScrollPosition(int position);
 
+    // The value rows of properties in display order: no groups, no list elements.
+    std::vector<CCallbackPropertyGridProperty*> ValueRows() const;
     // The value row of a property (first match in display order), or null.
     CCallbackPropertyGridProperty* FindRow(const std::string& name) const;
     // Opens the editor of a row's value cell.

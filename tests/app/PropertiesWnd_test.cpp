@@ -177,6 +177,9 @@ private slots:
         QVERIFY(pane.Grid()->FindRow("alt")->icon(1).isNull());
         QVERIFY(pane.OnPropertyChanged("src", std::string("/pictures/boat.png"), pane.Grid()->FindRow("src")));
         QCOMPARE(QString::fromStdString(block->OwnValue("alt")), QString());
+        // The row shows it at once, not only once the selection is shown again.
+        QCOMPARE(pane.Grid()->FindRow("alt")->text(1), QString());
+        QVERIFY(!pane.Grid()->FindRow("alt")->icon(1).isNull());
         pane.ShowProperties(block);
         CCallbackPropertyGridProperty* alt = pane.Grid()->FindRow("alt");
         QVERIFY(!alt->icon(1).isNull());
