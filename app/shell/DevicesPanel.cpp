@@ -65,6 +65,8 @@ CDevicesPanel::CDevicesPanel(QWidget* parent)
 void CDevicesPanel::ShowAddress(const QUrl& address) {
     const QString text = address.toString();
     address_->setText(text);
+    // The whole address stays readable, to type it on a device by hand.
+    address_->setMinimumWidth(address_->fontMetrics().horizontalAdvance(text) + 2 * address_->fontMetrics().averageCharWidth());
     code_->setPixmap(QPixmap::fromImage(QrCodeImage(text, kModulePixels)));
     show();
     raise();

@@ -58,6 +58,7 @@ CLivePreviewBar::CLivePreviewBar(QMainWindow* frame, QMenu* siteMenu, QToolBar* 
     devices_->setObjectName("AllowDevices");
     devices_->setCheckable(true);
     devices_->setEnabled(false);
+    devices_->setIconText("Allow Devices");  // the status bar's short form
     devices_->setStatusTip("Let phones and tablets on this network see the live preview (off until you turn it on)");
     siteMenu->insertAction(siteMenu->actions().value(siteMenu->actions().indexOf(toggle_) + 1), devices_);
     allowDevices_->setDefaultAction(devices_);

@@ -32,7 +32,10 @@ namespace {
 
 const char* const kOpenFailed = "Failed to open document.";
 const char* const kUntitledBase = "Quillora";
-const char* const kStarterFont = "arial,helvetica,sans-serif";
+// The starter text looks the same before and after the first widget is inserted:
+// the typeface, size and line spacing the widgets' style sheets give the page.
+const std::pair<const char*, const char*> kStarterStyle[] = {
+    {"font-family", "arial,helvetica,sans-serif"}, {"font-size", "14px"}, {"line-height", "20px"}};
 
 IDirectoryChooser* g_chooser = nullptr;
 CTesseraDoc* g_activeDocument = nullptr;
@@ -125,9 +128,8 @@ bool CTesseraDoc::OnNewDocument() {
     PlaceInOtherViewports(*block, *page, 0);
     page->AppendChild(block);
     block->SetInnerHTML(kDefaultBlockText);
-    // The starter text keeps one typeface: the sans-serif one the widgets' style
-    // sheets give the page once the first widget is inserted.
-    if (block->properties.FindOwn("font-family")) block->SetProperty("font-family", PropertyVariant(kStarterFont));
+    for (const auto& [name, value] : kStarterStyle)
+        if (block->properties.FindOwn(name)) block->SetProperty(name, PropertyVariant(value));
     if (site.children.size() == 1) {
         page->SetProperty("name", PropertyVariant("index"));
         if (page->properties.FindOwn("title")) page->SetProperty("title", PropertyVariant("index"));

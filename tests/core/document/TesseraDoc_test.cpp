@@ -152,12 +152,15 @@ TEST_F(TesseraDocTest, NewPagesAreTitledWithTheirNames) {
     SetInstantiateHook([this](CTsObject& object, const std::string& type) {
         Instantiate(object, type);
         if (object.IsPage()) Add(object, "title", "String", "");
-        if (type == "Block") Add(object, "font-family", "String", "");
+        if (type == "Block")
+            for (const char* style : {"font-family", "font-size", "line-height"}) Add(object, style, "String", "");
     });
     CTesseraDoc fresh;
     ASSERT_TRUE(fresh.OnNewDocument());
     EXPECT_EQ(Base(*fresh.site.children[0], "title"), "index");
     EXPECT_EQ(Base(*fresh.site.children[0]->children[0], "font-family"), "arial,helvetica,sans-serif");
+    EXPECT_EQ(Base(*fresh.site.children[0]->children[0], "font-size"), "14px");
+    EXPECT_EQ(Base(*fresh.site.children[0]->children[0], "line-height"), "20px");
     EXPECT_NE(Base(*fresh.site.children[0]->children[0], "innerHTML").find("change its content."), std::string::npos);
     const int added = fresh.AddPageCommand();
     const CTsObject& page = *fresh.site.children[static_cast<size_t>(added)];

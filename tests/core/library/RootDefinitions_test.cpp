@@ -112,6 +112,14 @@ TEST_F(NewSite, BlocksCarryTheContainerKeysAndLeadToContainer) {
     EXPECT_FALSE(blocks[0]->IsStatic());
 }
 
+// The starter text asks the user to double-click a block to change its text: blocks
+// are edited in place, a menu through its data editor.
+TEST_F(NewSite, BlocksAreEditedInPlace) {
+    EXPECT_TRUE(blocks[0]->canInlineEdit);
+    EXPECT_TRUE(blocks[2]->canInlineEdit);
+    EXPECT_FALSE(blocks[3]->canInlineEdit);
+}
+
 TEST_F(NewSite, NavigationDataCarriesTheEditorDefaults) {
     const CTsProperty* data = blocks[3]->properties.FindOwn("data");
     ASSERT_NE(data, nullptr);
