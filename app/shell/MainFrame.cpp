@@ -23,7 +23,7 @@
 #include "app/dialogs/AdjustBarDlg.h"
 #include "app/dialogs/AdjustShadowDlg.h"
 #include "app/dialogs/AdjustTwoNumberDlg.h"
-#include "app/dialogs/WidgetListDlg.h"
+#include "app/shell/CatalogueDialogs.h"
 #include "app/properties/PropertiesWnd.h"
 #include "app/design/TesseraView.h"
 #include "app/design/Workspace.h"
