@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <thread>
@@ -58,6 +59,36 @@ void DefineCaptioned(CTsObject& object, const CAPTIONED& d) {
     definition.description = d.description;
     object.properties.SetOwn(d.name, CTsProperty::FromDefinition(definition));
 }
+
+// Stands for the design view's pane: its report refills the grid from queued work
+// that runs while it waits for the page in a local event loop.
+class CRefillingCallback : public CPropertyCallback {
+public:
+    explicit CRefillingCallback(CPropertyGrid& grid) : grid_(grid) {}
+    void Fill() {
+        PROPERTYROW row;
+        row.name = row.caption = "left";
+        row.value = std::string("10px");
+        auto* group = new CCallbackPropertyGridProperty(QString("position"));
+        group->addChild(MakeGridRow(row, this));
+        grid_.RemoveAll();
+        grid_.AddGroup(group);
+    }
+    void OnPropertyButton(CCallbackPropertyGridProperty*, const CTsProperty&) override {}
+    bool OnPropertyChanged(const std::string&, const PropertyVariant&, CCallbackPropertyGridProperty*) override {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [this] { Fill(); });
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        editorLivedThroughReport = !editor.isNull();
+        return true;
+    }
+    QPointer<QWidget> editor;
+    bool editorLivedThroughReport = false;
+
+private:
+    CPropertyGrid& grid_;
+};
 
 }  // namespace
 
@@ -166,6 +197,24 @@ private slots:
         emit pane.Grid()->Tree()->itemDelegate()->commitData(editor);
         QVERIFY(events.empty());
         QCOMPARE(QString::fromStdString(block->OwnValue("link")), QString(R"({"link":"about.htm","target":"_blank"})"));
+    }
+
+    // The view still uses an editor when the commit returns: a refill while the
+    // report waits for the page must not delete it before then.
+    void anEditorOutlivesACommitThatRefillsTheGrid() {
+        CPropertyGrid grid;
+        CRefillingCallback callback(grid);
+        callback.Fill();
+        grid.EditRow(grid.FindRow("left"));
+        auto* line = qobject_cast<QLineEdit*>(grid.EditorOf(grid.FindRow("left")));
+        QVERIFY(line);
+        callback.editor = line;
+        line->setText("12px");
+        emit grid.Tree()->itemDelegate()->commitData(line);
+        QVERIFY(callback.editorLivedThroughReport);
+        QVERIFY(line->isHidden());
+        QCOMPARE(grid.FindRow("left")->text(1), QString("10px"));
+        QTRY_VERIFY(callback.editor.isNull());  // deleted once the commit is over
     }
 
     // A picture's sample description, emptied, marks its row; a written one does not.
