@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QWidgetAction>
 
 namespace {
@@ -101,8 +102,10 @@ void CColorEditor::BuildMenu() {
     QAction* more = menu->addAction("More Colors....");
     more->setObjectName("more");
     connect(more, &QAction::triggered, this, [this] {
+        // The grid may be refilled while the dialog is open, taking this editor with it.
+        const QPointer<CColorEditor> alive(this);
         const RGBCOLOR chosen = moreColors(this, color_);
-        if (chosen != kNoColor) Choose(chosen);
+        if (alive && chosen != kNoColor) Choose(chosen);
     });
     setMenu(menu);
 }

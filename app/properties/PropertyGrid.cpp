@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -55,7 +56,20 @@ public:
         if (CCallbackPropertyGridProperty* row = RowAt(index)) row->SetEditorData(editor);
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        if (CCallbackPropertyGridProperty* row = RowAt(index)) row->Commit(grid_, row->EditorValue(editor));
+        CCallbackPropertyGridProperty* row = RowAt(index);
+        if (!row) return;
+        ++committing_;
+        row->Commit(grid_, row->EditorValue(editor));
+        if (--committing_ == 0) DeleteParkedEditors();
+    }
+    // The view still uses the editor when the commit returns, but the report may
+    // refill the grid and wait for the page in a local event loop, which would
+    // delete an editor closed meanwhile: such an editor is hidden and deleted
+    // once the commit is over.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (committing_ == 0) return QStyledItemDelegate::destroyEditor(editor, index);
+        editor->hide();
+        parked_.emplace_back(editor);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -67,7 +81,14 @@ private:
     CCallbackPropertyGridProperty* RowAt(const QModelIndex& index) const {
         return RowOf(grid_->Tree()->itemFromIndex(index));
     }
+    void DeleteParkedEditors() const {
+        for (const QPointer<QWidget>& editor : parked_)
+            if (editor) editor->deleteLater();
+        parked_.clear();
+    }
     CPropertyGrid* grid_;
+    mutable int committing_ = 0;
+    mutable std::vector<QPointer<QWidget>> parked_;
 };
 
 }  // namespace

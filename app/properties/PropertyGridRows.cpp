@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QPointer>
 #include <QStyle>
 
 #include "app/properties/PropertyEditors.h"
@@ -190,8 +191,10 @@ QWidget* CCallbackPropertyGridFileProperty::CreateEditor(QWidget* parent, CPrope
     const bool folder = row_.kind == PropertyRowKind::Folder;
     const QString filter = QtFilter(row_.fileFilter);
     QObject::connect(editor, &CLineButtonEditor::buttonClicked, editor, [editor, folder, filter] {
+        // The grid may be refilled while the dialog is open, taking the editor with it.
+        const QPointer<CLineButtonEditor> alive(editor);
         const QString path = browser(editor->window(), filter, folder);
-        if (path.isEmpty()) return;
+        if (!alive || path.isEmpty()) return;
         editor->Line()->setText(path);
         emit editor->commitNow();
     });

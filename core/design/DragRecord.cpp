@@ -133,7 +133,8 @@ LENGTHVALUE ShiftedLength(const LENGTHVALUE& length, int delta, int parentSize) 
 }
 
 std::string StyleStatement(const std::string& property, const std::string& objectName, const std::string& value) {
-    return "document.getElementById(" + ScriptStringLiteral(objectName, '"') + ").style." +
+    // A block added while the page reloads is not on the page yet: its statement does nothing.
+    return "(document.getElementById(" + ScriptStringLiteral(objectName, '"') + ")||{style:{}}).style." +
            ScriptStyleMember(property) + "=" + ScriptStringLiteral(value, '"') + ";";
 }
 

@@ -41,7 +41,7 @@ DRAGINGINFO CaptureDragRecord(CTsObject& object);
 // unset; a percent of a parent that measures 0 stays unchanged.
 LENGTHVALUE ShiftedLength(const LENGTHVALUE& length, int delta, int parentSize);
 // The script statement that sets one style property (CSS name) of the element of
-// `objectName` to `value` in the design page.
+// `objectName` to `value` in the design page; nothing when the page lacks it.
 std::string StyleStatement(const std::string& property, const std::string& objectName, const std::string& value);
 
 // Moves every record's object by (dx, dy) from its captured position: writes

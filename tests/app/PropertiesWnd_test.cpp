@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <thread>
@@ -58,6 +59,52 @@ void DefineCaptioned(CTsObject& object, const CAPTIONED& d) {
     definition.description = d.description;
     object.properties.SetOwn(d.name, CTsProperty::FromDefinition(definition));
 }
+
+// Runs queued work for a moment, as waiting for the page or a modal dialog does.
+void WaitInLocalLoop() {
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Stands for the design view's pane: its report refills the grid from queued work
+// that runs while it waits for the page in a local event loop.
+class CRefillingCallback : public CPropertyCallback {
+public:
+    CRefillingCallback(CPropertyGrid& grid, PropertyRowKind kind) : grid_(grid), kind_(kind) {}
+    // Fills the grid with one row, "left", showing 10px.
+    void Fill() {
+        PROPERTYROW row;
+        row.name = row.caption = "left";
+        row.kind = kind_;
+        row.value = std::string("10px");
+        auto* group = new CCallbackPropertyGridProperty(QString("position"));
+        group->addChild(MakeGridRow(row, this));
+        grid_.RemoveAll();
+        grid_.AddGroup(group);
+    }
+    void OnPropertyButton(CCallbackPropertyGridProperty*, const CTsProperty&) override {}
+    bool OnPropertyChanged(const std::string&, const PropertyVariant&, CCallbackPropertyGridProperty*) override {
+        ++reports;
+        QTimer::singleShot(0, [this] { Fill(); });
+        WaitInLocalLoop();
+        editorLivedThroughReport = !editor.isNull();
+        return true;
+    }
+    // The editor open on "left".
+    QWidget* OpenEditor() {
+        grid_.EditRow(grid_.FindRow("left"));
+        editor = grid_.EditorOf(grid_.FindRow("left"));
+        return editor;
+    }
+    QPointer<QWidget> editor;
+    bool editorLivedThroughReport = false;
+    int reports = 0;
+
+private:
+    CPropertyGrid& grid_;
+    PropertyRowKind kind_;
+};
 
 }  // namespace
 
@@ -166,6 +213,44 @@ private slots:
         emit pane.Grid()->Tree()->itemDelegate()->commitData(editor);
         QVERIFY(events.empty());
         QCOMPARE(QString::fromStdString(block->OwnValue("link")), QString(R"({"link":"about.htm","target":"_blank"})"));
+    }
+
+    // The view still uses an editor when the commit returns: a refill while the
+    // report waits for the page must not delete it before then.
+    void anEditorOutlivesACommitThatRefillsTheGrid() {
+        CPropertyGrid grid;
+        CRefillingCallback callback(grid, PropertyRowKind::Text);
+        callback.Fill();
+        auto* line = qobject_cast<QLineEdit*>(callback.OpenEditor());
+        QVERIFY(line);
+        line->setText("12px");
+        emit grid.Tree()->itemDelegate()->commitData(line);
+        QCOMPARE(callback.reports, 1);
+        QVERIFY(callback.editorLivedThroughReport);
+        QVERIFY(line->isHidden());
+        QCOMPARE(grid.FindRow("left")->text(1), QString("10px"));
+        QTRY_VERIFY(callback.editor.isNull());  // deleted once the commit is over
+    }
+
+    // A browse dialog may outlast its editor when the grid is refilled meanwhile:
+    // the path chosen then is dropped.
+    void aPathBrowsedForAClosedEditorIsDropped() {
+        CPropertyGrid grid;
+        CRefillingCallback callback(grid, PropertyRowKind::File);
+        callback.Fill();
+        auto* editor = qobject_cast<CLineButtonEditor*>(callback.OpenEditor());
+        QVERIFY(editor);
+        const auto savedBrowser = CCallbackPropertyGridFileProperty::browser;
+        CCallbackPropertyGridFileProperty::browser = [&](QWidget*, const QString&, bool) {
+            callback.Fill();
+            WaitInLocalLoop();
+            return QString("/pictures/boat.png");
+        };
+        editor->Button()->click();
+        CCallbackPropertyGridFileProperty::browser = savedBrowser;
+        QVERIFY(callback.editor.isNull());
+        QCOMPARE(callback.reports, 0);
+        QCOMPARE(grid.FindRow("left")->text(1), QString("10px"));
     }
 
     // A picture's sample description, emptied, marks its row; a written one does not.

@@ -68,9 +68,9 @@ TEST(DragRecord, PercentDeltasFollowTheParentSize) {
 
 TEST(DragRecord, StyleStatementsQuoteTheName) {
     EXPECT_EQ(StyleStatement("margin-left", "Box1", "20.00%"),
-              "document.getElementById(\"Box1\").style.marginLeft=\"20.00%\";");
+              "(document.getElementById(\"Box1\")||{style:{}}).style.marginLeft=\"20.00%\";");
     EXPECT_EQ(StyleStatement("top", "a\"b\\c", "4px"),
-              "document.getElementById(\"a\\\"b\\\\c\").style.top=\"4px\";");
+              "(document.getElementById(\"a\\\"b\\\\c\")||{style:{}}).style.top=\"4px\";");
 }
 
 namespace {
@@ -129,7 +129,7 @@ void RunDragCases(const std::vector<DragCase>& cases) {
         EXPECT_EQ(Lengths(box), c.after) << c.what;
         EXPECT_EQ(Members(script), c.script) << c.what;
         if (*c.script) {
-            EXPECT_EQ(script.rfind("document.getElementById(\"Box\").style.", 0), 0u) << c.what;
+            EXPECT_EQ(script.rfind("(document.getElementById(\"Box\")||{style:{}}).style.", 0), 0u) << c.what;
         }
     }
 }

@@ -113,8 +113,8 @@ TEST_F(SurfaceEditorTest, DraggingMovesBySnappedDeltasWithoutReloading) {
     EXPECT_EQ(other->OwnValue("left"), "400px");
     ASSERT_EQ(host.scripts.size(), 1u);
     EXPECT_EQ(host.scripts[0],
-              "document.getElementById(\"Box\").style.left=\"140px\";"
-              "document.getElementById(\"Box\").style.top=\"96px\";");
+              "(document.getElementById(\"Box\")||{style:{}}).style.left=\"140px\";"
+              "(document.getElementById(\"Box\")||{style:{}}).style.top=\"96px\";");
     EXPECT_EQ(Count(RecordPropertyChange), 1);
     EXPECT_EQ(Count(DropLastUndo), 0);
     EXPECT_EQ(Posted(RefreshProperties), 1);
