@@ -377,6 +377,11 @@ private:
             WriteLog("Optimized export: copied picture %s as it is: it can't be read.\n", reference.path.c_str());
             return false;
         }
+        if (IsTooLargeToResize(place.size)) {
+            WriteLog("Optimized export: copied picture %s as it is: %d x %d pixels are too many to resize.\n",
+                     reference.path.c_str(), place.size.width, place.size.height);
+            return false;
+        }
         places_.push_back(place);
         return true;
     }

@@ -1,6 +1,7 @@
 // The optimized form of an export: pictures, scripts and style sheets of a small
 // site, a picture that can't be read, and a demo site exported twice.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,42 @@ std::map<std::string, std::string> FilesOf(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadAll(entry.path().string());
     return files;
+}
+
+// A PNG of one colour (black, one bit a pixel) far larger than its file: a
+// 30000 x 30000 picture in about 110 KB.
+std::string OversizedPng(int side) {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(data.size() >> shift));
+        const std::string body = type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        out += body;
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(crc >> shift));
+        return out;
+    };
+    std::string header;
+    for (int i = 0; i < 2; ++i)
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(side >> shift));
+    header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
+    std::string row(1 + (side + 7) / 8, '\0');  // filter byte and the pixels
+    std::string compressed(1 << 16, '\0');
+    std::string data;
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    for (int y = 0; y < side; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == side ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+            stream.avail_out = static_cast<uInt>(compressed.size());
+            deflate(&stream, flush);
+            data.append(compressed, 0, compressed.size() - stream.avail_out);
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && stream.avail_in > 0));
+    }
+    deflateEnd(&stream);
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
 }
 
 const std::string kDemoPicture = PathJoin(QUILLORA_PROGRAM_DIR, "template/Restaurant/Limone/files/salad.jpg");
@@ -118,6 +155,37 @@ TEST_F(OptimizedExportTest, PicturesGetResizedCopiesAndLoadByTheirPlace) {
     EXPECT_TRUE(Contains(page, "<img src=\"files/broken.jpg\" alt=\"broken\" />"));
     EXPECT_EQ(ReadAll(scratch.Join("out/files/broken.jpg")), "not a picture");
     EXPECT_TRUE(Contains(ReadAll(LogFilePath(appData)), "files/broken.jpg as it is"));
+}
+
+// A picture declaring far more pixels than any page needs is never decoded:
+// it stays as it is, with a line in the log, while a small one is resized.
+TEST_F(OptimizedExportTest, APictureOfTooManyPixelsIsLeftAsItIs) {
+    const std::string siteFolder = scratch.Join("site");
+    fs::create_directories(siteFolder + "/files");
+    const std::string bomb = OversizedPng(30000);
+    ASSERT_LT(bomb.size(), 200u * 1024);
+    std::ofstream(siteFolder + "/files/bomb.png", std::ios::binary) << bomb;
+    std::ofstream(siteFolder + "/files/small.png", std::ios::binary) << OversizedPng(600);
+    PictureSize size;
+    ASSERT_TRUE(ReadPictureSize(siteFolder + "/files/bomb.png", size));
+    ASSERT_EQ(size.width, 30000) << "the header is what a decoder would trust";
+    EXPECT_FALSE(WriteResizedWebp(siteFolder + "/files/bomb.png", bomb, 480, scratch.Join("bomb.webp")));
+    EXPECT_FALSE(fs::exists(scratch.Join("bomb.webp")));
+
+    SetText(*site.site, "optimize-output", "yes");
+    CTsObject& box = AddObject(*site.page, "Container", "Box");
+    SetText(box, "innerHTML", "<img src=\"" + FileUrlFromPath(siteFolder + "/files/bomb.png") + "\" alt=\"bomb\" />"
+                              "<img src=\"" + FileUrlFromPath(siteFolder + "/files/small.png") + "\" alt=\"small\" />");
+    const std::string appData = scratch.Join("appdata");
+    OpenLogIn(appData, "");
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), siteFolder));
+    CloseLog();
+
+    const std::string page = ReadAll(scratch.Join("out/index.htm"));
+    EXPECT_TRUE(Contains(page, "<img src=\"files/bomb.png\" alt=\"bomb\" />")) << page;
+    EXPECT_EQ(ReadAll(scratch.Join("out/files/bomb.png")), bomb);
+    EXPECT_TRUE(Contains(TagWith(page, "alt=\"small\""), "480w.")) << page;
+    EXPECT_TRUE(Contains(ReadAll(LogFilePath(appData)), "files/bomb.png as it is: 30000 x 30000 pixels are too many"));
 }
 
 TEST_F(OptimizedExportTest, ScriptsAreDeferredAndJqueryOnlyWhereNeeded) {
