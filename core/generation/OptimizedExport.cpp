@@ -4,8 +4,10 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "core/generation/BackgroundPictures.h"
 #include "core/generation/HashedAssets.h"
 #include "core/generation/HtmlTag.h"
 #include "core/generation/MarkupNames.h"
@@ -250,7 +252,7 @@ public:
             const std::string name = TagName(piece.tag);
             if (name == "link") ok = RewriteLink(piece) && ok;
             else if (name == "script") RewriteScript(piece);
-            else if (name == "style") piece.content = MapStyleUrls(piece.content, [&](const std::string& a) { return PageAsset(a); });
+            else if (name == "style") piece.content = RewritePageStyle(piece.content);
             else if (name == "img" && PlacePicture(piece, enclosing)) pictures.push_back(i);
             enclosing.Enter(piece.tag);
         }
@@ -290,6 +292,41 @@ private:
         if (!reference.local) return std::string();
         const std::string hashed = assets_.Hashed(reference.path);
         return hashed.empty() ? std::string() : HashedReference(written, hashed);
+    }
+
+    // A style the page holds: the files it names under their hashed names, its
+    // background pictures given WebP copies.
+    std::string RewritePageStyle(const std::string& css) {
+        std::map<std::string, std::string> written;  // hashed address -> as the style wrote it
+        const std::string hashed = MapStyleUrls(css, [&](const std::string& address) {
+            const std::string mapped = PageAsset(address);
+            if (!mapped.empty()) written[mapped] = address;
+            return mapped;
+        });
+        return AddBackgroundCopies(hashed, [&](const std::string& address) -> std::optional<BackgroundCopies> {
+            const auto original = written.find(address);
+            if (original == written.end()) return std::nullopt;
+            return CopiesOfBackground(original->second);
+        });
+    }
+
+    std::optional<BackgroundCopies> CopiesOfBackground(const std::string& written) {
+        const AssetReference reference = SplitReference(written);
+        PictureSize size;
+        std::string bytes;
+        if (!IsRasterPicture(reference) || !ReadResizableSize(reference.path, size) || !assets_.Read(reference.path, bytes))
+            return std::nullopt;
+        BackgroundCopies copies;
+        for (int width : BackgroundCopyWidths(size.width)) {
+            const std::string copy = WebpCopy(reference.path, bytes, width);
+            if (copy.empty()) {
+                WriteLog("Optimized export: background picture %s has no WebP copy: it can't be resized.\n", reference.path.c_str());
+                return std::nullopt;
+            }
+            if (width == size.width) copies.whole = CopyAddress(written, width, copy);
+            else copies.smaller.emplace_back(width, CopyAddress(written, width, copy));
+        }
+        return copies;
     }
 
     bool RewriteLink(Piece& piece) {
@@ -368,21 +405,32 @@ private:
     // and for one whose markup chose its own copies (a srcset of its own).
     bool PlacePicture(const Piece& piece, const CEnclosing& enclosing) {
         const AssetReference reference = SplitReference(TagAttribute(piece.tag, "src"));
-        if (!reference.local || !EndsWithAny(reference.path, {".jpg", ".jpeg", ".png", ".webp"})) return false;
+        if (!IsRasterPicture(reference)) return false;
         bool ownCopies = false;
         TagAttribute(piece.tag, "srcset", &ownCopies);
         if (ownCopies) return false;
         PictureOnPage place = enclosing.Place(boxes_);
-        if (!ReadPictureSize(PathJoin(assets_.Folder(), reference.path), place.size)) {
-            WriteLog("Optimized export: copied picture %s as it is: it can't be read.\n", reference.path.c_str());
-            return false;
-        }
-        if (IsTooLargeToResize(place.size)) {
-            WriteLog("Optimized export: copied picture %s as it is: %d x %d pixels are too many to resize.\n",
-                     reference.path.c_str(), place.size.width, place.size.height);
-            return false;
-        }
+        if (!ReadResizableSize(reference.path, place.size)) return false;
         places_.push_back(place);
+        return true;
+    }
+
+    static bool IsRasterPicture(const AssetReference& reference) {
+        return reference.local && EndsWithAny(reference.path, {".jpg", ".jpeg", ".png", ".webp"});
+    }
+
+    // The size of a picture of the export from its header; false, with a line
+    // in the log, for one that can't be read or is too large to resize.
+    bool ReadResizableSize(const std::string& path, PictureSize& size) {
+        if (!ReadPictureSize(PathJoin(assets_.Folder(), path), size)) {
+            WriteLog("Optimized export: copied picture %s as it is: it can't be read.\n", path.c_str());
+            return false;
+        }
+        if (IsTooLargeToResize(size)) {
+            WriteLog("Optimized export: copied picture %s as it is: %d x %d pixels are too many to resize.\n", path.c_str(),
+                     size.width, size.height);
+            return false;
+        }
         return true;
     }
 
@@ -403,8 +451,7 @@ private:
         for (int width : plan.widths) {
             const std::string copy = WebpCopy(reference.path, bytes, width);
             if (copy.empty()) return false;
-            srcset += (srcset.empty() ? "" : ", ") + HashedReference(src.substr(0, src.rfind('.')) + "-" + std::to_string(width) + "w.webp", copy) + " " +
-                      std::to_string(width) + "w";
+            srcset += (srcset.empty() ? "" : ", ") + CopyAddress(src, width, copy) + " " + std::to_string(width) + "w";
         }
         std::string tag = piece.tag;
         if (const std::string hashed = assets_.Hashed(reference.path); !hashed.empty()) tag = WithTagAttribute(tag, "src", HashedReference(src, hashed));
@@ -421,6 +468,11 @@ private:
         if (plan.highPriority) tag = WithTagAttribute(tag, "fetchpriority", "high");
         piece.tag = tag;
         return true;
+    }
+
+    // The address of a picture's copy written as the picture's own address was.
+    static std::string CopyAddress(const std::string& written, int width, const std::string& copy) {
+        return HashedReference(written.substr(0, written.rfind('.')) + "-" + std::to_string(width) + "w.webp", copy);
     }
 
     // The WebP copy of a picture at a width, written once per export.

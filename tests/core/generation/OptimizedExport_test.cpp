@@ -188,6 +188,47 @@ TEST_F(OptimizedExportTest, APictureOfTooManyPixelsIsLeftAsItIs) {
     EXPECT_TRUE(Contains(ReadAll(LogFilePath(appData)), "files/bomb.png as it is: 30000 x 30000 pixels are too many"));
 }
 
+// The page's and a box's background pictures load as WebP copies, a smaller one
+// on small screens where the box scales its picture, the original kept for
+// browsers without WebP.
+TEST_F(OptimizedExportTest, BackgroundPicturesGetWebpCopies) {
+    const std::string siteFolder = scratch.Join("site");
+    fs::create_directories(siteFolder + "/files");
+    std::ofstream(siteFolder + "/files/hero.png", std::ios::binary) << OversizedPng(2000);
+    fs::copy_file(kDemoPicture, siteFolder + "/files/paper.jpg");  // 960 x 460
+    SetText(*site.site, "optimize-output", "yes");
+    SetText(*site.site, "side-background-image", FileUrlFromPath(siteFolder + "/files/paper.jpg"), "File");
+    CTsObject& hero = AddObject(*site.page, "Container", "Hero");
+    SetText(hero, "background-image", FileUrlFromPath(siteFolder + "/files/hero.png"), "File");
+    SetText(hero, "background-size", "cover");
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), siteFolder));
+    const std::string page = ReadAll(scratch.Join("out/index.htm"));
+
+    const auto copyIn = [&](const std::string& text, const std::string& name) {
+        const size_t at = text.find(name);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('"', at) - at);
+    };
+    const std::string paper = copyIn(page, "files/paper-960w.");
+    ASSERT_FALSE(paper.empty()) << page;
+    EXPECT_EQ(ReadAll(scratch.Join("out/" + paper)).substr(8, 4), "WEBP");
+    const std::string original = copyIn(page, "files/paper.");
+    EXPECT_TRUE(Contains(page, "background-image: url(\"" + original + "\");\nbackground-image: image-set(url(\"" + paper +
+                                   "\") type(\"image/webp\") 1x, url(\"" + original + "\") 1x);"))
+        << page;
+    EXPECT_TRUE(fs::exists(scratch.Join("out/" + original)));
+    EXPECT_FALSE(Contains(page, "paper-480w")) << "no copies for small screens where the picture keeps its size";
+
+    const std::string whole = copyIn(page, "files/hero-2000w.");
+    const std::string phone = copyIn(page, "files/hero-960w.");
+    ASSERT_FALSE(whole.empty()) << page;
+    ASSERT_FALSE(phone.empty()) << page;
+    EXPECT_TRUE(Contains(page, "@media (max-width: 480px) {\n#Hero {\nbackground-image: image-set(url(\"" + phone + "\")")) << page;
+    for (const std::string& copy : {whole, phone, copyIn(page, "files/hero-1440w.")}) {
+        PictureSize size;
+        EXPECT_TRUE(ReadPictureSize(scratch.Join("out/" + copy), size)) << copy;
+    }
+}
+
 TEST_F(OptimizedExportTest, ScriptsAreDeferredAndJqueryOnlyWhereNeeded) {
     SetText(*site.site, "optimize-output", "yes");
     SetText(*site.site, "external-javascript", "[{\"name\":\"jQuery\", \"file\":\"bootstrap/js/jquery-1.10.2.min.js\"}]",
