@@ -15,6 +15,7 @@
 #include "core/library/Instantiate.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/SharedObjects.h"
+#include "core/publish/StagingExport.h"
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/TextFile.h"
@@ -227,6 +228,20 @@ TEST_F(OptimizedExportTest, BackgroundPicturesGetWebpCopies) {
         PictureSize size;
         EXPECT_TRUE(ReadPictureSize(scratch.Join("out/" + copy), size)) << copy;
     }
+}
+
+// Publishing sends what the export writes: the optimized form when the site asks for it.
+TEST_F(OptimizedExportTest, PublishStagesTheOptimizedExport) {
+    const std::string siteFolder = scratch.Join("site");
+    fs::create_directories(siteFolder + "/files");
+    fs::copy_file(kDemoPicture, siteFolder + "/files/photo.jpg");
+    SetText(*site.site, "optimize-output", "yes");
+    CTsObject& box = AddObject(*site.page, "Container", "Box");
+    SetText(box, "innerHTML", "<img src=\"" + FileUrlFromPath(siteFolder + "/files/photo.jpg") + "\" alt=\"photo\" />");
+    ASSERT_TRUE(ExportForPublish(*site.site, siteFolder, scratch.Join("staging")));
+    const std::string photo = TagWith(ReadAll(scratch.Join("staging/index.htm")), "alt=\"photo\"");
+    EXPECT_TRUE(Contains(photo, "srcset=\"files/photo-480w.")) << photo;
+    EXPECT_FALSE(Contains(photo, "src=\"files/photo.jpg\"")) << "loaded under its hashed name: " << photo;
 }
 
 TEST_F(OptimizedExportTest, ScriptsAreDeferredAndJqueryOnlyWhereNeeded) {
