@@ -10,6 +10,7 @@
 #include "core/generation/BackgroundPictures.h"
 #include "core/generation/HashedAssets.h"
 #include "core/generation/HtmlTag.h"
+#include "core/generation/LibraryLoader.h"
 #include "core/generation/MarkupNames.h"
 #include "core/generation/PicturePlan.h"
 #include "core/generation/StyleRuleFilter.h"
@@ -257,6 +258,7 @@ public:
             enclosing.Enter(piece.tag);
         }
         ok = RewritePictures(pieces, pictures) && ok;
+        PlaceLibraryLoader();
         for (const Piece& piece : pieces) out += piece.tag + piece.content + piece.end;
         return WriteTextFile(PathJoin(assets_.Folder(), pageFile), out) && ok;
     }
@@ -277,13 +279,22 @@ private:
             if (source.path != kJquery && source.path != kBootstrapScript && script != PageHeightScript(pageId_))
                 ownScripts += script;
         }
-        static const char* const kDataApi[] = {"data-toggle", "data-ride", "data-spy", "data-dismiss", "data-slide"};
         static const char* const kPlugins[] = {".modal(", ".collapse(", ".tab(", ".carousel(", ".dropdown(",
                                                ".tooltip(", ".popover(", ".scrollspy(", ".affix(", ".bs."};
-        needsBootstrap_ = std::any_of(std::begin(kDataApi), std::end(kDataApi), [&](const char* a) { return html.find(a) != std::string::npos; }) ||
-                          std::any_of(std::begin(kPlugins), std::end(kPlugins), [&](const char* p) { return ownScripts.find(p) != std::string::npos; });
-        needsJquery_ = needsBootstrap_ || ownScripts.find("jQuery") != std::string::npos ||
-                       ownScripts.find("$(") != std::string::npos || ownScripts.find("$.") != std::string::npos;
+        const bool ownUsePlugins = std::any_of(std::begin(kPlugins), std::end(kPlugins), [&](const char* p) { return ownScripts.find(p) != std::string::npos; });
+        const bool ownUseJquery = ownScripts.find("jQuery") != std::string::npos || ownScripts.find("$(") != std::string::npos ||
+                                  ownScripts.find("$.") != std::string::npos;
+        needsBootstrap_ = MarkupNeedsBootstrap(html) || ownUsePlugins;
+        needsJquery_ = needsBootstrap_ || ownUseJquery;
+        librariesWait_ = LibrariesCanWaitForVisitor(html, ownUsePlugins || ownUseJquery);
+        waitingLibraries_.clear();
+        loaderPlace_ = nullptr;
+    }
+
+    // The loader of the libraries that wait for the visitor, where the last of them stood.
+    void PlaceLibraryLoader() {
+        if (!loaderPlace_) return;
+        *loaderPlace_ = Piece{"<script>", LibraryLoaderScript(waitingLibraries_), "</script>"};
     }
 
     // A file the page loads, under its hashed name; empty to leave the reference as written.
@@ -394,10 +405,17 @@ private:
             piece = Piece();
             return;
         }
+        std::string address = src;
         if (reference.local) {
-            if (const std::string hashed = assets_.Hashed(reference.path); !hashed.empty())
-                piece.tag = WithTagAttribute(piece.tag, "src", HashedReference(src, hashed));
+            if (const std::string hashed = assets_.Hashed(reference.path); !hashed.empty()) address = HashedReference(src, hashed);
         }
+        if (librariesWait_ && (reference.path == kJquery || reference.path == kBootstrapScript)) {
+            waitingLibraries_.push_back(address);
+            piece = Piece();
+            loaderPlace_ = &piece;
+            return;
+        }
+        if (address != src) piece.tag = WithTagAttribute(piece.tag, "src", address);
         if (!async) piece.tag = WithBareAttribute(piece.tag, "defer");
     }
 
@@ -496,6 +514,9 @@ private:
     std::string pageId_;
     bool needsBootstrap_ = false;
     bool needsJquery_ = false;
+    bool librariesWait_ = false;
+    std::vector<std::string> waitingLibraries_;  // addresses, in the page's order
+    Piece* loaderPlace_ = nullptr;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/document/TesseraDoc.h"
 #include "core/generation/ExportSite.h"
+#include "core/generation/LibraryLoader.h"
 #include "core/generation/PictureResize.h"
 #include "core/library/ConfigLoader.h"
 #include "core/library/Instantiate.h"
@@ -263,10 +264,55 @@ TEST_F(OptimizedExportTest, ScriptsAreDeferredAndJqueryOnlyWhereNeeded) {
         EXPECT_TRUE(Contains(page, "<script type=\"text/javascript\">(function(){var d=document")) << page;
         for (size_t at = page.find("<script"); at != std::string::npos; at = page.find("<script", at + 1)) {
             const std::string tag = page.substr(at, page.find('>', at) - at);
-            if (Contains(tag, "src=")) EXPECT_TRUE(Contains(tag, " defer")) << tag;
+            if (Contains(tag, "src=")) {
+                EXPECT_TRUE(Contains(tag, " defer")) << tag;
+            }
         }
     }
     EXPECT_TRUE(Contains(aboutPage, "src=\"data:text/javascript;base64,")) << "the page's own script, deferred";
+}
+
+// Pages whose libraries only answer clicks load them when the visitor first
+// reaches for the page; pages that use them as they load keep them deferred.
+TEST_F(OptimizedExportTest, LibrariesOnlyClicksNeedWaitForTheVisitor) {
+    SetText(*site.site, "optimize-output", "yes");
+    SetText(*site.site, "external-javascript",
+            "[{\"name\":\"jQuery\", \"file\":\"bootstrap/js/jquery-1.10.2.min.js\"},"
+            "{\"name\":\"Bootstrap\", \"file\":\"bootstrap/js/bootstrap.min.js\"}]",
+            "DataList");
+    const struct {
+        const char* page;
+        const char* markup;
+        bool waits;
+    } cases[] = {
+        {"menu", "<button class=\"navbar-toggle\" data-toggle=\"collapse\" data-target=\"#m\">Menu</button><ul id=\"m\"></ul>", true},
+        {"slides", "<div class=\"carousel\" data-ride=\"carousel\"><a data-slide=\"next\">next</a></div>", false},
+        {"own", "<a data-toggle=\"tab\" href=\"#p\">Tab</a><script>$('a').tab('show');</script>", false},
+    };
+    for (const auto& c : cases) SetText(AddObject(*site.site, "Page", c.page, ""), "innerHTML", c.markup);
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), scratch.Join("site")));
+
+    for (const auto& c : cases) {
+        const std::string page = ReadAll(scratch.Join("out/" + std::string(c.page) + ".htm"));
+        const std::string jquery = TagWith(page, "jquery-1.10.2.min.");
+        const std::string bootstrap = TagWith(page, "bootstrap.min.");
+        ASSERT_FALSE(jquery.empty()) << page;
+        EXPECT_EQ(jquery.rfind("<script>", 0) == 0, c.waits) << c.page << ": " << jquery;
+        EXPECT_EQ(jquery == bootstrap, c.waits) << c.page << ": one loader names both";
+        if (!c.waits) {
+            EXPECT_TRUE(Contains(jquery, " defer") && Contains(bootstrap, " defer")) << page;
+            continue;
+        }
+        const size_t at = page.find("bootstrap/js/jquery-1.10.2.min.");
+        const std::string named = page.substr(at, page.find('"', at) - at);
+        EXPECT_TRUE(fs::exists(scratch.Join("out/" + named))) << named;
+        EXPECT_LT(at, page.find("bootstrap/js/bootstrap.min.")) << "jQuery first";
+    }
+}
+
+TEST(LibraryLoader, AddressesCannotLeaveTheirString) {
+    const std::string script = LibraryLoaderScript({"a\".js", "b</script>.js", "c\\.js"});
+    EXPECT_TRUE(Contains(script, "[\"a\\\".js\",\"b\\x3c/script>.js\",\"c\\\\.js\"]")) << script;
 }
 
 TEST(OptimizedDemoExport, ExportingTwiceGivesTheSameBytesAndReusesThePictures) {
