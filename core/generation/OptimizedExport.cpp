@@ -4,10 +4,13 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "core/generation/BackgroundPictures.h"
 #include "core/generation/HashedAssets.h"
 #include "core/generation/HtmlTag.h"
+#include "core/generation/LibraryLoader.h"
 #include "core/generation/MarkupNames.h"
 #include "core/generation/PicturePlan.h"
 #include "core/generation/StyleRuleFilter.h"
@@ -250,11 +253,12 @@ public:
             const std::string name = TagName(piece.tag);
             if (name == "link") ok = RewriteLink(piece) && ok;
             else if (name == "script") RewriteScript(piece);
-            else if (name == "style") piece.content = MapStyleUrls(piece.content, [&](const std::string& a) { return PageAsset(a); });
+            else if (name == "style") piece.content = RewritePageStyle(piece.content);
             else if (name == "img" && PlacePicture(piece, enclosing)) pictures.push_back(i);
             enclosing.Enter(piece.tag);
         }
         ok = RewritePictures(pieces, pictures) && ok;
+        PlaceLibraryLoader();
         for (const Piece& piece : pieces) out += piece.tag + piece.content + piece.end;
         return WriteTextFile(PathJoin(assets_.Folder(), pageFile), out) && ok;
     }
@@ -275,13 +279,22 @@ private:
             if (source.path != kJquery && source.path != kBootstrapScript && script != PageHeightScript(pageId_))
                 ownScripts += script;
         }
-        static const char* const kDataApi[] = {"data-toggle", "data-ride", "data-spy", "data-dismiss", "data-slide"};
         static const char* const kPlugins[] = {".modal(", ".collapse(", ".tab(", ".carousel(", ".dropdown(",
                                                ".tooltip(", ".popover(", ".scrollspy(", ".affix(", ".bs."};
-        needsBootstrap_ = std::any_of(std::begin(kDataApi), std::end(kDataApi), [&](const char* a) { return html.find(a) != std::string::npos; }) ||
-                          std::any_of(std::begin(kPlugins), std::end(kPlugins), [&](const char* p) { return ownScripts.find(p) != std::string::npos; });
-        needsJquery_ = needsBootstrap_ || ownScripts.find("jQuery") != std::string::npos ||
-                       ownScripts.find("$(") != std::string::npos || ownScripts.find("$.") != std::string::npos;
+        const bool ownUsePlugins = std::any_of(std::begin(kPlugins), std::end(kPlugins), [&](const char* p) { return ownScripts.find(p) != std::string::npos; });
+        const bool ownUseJquery = ownScripts.find("jQuery") != std::string::npos || ownScripts.find("$(") != std::string::npos ||
+                                  ownScripts.find("$.") != std::string::npos;
+        needsBootstrap_ = MarkupNeedsBootstrap(html) || ownUsePlugins;
+        needsJquery_ = needsBootstrap_ || ownUseJquery;
+        librariesWait_ = LibrariesCanWaitForVisitor(html, ownUsePlugins || ownUseJquery);
+        waitingLibraries_.clear();
+        loaderPlace_ = nullptr;
+    }
+
+    // The loader of the libraries that wait for the visitor, where the last of them stood.
+    void PlaceLibraryLoader() {
+        if (!loaderPlace_) return;
+        *loaderPlace_ = Piece{"<script>", LibraryLoaderScript(waitingLibraries_), "</script>"};
     }
 
     // A file the page loads, under its hashed name; empty to leave the reference as written.
@@ -290,6 +303,41 @@ private:
         if (!reference.local) return std::string();
         const std::string hashed = assets_.Hashed(reference.path);
         return hashed.empty() ? std::string() : HashedReference(written, hashed);
+    }
+
+    // A style the page holds: the files it names under their hashed names, its
+    // background pictures given WebP copies.
+    std::string RewritePageStyle(const std::string& css) {
+        std::map<std::string, std::string> written;  // hashed address -> as the style wrote it
+        const std::string hashed = MapStyleUrls(css, [&](const std::string& address) {
+            const std::string mapped = PageAsset(address);
+            if (!mapped.empty()) written[mapped] = address;
+            return mapped;
+        });
+        return AddBackgroundCopies(hashed, [&](const std::string& address) -> std::optional<BackgroundCopies> {
+            const auto original = written.find(address);
+            if (original == written.end()) return std::nullopt;
+            return CopiesOfBackground(original->second);
+        });
+    }
+
+    std::optional<BackgroundCopies> CopiesOfBackground(const std::string& written) {
+        const AssetReference reference = SplitReference(written);
+        PictureSize size;
+        std::string bytes;
+        if (!IsRasterPicture(reference) || !ReadResizableSize(reference.path, size) || !assets_.Read(reference.path, bytes))
+            return std::nullopt;
+        BackgroundCopies copies;
+        for (int width : BackgroundCopyWidths(size.width)) {
+            const std::string copy = WebpCopy(reference.path, bytes, width);
+            if (copy.empty()) {
+                WriteLog("Optimized export: background picture %s has no WebP copy: it can't be resized.\n", reference.path.c_str());
+                return std::nullopt;
+            }
+            if (width == size.width) copies.whole = CopyAddress(written, width, copy);
+            else copies.smaller.emplace_back(width, CopyAddress(written, width, copy));
+        }
+        return copies;
     }
 
     bool RewriteLink(Piece& piece) {
@@ -357,10 +405,17 @@ private:
             piece = Piece();
             return;
         }
+        std::string address = src;
         if (reference.local) {
-            if (const std::string hashed = assets_.Hashed(reference.path); !hashed.empty())
-                piece.tag = WithTagAttribute(piece.tag, "src", HashedReference(src, hashed));
+            if (const std::string hashed = assets_.Hashed(reference.path); !hashed.empty()) address = HashedReference(src, hashed);
         }
+        if (librariesWait_ && (reference.path == kJquery || reference.path == kBootstrapScript)) {
+            waitingLibraries_.push_back(address);
+            piece = Piece();
+            loaderPlace_ = &piece;
+            return;
+        }
+        if (address != src) piece.tag = WithTagAttribute(piece.tag, "src", address);
         if (!async) piece.tag = WithBareAttribute(piece.tag, "defer");
     }
 
@@ -368,16 +423,32 @@ private:
     // and for one whose markup chose its own copies (a srcset of its own).
     bool PlacePicture(const Piece& piece, const CEnclosing& enclosing) {
         const AssetReference reference = SplitReference(TagAttribute(piece.tag, "src"));
-        if (!reference.local || !EndsWithAny(reference.path, {".jpg", ".jpeg", ".png", ".webp"})) return false;
+        if (!IsRasterPicture(reference)) return false;
         bool ownCopies = false;
         TagAttribute(piece.tag, "srcset", &ownCopies);
         if (ownCopies) return false;
         PictureOnPage place = enclosing.Place(boxes_);
-        if (!ReadPictureSize(PathJoin(assets_.Folder(), reference.path), place.size)) {
-            WriteLog("Optimized export: copied picture %s as it is: it can't be read.\n", reference.path.c_str());
+        if (!ReadResizableSize(reference.path, place.size)) return false;
+        places_.push_back(place);
+        return true;
+    }
+
+    static bool IsRasterPicture(const AssetReference& reference) {
+        return reference.local && EndsWithAny(reference.path, {".jpg", ".jpeg", ".png", ".webp"});
+    }
+
+    // The size of a picture of the export from its header; false, with a line
+    // in the log, for one that can't be read or is too large to resize.
+    bool ReadResizableSize(const std::string& path, PictureSize& size) {
+        if (!ReadPictureSize(PathJoin(assets_.Folder(), path), size)) {
+            WriteLog("Optimized export: copied picture %s as it is: it can't be read.\n", path.c_str());
             return false;
         }
-        places_.push_back(place);
+        if (IsTooLargeToResize(size)) {
+            WriteLog("Optimized export: copied picture %s as it is: %d x %d pixels are too many to resize.\n", path.c_str(),
+                     size.width, size.height);
+            return false;
+        }
         return true;
     }
 
@@ -398,8 +469,7 @@ private:
         for (int width : plan.widths) {
             const std::string copy = WebpCopy(reference.path, bytes, width);
             if (copy.empty()) return false;
-            srcset += (srcset.empty() ? "" : ", ") + HashedReference(src.substr(0, src.rfind('.')) + "-" + std::to_string(width) + "w.webp", copy) + " " +
-                      std::to_string(width) + "w";
+            srcset += (srcset.empty() ? "" : ", ") + CopyAddress(src, width, copy) + " " + std::to_string(width) + "w";
         }
         std::string tag = piece.tag;
         if (const std::string hashed = assets_.Hashed(reference.path); !hashed.empty()) tag = WithTagAttribute(tag, "src", HashedReference(src, hashed));
@@ -416,6 +486,11 @@ private:
         if (plan.highPriority) tag = WithTagAttribute(tag, "fetchpriority", "high");
         piece.tag = tag;
         return true;
+    }
+
+    // The address of a picture's copy written as the picture's own address was.
+    static std::string CopyAddress(const std::string& written, int width, const std::string& copy) {
+        return HashedReference(written.substr(0, written.rfind('.')) + "-" + std::to_string(width) + "w.webp", copy);
     }
 
     // The WebP copy of a picture at a width, written once per export.
@@ -439,6 +514,9 @@ private:
     std::string pageId_;
     bool needsBootstrap_ = false;
     bool needsJquery_ = false;
+    bool librariesWait_ = false;
+    std::vector<std::string> waitingLibraries_;  // addresses, in the page's order
+    Piece* loaderPlace_ = nullptr;
 };
 
 }  // namespace

@@ -53,6 +53,10 @@ bool ReadPictureSize(const std::string& path, PictureSize& size) {
     return size.width > 0 && size.height > 0;
 }
 
+bool IsTooLargeToResize(const PictureSize& size) {
+    return static_cast<long long>(size.width) * size.height > kMaxPicturePixels;
+}
+
 std::string PictureCacheDirectory() {
     std::string base;
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
@@ -70,7 +74,8 @@ bool WriteResizedWebp(const std::string& source, const std::string& sourceBytes,
     const std::string cacheFolder = PictureCacheDirectory();
     const std::string cached = PathJoin(cacheFolder, Sha256Hex(sourceBytes) + "-" + std::to_string(width) + ".webp");
     if (std::filesystem::is_regular_file(cached) && CopyFile(cached, destination)) return true;
-    if (!StartVips()) return false;
+    PictureSize size;
+    if (!ReadPictureSize(source, size) || IsTooLargeToResize(size)) return false;
     ImageRef resized;
     // A height no picture reaches: the width alone decides, the proportions stay.
     if (vips_thumbnail(source.c_str(), &resized.image, width, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN,

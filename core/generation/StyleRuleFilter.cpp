@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "core/generation/StyleStatements.h"
+
 namespace {
 
 bool IsNameChar(char c) {
@@ -22,89 +24,6 @@ std::string Trim(const std::string& text) {
     return text.substr(start, end - start);
 }
 
-// Past a quoted string starting at `at` (its quote).
-size_t SkipString(const std::string& text, size_t at) {
-    const char quote = text[at];
-    for (++at; at < text.size() && text[at] != quote; ++at)
-        if (text[at] == '\\') ++at;
-    return at < text.size() ? at + 1 : at;
-}
-
-std::string WithoutComments(const std::string& css) {
-    std::string out;
-    for (size_t at = 0; at < css.size();) {
-        if (css[at] == '"' || css[at] == '\'') {
-            const size_t end = SkipString(css, at);
-            out.append(css, at, end - at);
-            at = end;
-        } else if (css.compare(at, 2, "/*") == 0) {
-            const size_t end = css.find("*/", at + 2);
-            at = end == std::string::npos ? css.size() : end + 2;
-            out.push_back(' ');
-        } else {
-            out.push_back(css[at++]);
-        }
-    }
-    return out;
-}
-
-// One statement of a sheet: a rule ("prelude { body }"), a grouping rule whose
-// body holds statements, or an at-rule ending in ";" (body empty, no block).
-struct Statement {
-    std::string prelude;
-    std::string body;
-    bool block = true;
-    std::vector<Statement> children;
-};
-
-// The index of the "}" that closes the "{" at `open`.
-size_t MatchingBrace(const std::string& css, size_t open) {
-    int depth = 0;
-    for (size_t at = open; at < css.size(); ++at) {
-        if (css[at] == '"' || css[at] == '\'') {
-            at = SkipString(css, at) - 1;
-        } else if (css[at] == '{') {
-            ++depth;
-        } else if (css[at] == '}' && --depth == 0) {
-            return at;
-        }
-    }
-    return css.size();
-}
-
-bool IsGrouping(const std::string& prelude) {
-    const std::string lower = Lower(prelude);
-    return lower.rfind("@media", 0) == 0 || lower.rfind("@supports", 0) == 0 || lower.rfind("@document", 0) == 0;
-}
-
-std::vector<Statement> Parse(const std::string& css) {
-    std::vector<Statement> statements;
-    size_t at = 0;
-    while (at < css.size()) {
-        while (at < css.size() && (IsBlank(css[at]) || css[at] == ';' || css[at] == '}')) ++at;
-        if (at >= css.size()) break;
-        size_t stop = at;
-        while (stop < css.size() && css[stop] != '{' && !(css[at] == '@' && css[stop] == ';')) {
-            if (css[stop] == '"' || css[stop] == '\'') stop = SkipString(css, stop);
-            else ++stop;
-        }
-        Statement statement;
-        statement.prelude = Trim(css.substr(at, stop - at));
-        if (stop >= css.size() || css[stop] == ';') {
-            statement.block = false;
-            statements.push_back(statement);
-            at = stop + 1;
-            continue;
-        }
-        const size_t close = MatchingBrace(css, stop);
-        statement.body = css.substr(stop + 1, close - stop - 1);
-        if (IsGrouping(statement.prelude)) statement.children = Parse(statement.body);
-        statements.push_back(std::move(statement));
-        at = close + 1;
-    }
-    return statements;
-}
-
 // The selectors of a selector list, split at the commas outside brackets.
 std::vector<std::string> SplitSelectors(const std::string& list) {
     std::vector<std::string> selectors;
@@ -112,7 +31,7 @@ std::vector<std::string> SplitSelectors(const std::string& list) {
     size_t start = 0;
     for (size_t at = 0; at < list.size(); ++at) {
         const char c = list[at];
-        if (c == '"' || c == '\'') at = SkipString(list, at) - 1;
+        if (c == '"' || c == '\'') at = SkipQuoted(list, at) - 1;
         else if (c == '(' || c == '[') ++depth;
         else if (c == ')' || c == ']') --depth;
         else if (c == ',' && depth == 0) {
@@ -128,7 +47,7 @@ size_t SkipBracketed(const std::string& text, size_t at) {
     const char open = text[at], close = open == '(' ? ')' : ']';
     int depth = 0;
     for (; at < text.size(); ++at) {
-        if (text[at] == '"' || text[at] == '\'') at = SkipString(text, at) - 1;
+        if (text[at] == '"' || text[at] == '\'') at = SkipQuoted(text, at) - 1;
         else if (text[at] == open) ++depth;
         else if (text[at] == close && --depth == 0) return at + 1;
     }
@@ -172,7 +91,7 @@ bool CanMatch(const std::string& selector, const MarkupNames& names) {
 }
 
 // The name an @keyframes or @font-face rule gives, for the kept rules to name.
-std::string DefinedName(const Statement& statement) {
+std::string DefinedName(const StyleStatement& statement) {
     const std::string lower = Lower(statement.prelude);
     if (lower.find("keyframes") != std::string::npos) return Trim(statement.prelude.substr(statement.prelude.find_last_of(" \t\n") + 1));
     const size_t family = Lower(statement.body).find("font-family");
@@ -184,21 +103,21 @@ std::string DefinedName(const Statement& statement) {
     return name;
 }
 
-bool IsNamedByKept(const Statement& statement) {
+bool IsNamedByKept(const StyleStatement& statement) {
     const std::string lower = Lower(statement.prelude);
     return lower.find("keyframes") != std::string::npos || lower.rfind("@font-face", 0) == 0;
 }
 
 // Keeps what can match; gathers the declarations kept, for the named rules.
-std::vector<Statement> Keep(const std::vector<Statement>& statements, const MarkupNames& names, std::string& keptBodies) {
-    std::vector<Statement> kept;
-    for (const Statement& statement : statements) {
-        if (!statement.block || (statement.prelude[0] == '@' && !IsGrouping(statement.prelude))) {
+std::vector<StyleStatement> Keep(const std::vector<StyleStatement>& statements, const MarkupNames& names, std::string& keptBodies) {
+    std::vector<StyleStatement> kept;
+    for (const StyleStatement& statement : statements) {
+        if (!statement.block || (statement.prelude[0] == '@' && !IsGroupingRule(statement.prelude))) {
             kept.push_back(statement);
             continue;
         }
-        if (IsGrouping(statement.prelude)) {
-            Statement group = statement;
+        if (IsGroupingRule(statement.prelude)) {
+            StyleStatement group = statement;
             group.children = Keep(statement.children, names, keptBodies);
             if (!group.children.empty()) kept.push_back(std::move(group));
             continue;
@@ -213,56 +132,36 @@ std::vector<Statement> Keep(const std::vector<Statement>& statements, const Mark
     return kept;
 }
 
-std::vector<Statement> DropUnnamed(const std::vector<Statement>& statements, const std::string& keptBodies) {
-    std::vector<Statement> kept;
-    for (const Statement& statement : statements) {
+std::vector<StyleStatement> DropUnnamed(const std::vector<StyleStatement>& statements, const std::string& keptBodies) {
+    std::vector<StyleStatement> kept;
+    for (const StyleStatement& statement : statements) {
         if (IsNamedByKept(statement)) {
             const std::string name = DefinedName(statement);
             if (name.empty() || keptBodies.find(name) == std::string::npos) continue;
         }
-        Statement copy = statement;
+        StyleStatement copy = statement;
         copy.children = DropUnnamed(statement.children, keptBodies);
         kept.push_back(std::move(copy));
     }
     return kept;
 }
 
-void Write(const std::vector<Statement>& statements, std::string& out) {
-    for (const Statement& statement : statements) {
-        out += statement.prelude;
-        if (!statement.block) {
-            out += ";\n";
-            continue;
-        }
-        out += " {";
-        if (IsGrouping(statement.prelude)) {
-            out += "\n";
-            Write(statement.children, out);
-        } else {
-            out += statement.body;
-        }
-        out += "}\n";
-    }
-}
-
 }  // namespace
 
 std::string FilterStyleRules(const std::string& css, const MarkupNames& names) {
     std::string keptBodies;
-    const std::vector<Statement> kept = DropUnnamed(Keep(Parse(WithoutComments(css)), names, keptBodies), keptBodies);
-    std::string out;
-    Write(kept, out);
-    return out;
+    const std::vector<StyleStatement> kept = DropUnnamed(Keep(ParseStyleStatements(css), names, keptBodies), keptBodies);
+    return WriteStyleStatements(kept);
 }
 
 std::string MinifyStyleSheet(const std::string& css) {
-    const std::string text = WithoutComments(css);
+    const std::string text = WithoutStyleComments(css);
     std::string out;
     const auto tight = [](char c) { return c == '{' || c == '}' || c == ';' || c == ',' || c == '>' || c == '\0'; };
     for (size_t at = 0; at < text.size();) {
         const char c = text[at];
         if (c == '"' || c == '\'') {
-            const size_t end = SkipString(text, at);
+            const size_t end = SkipQuoted(text, at);
             out.append(text, at, end - at);
             at = end;
         } else if (Lower(text.substr(at, 4)) == "url(") {

@@ -1,6 +1,7 @@
 // The optimized form of an export: pictures, scripts and style sheets of a small
 // site, a picture that can't be read, and a demo site exported twice.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,11 +10,13 @@
 
 #include "core/document/TesseraDoc.h"
 #include "core/generation/ExportSite.h"
+#include "core/generation/LibraryLoader.h"
 #include "core/generation/PictureResize.h"
 #include "core/library/ConfigLoader.h"
 #include "core/library/Instantiate.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/SharedObjects.h"
+#include "core/publish/StagingExport.h"
 #include "core/services/Log.h"
 #include "core/services/Paths.h"
 #include "core/services/TextFile.h"
@@ -47,6 +50,42 @@ std::map<std::string, std::string> FilesOf(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadAll(entry.path().string());
     return files;
+}
+
+// A PNG of one colour (black, one bit a pixel) far larger than its file: a
+// 30000 x 30000 picture in about 110 KB.
+std::string OversizedPng(int side) {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(data.size() >> shift));
+        const std::string body = type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        out += body;
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(crc >> shift));
+        return out;
+    };
+    std::string header;
+    for (int i = 0; i < 2; ++i)
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(side >> shift));
+    header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
+    std::string row(1 + (side + 7) / 8, '\0');  // filter byte and the pixels
+    std::string compressed(1 << 16, '\0');
+    std::string data;
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    for (int y = 0; y < side; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == side ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+            stream.avail_out = static_cast<uInt>(compressed.size());
+            deflate(&stream, flush);
+            data.append(compressed, 0, compressed.size() - stream.avail_out);
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && stream.avail_in > 0));
+    }
+    deflateEnd(&stream);
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
 }
 
 const std::string kDemoPicture = PathJoin(QUILLORA_PROGRAM_DIR, "template/Restaurant/Limone/files/salad.jpg");
@@ -120,6 +159,92 @@ TEST_F(OptimizedExportTest, PicturesGetResizedCopiesAndLoadByTheirPlace) {
     EXPECT_TRUE(Contains(ReadAll(LogFilePath(appData)), "files/broken.jpg as it is"));
 }
 
+// A picture declaring far more pixels than any page needs is never decoded:
+// it stays as it is, with a line in the log, while a small one is resized.
+TEST_F(OptimizedExportTest, APictureOfTooManyPixelsIsLeftAsItIs) {
+    const std::string siteFolder = scratch.Join("site");
+    fs::create_directories(siteFolder + "/files");
+    const std::string bomb = OversizedPng(30000);
+    ASSERT_LT(bomb.size(), 200u * 1024);
+    std::ofstream(siteFolder + "/files/bomb.png", std::ios::binary) << bomb;
+    std::ofstream(siteFolder + "/files/small.png", std::ios::binary) << OversizedPng(600);
+    PictureSize size;
+    ASSERT_TRUE(ReadPictureSize(siteFolder + "/files/bomb.png", size));
+    ASSERT_EQ(size.width, 30000) << "the header is what a decoder would trust";
+    EXPECT_FALSE(WriteResizedWebp(siteFolder + "/files/bomb.png", bomb, 480, scratch.Join("bomb.webp")));
+    EXPECT_FALSE(fs::exists(scratch.Join("bomb.webp")));
+
+    SetText(*site.site, "optimize-output", "yes");
+    CTsObject& box = AddObject(*site.page, "Container", "Box");
+    SetText(box, "innerHTML", "<img src=\"" + FileUrlFromPath(siteFolder + "/files/bomb.png") + "\" alt=\"bomb\" />"
+                              "<img src=\"" + FileUrlFromPath(siteFolder + "/files/small.png") + "\" alt=\"small\" />");
+    const std::string appData = scratch.Join("appdata");
+    OpenLogIn(appData, "");
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), siteFolder));
+    CloseLog();
+
+    const std::string page = ReadAll(scratch.Join("out/index.htm"));
+    EXPECT_TRUE(Contains(page, "<img src=\"files/bomb.png\" alt=\"bomb\" />")) << page;
+    EXPECT_EQ(ReadAll(scratch.Join("out/files/bomb.png")), bomb);
+    EXPECT_TRUE(Contains(TagWith(page, "alt=\"small\""), "480w.")) << page;
+    EXPECT_TRUE(Contains(ReadAll(LogFilePath(appData)), "files/bomb.png as it is: 30000 x 30000 pixels are too many"));
+}
+
+// The page's and a box's background pictures load as WebP copies, a smaller one
+// on small screens where the box scales its picture, the original kept for
+// browsers without WebP.
+TEST_F(OptimizedExportTest, BackgroundPicturesGetWebpCopies) {
+    const std::string siteFolder = scratch.Join("site");
+    fs::create_directories(siteFolder + "/files");
+    std::ofstream(siteFolder + "/files/hero.png", std::ios::binary) << OversizedPng(2000);
+    fs::copy_file(kDemoPicture, siteFolder + "/files/paper.jpg");  // 960 x 460
+    SetText(*site.site, "optimize-output", "yes");
+    SetText(*site.site, "side-background-image", FileUrlFromPath(siteFolder + "/files/paper.jpg"), "File");
+    CTsObject& hero = AddObject(*site.page, "Container", "Hero");
+    SetText(hero, "background-image", FileUrlFromPath(siteFolder + "/files/hero.png"), "File");
+    SetText(hero, "background-size", "cover");
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), siteFolder));
+    const std::string page = ReadAll(scratch.Join("out/index.htm"));
+
+    const auto copyIn = [&](const std::string& text, const std::string& name) {
+        const size_t at = text.find(name);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('"', at) - at);
+    };
+    const std::string paper = copyIn(page, "files/paper-960w.");
+    ASSERT_FALSE(paper.empty()) << page;
+    EXPECT_EQ(ReadAll(scratch.Join("out/" + paper)).substr(8, 4), "WEBP");
+    const std::string original = copyIn(page, "files/paper.");
+    EXPECT_TRUE(Contains(page, "background-image: url(\"" + original + "\");\nbackground-image: image-set(url(\"" + paper +
+                                   "\") type(\"image/webp\") 1x, url(\"" + original + "\") 1x);"))
+        << page;
+    EXPECT_TRUE(fs::exists(scratch.Join("out/" + original)));
+    EXPECT_FALSE(Contains(page, "paper-480w")) << "no copies for small screens where the picture keeps its size";
+
+    const std::string whole = copyIn(page, "files/hero-2000w.");
+    const std::string phone = copyIn(page, "files/hero-960w.");
+    ASSERT_FALSE(whole.empty()) << page;
+    ASSERT_FALSE(phone.empty()) << page;
+    EXPECT_TRUE(Contains(page, "@media (max-width: 480px) {\n#Hero {\nbackground-image: image-set(url(\"" + phone + "\")")) << page;
+    for (const std::string& copy : {whole, phone, copyIn(page, "files/hero-1440w.")}) {
+        PictureSize size;
+        EXPECT_TRUE(ReadPictureSize(scratch.Join("out/" + copy), size)) << copy;
+    }
+}
+
+// Publishing sends what the export writes: the optimized form when the site asks for it.
+TEST_F(OptimizedExportTest, PublishStagesTheOptimizedExport) {
+    const std::string siteFolder = scratch.Join("site");
+    fs::create_directories(siteFolder + "/files");
+    fs::copy_file(kDemoPicture, siteFolder + "/files/photo.jpg");
+    SetText(*site.site, "optimize-output", "yes");
+    CTsObject& box = AddObject(*site.page, "Container", "Box");
+    SetText(box, "innerHTML", "<img src=\"" + FileUrlFromPath(siteFolder + "/files/photo.jpg") + "\" alt=\"photo\" />");
+    ASSERT_TRUE(ExportForPublish(*site.site, siteFolder, scratch.Join("staging")));
+    const std::string photo = TagWith(ReadAll(scratch.Join("staging/index.htm")), "alt=\"photo\"");
+    EXPECT_TRUE(Contains(photo, "srcset=\"files/photo-480w.")) << photo;
+    EXPECT_FALSE(Contains(photo, "src=\"files/photo.jpg\"")) << "loaded under its hashed name: " << photo;
+}
+
 TEST_F(OptimizedExportTest, ScriptsAreDeferredAndJqueryOnlyWhereNeeded) {
     SetText(*site.site, "optimize-output", "yes");
     SetText(*site.site, "external-javascript", "[{\"name\":\"jQuery\", \"file\":\"bootstrap/js/jquery-1.10.2.min.js\"}]",
@@ -139,10 +264,55 @@ TEST_F(OptimizedExportTest, ScriptsAreDeferredAndJqueryOnlyWhereNeeded) {
         EXPECT_TRUE(Contains(page, "<script type=\"text/javascript\">(function(){var d=document")) << page;
         for (size_t at = page.find("<script"); at != std::string::npos; at = page.find("<script", at + 1)) {
             const std::string tag = page.substr(at, page.find('>', at) - at);
-            if (Contains(tag, "src=")) EXPECT_TRUE(Contains(tag, " defer")) << tag;
+            if (Contains(tag, "src=")) {
+                EXPECT_TRUE(Contains(tag, " defer")) << tag;
+            }
         }
     }
     EXPECT_TRUE(Contains(aboutPage, "src=\"data:text/javascript;base64,")) << "the page's own script, deferred";
+}
+
+// Pages whose libraries only answer clicks load them when the visitor first
+// reaches for the page; pages that use them as they load keep them deferred.
+TEST_F(OptimizedExportTest, LibrariesOnlyClicksNeedWaitForTheVisitor) {
+    SetText(*site.site, "optimize-output", "yes");
+    SetText(*site.site, "external-javascript",
+            "[{\"name\":\"jQuery\", \"file\":\"bootstrap/js/jquery-1.10.2.min.js\"},"
+            "{\"name\":\"Bootstrap\", \"file\":\"bootstrap/js/bootstrap.min.js\"}]",
+            "DataList");
+    const struct {
+        const char* page;
+        const char* markup;
+        bool waits;
+    } cases[] = {
+        {"menu", "<button class=\"navbar-toggle\" data-toggle=\"collapse\" data-target=\"#m\">Menu</button><ul id=\"m\"></ul>", true},
+        {"slides", "<div class=\"carousel\" data-ride=\"carousel\"><a data-slide=\"next\">next</a></div>", false},
+        {"own", "<a data-toggle=\"tab\" href=\"#p\">Tab</a><script>$('a').tab('show');</script>", false},
+    };
+    for (const auto& c : cases) SetText(AddObject(*site.site, "Page", c.page, ""), "innerHTML", c.markup);
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), scratch.Join("site")));
+
+    for (const auto& c : cases) {
+        const std::string page = ReadAll(scratch.Join("out/" + std::string(c.page) + ".htm"));
+        const std::string jquery = TagWith(page, "jquery-1.10.2.min.");
+        const std::string bootstrap = TagWith(page, "bootstrap.min.");
+        ASSERT_FALSE(jquery.empty()) << page;
+        EXPECT_EQ(jquery.rfind("<script>", 0) == 0, c.waits) << c.page << ": " << jquery;
+        EXPECT_EQ(jquery == bootstrap, c.waits) << c.page << ": one loader names both";
+        if (!c.waits) {
+            EXPECT_TRUE(Contains(jquery, " defer") && Contains(bootstrap, " defer")) << page;
+            continue;
+        }
+        const size_t at = page.find("bootstrap/js/jquery-1.10.2.min.");
+        const std::string named = page.substr(at, page.find('"', at) - at);
+        EXPECT_TRUE(fs::exists(scratch.Join("out/" + named))) << named;
+        EXPECT_LT(at, page.find("bootstrap/js/bootstrap.min.")) << "jQuery first";
+    }
+}
+
+TEST(LibraryLoader, AddressesCannotLeaveTheirString) {
+    const std::string script = LibraryLoaderScript({"a\".js", "b</script>.js", "c\\.js"});
+    EXPECT_TRUE(Contains(script, "[\"a\\\".js\",\"b\\x3c/script>.js\",\"c\\\\.js\"]")) << script;
 }
 
 TEST(OptimizedDemoExport, ExportingTwiceGivesTheSameBytesAndReusesThePictures) {
