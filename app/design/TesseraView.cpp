@@ -92,12 +92,14 @@ std::string WithoutPageScripts(const std::string& html) {
 // document's height, at least the window's), so bands placed at the bottom of
 // the page sit where the export puts them; then leaves a window's height of
 // room below everything to draw new objects into. Run again, it starts afresh.
+// Everything is read before anything is written: one layout for the reading,
+// and the measuring that follows lays out only what the writing changed.
 std::string PageFitScript(const std::string& pageName) {
     return "(function(){var p=document.getElementById(" + ScriptStringLiteral(pageName) +
            ");var d=document.documentElement,b=document.body;if(!p||!b)return;"
-           "p.style.height='';d.style.paddingBottom='';"
-           "p.style.height=Math.max(b.scrollHeight,d.scrollHeight,b.offsetHeight,d.offsetHeight,d.clientHeight)+'px';"
-           "d.style.paddingBottom=d.clientHeight+'px';})();";
+           "if(p.style.height||d.style.paddingBottom){p.style.height='';d.style.paddingBottom='';}"
+           "var h=Math.max(b.scrollHeight,d.scrollHeight,b.offsetHeight,d.offsetHeight,d.clientHeight),room=d.clientHeight;"
+           "p.style.height=h+'px';d.style.paddingBottom=room+'px';})();";
 }
 
 }  // namespace
@@ -267,14 +269,15 @@ void CTesseraView::LoadDocumentText(const QString& html) {
 }
 
 void CTesseraView::AfterPageLoaded(bool restoreScroll) {
-    QString scrollScript;
+    // The page is fitted and scrolled back in the trip that measures it.
+    std::string firstStatements = currentPage_ ? PageFitScript(currentPage_->GetName()) : std::string();
     if (restoreScroll) {
-        scrollScript = ScrollScript(savedScrollX_, savedScrollY_);
+        if (!selectAfterLoad_) firstStatements += ScrollScript(savedScrollX_, savedScrollY_).toStdString();
         savedScrollX_ = -1;
     }
     if (!currentPage_) return;
     CPageWork work(*this);
-    const std::vector<std::string> frames = MeasuredFrames(PageFitScript(currentPage_->GetName()));
+    const std::vector<std::string> frames = MeasuredFrames(firstStatements);
     if (handler_ && Browser()) {
         ExecuteScript(handler_, WithOverlayLayer(OverlayScript(FramesMarkup(frames))));
         shownFrames_ = frames;
@@ -282,8 +285,6 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
             selectAfterLoad_ = false;
             if (CTsObject* selected = currentPage_->FindSelected())
                 AppEventHub::Instance().Dispatch(AppEvent::ScrollToObject, reinterpret_cast<intptr_t>(selected));
-        } else if (!scrollScript.isEmpty()) {
-            ExecuteScript(handler_, scrollScript);
         }
     }
     if (restoreScroll) {

@@ -78,6 +78,12 @@ void CObjectView::Rebuild() {
     }
     for (CTsObject* object : checked)
         if (QTreeWidgetItem* item = ItemOf(object)) item->setCheckState(0, Qt::Checked);
+    // Objects that come back selected (an undone delete) are checked too: the
+    // Properties pane shows what is checked.
+    ForEachItem(tree_->topLevelItem(0), [](QTreeWidgetItem* item) {
+        const CTsObject* object = ObjectOf(item);
+        if (object && object->selected) item->setCheckState(0, Qt::Checked);
+    });
     notifications_ = saved;
 }
 

@@ -16,7 +16,8 @@ public:
     // Shows the page of the active design view of `workspace`.
     CObjectView(CWorkspace& workspace, QWidget* parent);
 
-    // Rebuilds from the current view's page, keeping selection and check marks.
+    // Rebuilds from the current view's page, keeping selection and check marks;
+    // the objects selected on the page are checked.
     void Rebuild() override;
     void Clear() override { CTreePane::Clear(); }
     // Exactly these objects become checked (notifications off meanwhile).

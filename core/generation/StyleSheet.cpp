@@ -132,8 +132,10 @@ std::string PageRules(const CTsObject& page, PageForm form) {
     out += SideOrMainDeclarations(page, "side-");
     out += "}\n";
     // The design surface scrolls to every part of the page, whatever overflow
-    // the site's own rules hide.
-    if (form == PageForm::Design) out += "html, body { overflow: visible !important; }\n";
+    // the site's own rules hide. Its drawing room below the page always makes
+    // it taller than the window: the scroll bar is there from the first layout,
+    // so fitting the page does not narrow it and lay everything out again.
+    if (form == PageForm::Design) out += "html { overflow-x: visible !important; overflow-y: scroll !important; } body { overflow: visible !important; }\n";
     out += "p { margin: 0px; }\n";
     out += "#" + page.GetName() + " {\n";
     out += "position: relative; width: " + page.ValueOrSite("page-width") + "; margin: 0 auto;\n";

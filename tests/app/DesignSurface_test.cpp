@@ -16,6 +16,7 @@
 #include "app/design/OverlayMarkup.h"
 #include "app/design/SurfaceHost.h"
 #include "app/design/TesseraView.h"
+#include "app/properties/PropertiesWnd.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ObjectView.h"
@@ -359,6 +360,11 @@ private slots:
         QCOMPARE(UndoCount(), undo + 1);
         QVERIFY(LoadsAfter([&] { frame->Command(ID_EDIT_UNDO)->trigger(); }));
         QVERIFY(Named("Lone"));
+        // It comes back selected, and the Properties pane shows it.
+        QVERIFY(Named("Lone")->selected);
+        const std::vector<CTsObject*> shown = frame->PropertiesWnd()->Selection();
+        QCOMPARE(shown.size(), size_t(1));
+        QCOMPARE(shown.front(), Named("Lone"));
         // Without a selection the key is the page's.
         QVERIFY(LoadsAfter([&] { Click(Client(600, 300)); }));
         QVERIFY(KeyReachesPage(Qt::Key_Delete));

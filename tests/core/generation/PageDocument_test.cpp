@@ -59,7 +59,7 @@ TEST_F(PageDocument, DesignSkeletonByteForByte) {
     // The page's style sheet as the design form writes it, spelled out.
     const std::string css =
         "body { padding:0; margin:0; border: 0; }\n"
-        "html, body { overflow: visible !important; }\n"
+        "html { overflow-x: visible !important; overflow-y: scroll !important; } body { overflow: visible !important; }\n"
         "p { margin: 0px; }\n"
         "#Page1 {\nposition: relative; width: ; margin: 0 auto;\nmin-width: ;\n}\n"
         "#Block1 {\nposition: absolute;\n}\n#Block1:hover {\n}\n#Block1 a {\n}\n"

@@ -34,7 +34,7 @@ TEST(StyleSheet, DesignFormOfASmallPageInOrder) {
     SetText(box, "hover-link-color", "#ff0000");
     EXPECT_EQ(BuildStyleSheet(*site.page, PageForm::Design),
               "body { padding:0; margin:0; border: 0; background-color: #eeeeee;\n}\n"
-              "html, body { overflow: visible !important; }\n"
+              "html { overflow-x: visible !important; overflow-y: scroll !important; } body { overflow: visible !important; }\n"
               "p { margin: 0px; }\n"
               "#Page1 {\nposition: relative; width: 960px; margin: 0 auto;\nmin-width: ;\n"
               "opacity: 0.5;\nfilter:Alpha(opacity=50);\n}\n"
