@@ -109,7 +109,7 @@ bool EditTargetForm(QWidget* parent, NamedPublishTarget& target) {
     }
     QSpinBox* jobs = NumberRow(layout, "Parallel transfers:", "Jobs", target.jobs, 1, kMaxPublishJobs,
                                "How many files are sent at once, where the protocol allows it");
-    QSpinBox* maxDeletes = NumberRow(layout, "Most deletes:", "MaxDeletes", target.maxDeletes, 0, kMaxPublishDeletes,
+    QSpinBox* maxDeletes = NumberRow(layout, "Delete at most:", "MaxDeletes", target.maxDeletes, 0, kMaxPublishDeletes,
                                      "A publish that would delete more files than this is refused as a whole");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
     layout->addRow(buttons);
