@@ -3,7 +3,11 @@
 # publish tests do), then edits one page and publishes again; prints the files,
 # bytes and seconds of both publishes.
 #
-#   bench/publish_sftp.sh [PAGES] [WIDGETS] [JOBS]     (default 1000 10 4)
+#   bench/publish_sftp.sh [PAGES] [WIDGETS] [JOBS] [ROUNDS]     (default 1000 10 4 5)
+#
+# The second publish (one page edited) is repeated ROUNDS times, each after a
+# new edit, and its median wall and processor times are printed; then the
+# export alone and a dry run, to show where the time goes.
 #
 # QUILLORA_CLI names the program (default build/bin/quillora-cli).
 set -euo pipefail
@@ -12,6 +16,7 @@ cd "$(dirname "$0")/.."
 pages=${1:-1000}
 widgets=${2:-10}
 jobs=${3:-4}
+rounds=${4:-5}
 cli=$(realpath "${QUILLORA_CLI:-build/bin/quillora-cli}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/publish-bench.XXXXXX")
 sshd_pid=""
@@ -54,31 +59,72 @@ target="sftp://$(id -un)@127.0.0.1:$port$work/remote"
 fingerprint=$(ssh-keygen -l -f "$work/hostkey.pub" | awk '{print $2}')
 
 # Prints the files and bytes sent, the wall time and the processor time (user +
-# system) of one publish: on a busy machine the wall time mostly waits.
-publish() {
+# system) of one run of the program; keeps the two times for the medians.
+walls=()
+processors=()
+measure() {
   local label=$1
   shift
   local TIMEFORMAT='%R %U %S'
-  { time "$cli" publish "$site" "$target" --library "$library" --identity "$work/userkey" --jobs "$jobs" "$@" \
-      >"$work/output" 2>"$work/errors"; } 2>"$work/time"
-  local files bytes wall user system
+  { time "$cli" "$@" >"$work/output" 2>"$work/errors"; } 2>"$work/time"
+  local files bytes wall user system processor
   files=$(grep -c '^uploaded ' "$work/output" || true)
   bytes=$(sed -n 's/.*files uploaded (\([0-9]*\) bytes).*/\1/p' "$work/output")
   read -r wall user system <"$work/time"
-  printf '%-24s %6d files  %10d bytes  %6.2f s wall  %6.2f s processor\n' "$label" "$files" "$bytes" "$wall" \
-    "$(awk "BEGIN { print $user + $system }")"
+  processor=$(awk "BEGIN { print $user + $system }")
+  walls+=("$wall")
+  processors+=("$processor")
+  printf '%-28s %6d files  %10d bytes  %6.2f s wall  %6.2f s processor\n' "$label" "$files" "${bytes:-0}" "$wall" \
+    "$processor"
 }
 
-echo "site: $pages pages of $widgets widgets; $jobs connections"
-publish "first publish" --accept-host-key "$fingerprint"
-python3 - "$site" <<'EDIT'
+publish() {
+  local label=$1
+  shift
+  measure "$label" publish "$site" "$target" --library "$library" --identity "$work/userkey" --jobs "$jobs" "$@"
+}
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Gives the page in the middle of the site a new title.
+edit_one_page() {
+  python3 - "$site" "$1" <<'EDIT'
 import json, sys
-path = sys.argv[1]
+path, title = sys.argv[1], sys.argv[2]
 with open(path) as f:
     site = json.load(f)
 page = site["object"]["children"][len(site["object"]["children"]) // 2]["object"]
-page["propertylist"].append({"property": {"name": "title", "type": "String", "value": {"int": 0, "str": "Edited"}}})
+page["propertylist"] = [p for p in page["propertylist"] if p["property"]["name"] != "title"]
+page["propertylist"].append({"property": {"name": "title", "type": "String", "value": {"int": 0, "str": title}}})
 with open(path, "w") as f:
     json.dump(site, f)
 EDIT
-publish "after editing one page"
+}
+
+echo "site: $pages pages of $widgets widgets; $jobs connections; load $(cut -d' ' -f1-3 /proc/loadavg)"
+publish "first publish" --accept-host-key "$fingerprint"
+walls=()
+processors=()
+for round in $(seq "$rounds"); do
+  edit_one_page "Edited $round"
+  publish "after editing one page ($round)"
+done
+echo "second publish, median of $rounds: $(median "${walls[@]}") s wall, $(median "${processors[@]}") s processor"
+
+# Where the time of such a publish goes: the export alone, and a dry run
+# (export, hashing and reading the remote manifest, nothing sent).
+walls=()
+processors=()
+for round in $(seq "$rounds"); do
+  rm -rf "$work/export"
+  measure "export only ($round)" export "$site" "$work/export" --library "$library"
+done
+echo "export only, median of $rounds: $(median "${walls[@]}") s wall, $(median "${processors[@]}") s processor"
+walls=()
+processors=()
+for round in $(seq "$rounds"); do
+  edit_one_page "Dry $round"
+  publish "dry run ($round)" --dry-run
+done
+echo "dry run, median of $rounds: $(median "${walls[@]}") s wall, $(median "${processors[@]}") s processor"
+echo "load $(cut -d' ' -f1-3 /proc/loadavg)"

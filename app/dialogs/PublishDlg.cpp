@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -66,6 +67,17 @@ bool HasUsualSshKey() {
     return false;
 }
 
+QSpinBox* NumberRow(QFormLayout* layout, const char* label, const char* name, int value, int lowest, int highest,
+                    const char* tip) {
+    auto* box = new QSpinBox(layout->parentWidget());
+    box->setObjectName(name);
+    box->setRange(lowest, highest);
+    box->setValue(value);
+    box->setToolTip(tip);
+    layout->addRow(label, box);
+    return box;
+}
+
 // The form of one target; OK only with an address that parses.
 bool EditTargetForm(QWidget* parent, NamedPublishTarget& target) {
     QDialog form(parent);
@@ -95,6 +107,10 @@ bool EditTargetForm(QWidget* parent, NamedPublishTarget& target) {
         layout->addRow(row.label, edit);
         edits.append(edit);
     }
+    QSpinBox* jobs = NumberRow(layout, "Parallel transfers:", "Jobs", target.jobs, 1, kMaxPublishJobs,
+                               "How many files are sent at once, where the protocol allows it");
+    QSpinBox* maxDeletes = NumberRow(layout, "Delete at most:", "MaxDeletes", target.maxDeletes, 0, kMaxPublishDeletes,
+                                     "A publish that would delete more files than this is refused as a whole");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
     layout->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &form, &QDialog::reject);
@@ -114,6 +130,8 @@ bool EditTargetForm(QWidget* parent, NamedPublishTarget& target) {
     });
     if (form.exec() != QDialog::Accepted) return false;
     for (int i = 0; i < edits.size(); ++i) *rows[i].value = edits[i]->text().trimmed();
+    target.jobs = jobs->value();
+    target.maxDeletes = maxDeletes->value();
     return true;
 }
 
@@ -303,7 +321,11 @@ bool CPublishDlg::PrepareRun(RunKind kind) {
         credentials_.accessKey = named->accessKey.toStdString();
     }
     hostKeys_.knownHostsPath = DefaultKnownHostsPath();
+    // What an earlier run refused must not raise the host-key question again.
     hostKeys_.acceptedFingerprint.clear();
+    hostKeys_.refusedFingerprint.clear();
+    hostKeys_.refusedAsChanged = false;
+    hostKeys_.accepted = false;
 
     if (!staging_.isEmpty()) QDir(staging_).removeRecursively();
     staging_ = Q(MakeStagingFolder());
@@ -320,9 +342,17 @@ void CPublishDlg::Start(RunKind kind) {
     if (worker_ || !PrepareRun(kind)) return;
     log_->clear();
     summary_->clear();
+    RunOnWorker(kind, OptionsFor(kind));
+}
+
+PublishOptions CPublishDlg::OptionsFor(RunKind kind) const {
     PublishOptions options;
     options.dryRun = kind != RunKind::Publish;
-    RunOnWorker(kind, options);
+    if (const NamedPublishTarget* target = SelectedTarget()) {
+        options.jobs = unsigned(target->jobs);
+        options.maxDeletes = std::size_t(target->maxDeletes);
+    }
+    return options;
 }
 
 void CPublishDlg::RunOnWorker(RunKind kind, PublishOptions options) {
@@ -395,9 +425,11 @@ void CPublishDlg::Finished(RunKind kind) {
     currentFile_->clear();
     if (!outcome_.success && AcceptHostKeyAndRetry(kind)) return;
     if (kind == RunKind::DeletePlan && outcome_.success) {
-        PublishOptions options;
+        PublishOptions options = OptionsFor(RunKind::Publish);
         const std::vector<std::string>& deletes = outcome_.deletesHeldBack;
-        if (!deletes.empty()) {
+        // Over the target's limit the publish itself refuses, and says why.
+        options.allowDelete = deletes.size() > options.maxDeletes;
+        if (!deletes.empty() && !options.allowDelete) {
             QString list;
             for (const std::string& path : deletes) list += Q(path) + "\n";
             QMessageBox question(QMessageBox::Question, "Publish",
@@ -408,7 +440,6 @@ void CPublishDlg::Finished(RunKind kind) {
             question.setObjectName("ConfirmDeletes");
             question.setDetailedText(list);
             options.allowDelete = question.exec() == QMessageBox::Yes;
-            options.force = options.allowDelete;  // the user saw every file of the list
         }
         RunOnWorker(RunKind::Publish, options);
         return;
@@ -428,9 +459,7 @@ bool CPublishDlg::AcceptHostKeyAndRetry(RunKind kind) {
     if (answer != QMessageBox::Yes) return false;
     hostKeys_.acceptedFingerprint = hostKeys_.refusedFingerprint;
     hostKeys_.refusedFingerprint.clear();
-    PublishOptions options;
-    options.dryRun = kind != RunKind::Publish;
-    RunOnWorker(kind, options);
+    RunOnWorker(kind, OptionsFor(kind));
     return true;
 }
 

@@ -51,6 +51,8 @@ private:
     const NamedPublishTarget* SelectedTarget() const;
 
     void Start(RunKind kind);
+    // The options of a run: the selected target's parallel transfers and delete limit.
+    PublishOptions OptionsFor(RunKind kind) const;
     bool PrepareRun(RunKind kind);
     void RunOnWorker(RunKind kind, PublishOptions options);
     void Finished(RunKind kind);

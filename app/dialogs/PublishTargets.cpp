@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kFields[] = {"name", "address", "endpoint", "region", "accessKey", "identity", "webAddress"};
@@ -11,6 +13,13 @@ QString* Field(NamedPublishTarget& target, int index) {
     QString* fields[] = {&target.name,      &target.address,  &target.endpoint,  &target.region,
                          &target.accessKey, &target.identity, &target.webAddress};
     return fields[index];
+}
+
+// A number kept in the settings, within its bounds; `fallback` when absent or unreadable.
+int NumberSetting(const QSettings& settings, const char* key, int fallback, int lowest, int highest) {
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    return ok ? std::clamp(value, lowest, highest) : fallback;
 }
 
 QString GroupOf(const QString& siteFile) {
@@ -29,6 +38,8 @@ QList<NamedPublishTarget> LoadPublishTargets(const QString& siteFile) {
         NamedPublishTarget target;
         for (int field = 0; field < int(std::size(kFields)); ++field)
             *Field(target, field) = settings.value(kFields[field]).toString();
+        target.maxDeletes = NumberSetting(settings, "maxDeletes", target.maxDeletes, 0, kMaxPublishDeletes);
+        target.jobs = NumberSetting(settings, "jobs", target.jobs, 1, kMaxPublishJobs);
         targets.append(target);
     }
     settings.endArray();
@@ -43,6 +54,8 @@ void SavePublishTargets(const QString& siteFile, const QList<NamedPublishTarget>
         settings.setArrayIndex(i);
         NamedPublishTarget target = targets[i];
         for (int field = 0; field < int(std::size(kFields)); ++field) settings.setValue(kFields[field], *Field(target, field));
+        settings.setValue("maxDeletes", target.maxDeletes);
+        settings.setValue("jobs", target.jobs);
     }
     settings.endArray();
 }

@@ -12,7 +12,13 @@ struct NamedPublishTarget {
     QString accessKey;   // S3 access key id (not secret)
     QString identity;    // SFTP private key file; empty for the usual keys
     QString webAddress;  // where visitors see the site, for "Open Site"
+    int maxDeletes = 100;  // more deletes than this refuse the publish
+    int jobs = 4;          // files sent at once
 };
+
+// The bounds the form and the settings keep the two numbers in.
+constexpr int kMaxPublishJobs = 16;
+constexpr int kMaxPublishDeletes = 1000000;
 
 // The targets of a site, kept in the user's settings under the site file's path.
 QList<NamedPublishTarget> LoadPublishTargets(const QString& siteFile);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +100,28 @@ struct DownloadSink {
     }
 };
 
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+// The start of a server's answer, kept to explain a refusal.
+struct ReplySink {
+    static constexpr size_t kLimit = 16384;
+    static size_t Write(char* data, size_t size, size_t count, void* self) {
+        auto* reply = static_cast<std::string*>(self);
+        const size_t given = size * count;
+        reply->append(data, std::min(given, kLimit - std::min(kLimit, reply->size())));
+        return given;
+    }
+};
+
+// The <Code> of an S3 error document, or empty.
+std::string S3ErrorCode(const std::string& reply) {
+    const size_t start = reply.find("<Code>");
+    if (start == std::string::npos) return std::string();
+    const size_t end = reply.find("</Code>", start);
+    if (end == std::string::npos || end - start > 70) return std::string();
+    std::string code = reply.substr(start + 6, end - start - 6);
+    for (char c : code)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return std::string();
+    return code;
+}
 
 class CurlStore final : public IRemoteStore {
 public:
@@ -125,7 +147,7 @@ public:
             error = "\"" + path + "\" is larger than " + std::to_string(limit) + " bytes";
             return FetchResult::Failed;
         }
-        if (!Succeeded(code, error)) return FetchResult::Failed;
+        if (!Succeeded(code, error, content)) return FetchResult::Failed;
         return FetchResult::Found;
     }
 
@@ -222,6 +244,7 @@ private:
     void Prepare(const std::string& url) {
         curl_easy_reset(curl_);
         errorText_[0] = '\0';
+        reply_.clear();
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorText_);
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
@@ -232,7 +255,8 @@ private:
         curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &CurlStore::Progress);
         curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &DiscardBody);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &ReplySink::Write);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &reply_);
         curl_easy_setopt(curl_, CURLOPT_USERNAME, target_.user.c_str());
         switch (target_.protocol) {
         case PublishProtocol::Sftp:
@@ -315,7 +339,9 @@ private:
         curl_easy_setopt(curl_, CURLOPT_READDATA, &source);
         curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, size);
         Slist commands = RenameCommands(path);
-        if (s3) SetHeaders({"Content-Type: " + ContentTypeOf(path), "x-amz-content-sha256: " + sha, "Expect:"});
+        // No "Expect:" to switch off 100-continue: libcurl would sign it as an
+        // empty header the request does not carry, and strict stores refuse that.
+        if (s3) SetHeaders({"Content-Type: " + ContentTypeOf(path), "x-amz-content-sha256: " + sha});
         if (commands) curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, commands.get());
         const CURLcode code = curl_easy_perform(curl_);
         curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, nullptr);
@@ -356,9 +382,16 @@ private:
         return status;
     }
 
-    bool Succeeded(CURLcode code, std::string& error) const {
+    // `reply` is the start of the server's answer (an S3 error document).
+    bool Succeeded(CURLcode code, std::string& error) const { return Succeeded(code, error, reply_); }
+    bool Succeeded(CURLcode code, std::string& error, const std::string& reply) const {
         if (code == CURLE_ABORTED_BY_CALLBACK) {
             error = "cancelled";
+            return false;
+        }
+        if (code == CURLE_LOGIN_DENIED) {
+            error = "the server refused the login of \"" + target_.user + "\": check the user name and the password" +
+                    (target_.protocol == PublishProtocol::Sftp ? " or key" : "");
             return false;
         }
         if (code == CURLE_PEER_FAILED_VERIFICATION && target_.protocol == PublishProtocol::Sftp) {
@@ -370,10 +403,17 @@ private:
             return false;
         }
         if (target_.protocol == PublishProtocol::S3 && ResponseCode() / 100 != 2) {
-            error = "the server answered HTTP " + std::to_string(ResponseCode());
+            error = S3Refusal(ResponseCode(), S3ErrorCode(reply));
             return false;
         }
         return true;
+    }
+
+    static std::string S3Refusal(long status, const std::string& code) {
+        if (code == "SignatureDoesNotMatch" || code == "InvalidAccessKeyId")
+            return "the server refused the access key or the secret (" + code + ")";
+        const std::string answer = "the server answered HTTP " + std::to_string(status);
+        return code.empty() ? answer : answer + " (" + code + ")";
     }
 
     std::string HostKeyRefusal() const {
@@ -416,6 +456,7 @@ private:
     const std::atomic<bool>* cancel_;
     CURL* curl_ = nullptr;
     Slist headers_;
+    std::string reply_;
     char errorText_[CURL_ERROR_SIZE] = {};
 };
 

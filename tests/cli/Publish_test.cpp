@@ -1,5 +1,6 @@
-// Whole quillora-cli publish runs against real servers on 127.0.0.1: sshd (SFTP),
-// pyftpdlib (FTPS) and s3rver (S3). Each test starts its server in its own
+// Whole quillora-cli publish runs against real servers on 127.0.0.1: sshd (SFTP
+// with a key), an asyncssh server (SFTP with a password), pyftpdlib (FTPS) and
+// s3rver behind a signature check (S3). Each test starts its server in its own
 // temporary folder; the published tree is read back from the server's disk.
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -107,6 +108,7 @@ public:
     explicit PublishFixture(const std::string& protocol) : protocol_(protocol) {
         fs::copy(kFixtures + "/sites/small", SiteFolder(), fs::copy_options::recursive);
         if (protocol_ == "sftp") ssh_ = std::make_unique<SshServer>(temp_.Path() / "sshd");
+        if (protocol_ == "sftp_password") ssh_ = std::make_unique<SshServer>(temp_.Path() / "sshd", kPassword);
         if (protocol_ == "ftps") ftps_ = std::make_unique<FtpsServer>(temp_.Path() / "ftpd", temp_.Path() / "ftproot", kPassword);
         if (protocol_ == "s3") s3_ = std::make_unique<S3Server>(temp_.Path() / "s3" / "data");
     }
@@ -142,8 +144,12 @@ public:
             fs::copy_file(local, RemoteFolder() / path);
             return;
         }
-        RunProcess("curl -sS --aws-sigv4 aws:amz:us-east-1:s3 -u S3RVER:S3RVER -H 'x-amz-content-sha256: UNSIGNED-PAYLOAD' -T " +
+        // The secret reaches curl through its standard input, not its arguments.
+        SetSecrets();
+        RunProcess("printf 'user = \"%s:%s\"\\n' \"$AWS_ACCESS_KEY_ID\" \"$AWS_SECRET_ACCESS_KEY\" | curl -sS -K - "
+                   "--aws-sigv4 aws:amz:us-east-1:s3 -H 'x-amz-content-sha256: UNSIGNED-PAYLOAD' -T " +
                    Quote(local.string()) + " " + s3_->Endpoint() + "/site/www/" + path);
+        ClearSecrets();
     }
 
     // Changes a published file behind the program's back.
@@ -159,7 +165,7 @@ public:
     std::string Command(const std::string& options = "") const {
         std::string command = Quote(ProgramPath("quillora-cli")) + " publish " + Quote(SiteFile().string()) + " " +
                               Quote(Target()) + " --library " + Quote(kLibrary) + " " + options;
-        if (ssh_) command += " --identity " + Quote(ssh_->Identity().string());
+        if (ssh_ && !ssh_->Identity().empty()) command += " --identity " + Quote(ssh_->Identity().string());
         if (ftps_) command += " --ca-file " + Quote(ftps_->Certificate().string());
         if (s3_) command += " --endpoint " + s3_->Endpoint() + " --region us-east-1";
         return command;
@@ -198,10 +204,14 @@ public:
     }
 
     void SetSecrets() const {
-        ::setenv("QUILLORA_PUBLISH_PASSWORD", kPassword, 1);
+        ::setenv("QUILLORA_PUBLISH_PASSWORD", wrongSecrets_ ? "wrong-password" : kPassword, 1);
         ::setenv("AWS_ACCESS_KEY_ID", S3Server::kAccessKey, 1);
-        ::setenv("AWS_SECRET_ACCESS_KEY", S3Server::kSecretKey, 1);
+        ::setenv("AWS_SECRET_ACCESS_KEY", wrongSecrets_ ? "wrong-secret" : S3Server::kSecretKey, 1);
     }
+    // Publishes from now on with a password and an S3 secret the servers refuse.
+    void UseWrongSecrets() { wrongSecrets_ = true; }
+    // The secret of this fixture's server.
+    std::string Secret() const { return s3_ ? S3Server::kSecretKey : kPassword; }
     void ClearSecrets() const {
         ::unsetenv("QUILLORA_PUBLISH_PASSWORD");
         ::unsetenv("AWS_ACCESS_KEY_ID");
@@ -216,6 +226,7 @@ private:
     std::unique_ptr<SshServer> ssh_;
     std::unique_ptr<FtpsServer> ftps_;
     std::unique_ptr<S3Server> s3_;
+    bool wrongSecrets_ = false;
 };
 
 class PublishTest : public ::testing::TestWithParam<std::string> {
@@ -308,7 +319,7 @@ TEST_P(PublishTest, DeletesOnlyWhatItPublishedAndOnlyWhenAsked) {
     EXPECT_EQ(remote.at("files/by-hand.png"), "also by hand");
 }
 
-INSTANTIATE_TEST_SUITE_P(Protocols, PublishTest, ::testing::Values("sftp", "ftps", "s3"), ProtocolName);
+INSTANTIATE_TEST_SUITE_P(Protocols, PublishTest, ::testing::Values("sftp", "sftp_password", "ftps", "s3"), ProtocolName);
 
 // A file that cannot be put in place: a folder of the same name stands there.
 class FailedPublishTest : public PublishTest {};
@@ -419,16 +430,17 @@ TEST(PublishHostKeys, AnUnknownKeyIsRefusedUntilAcceptedAndAChangedOneAlways) {
     EXPECT_NE(changed.output.find("has changed"), std::string::npos) << changed.output;
 }
 
-// A secret given to a publish appears in no file the program keeps and in none
-// of its output, whether the publish worked or not.
+// A secret given to a publish appears in no file the program keeps, in none
+// of its output and on no command line, whether the publish worked or not.
 TEST(PublishSecrets, APasswordLeavesNoTrace) {
-    for (const char* protocol : {"ftps", "s3"}) {
+    for (const char* protocol : {"sftp_password", "ftps", "s3"}) {
         PublishFixture fixture(protocol);
         ASSERT_TRUE(fixture.Started()) << protocol;
+        fixture.TrustHost();
         const ProcessResult published = fixture.Publish();
         ASSERT_EQ(published.exitCode, 0) << published.output;
         // A publish that fails half-way must not leave the secret behind either.
-        if (std::string(protocol) == "ftps") {
+        if (std::string(protocol) != "s3") {
             fs::remove(fixture.RemoteFolder() / "about.htm");
             fs::create_directories(fixture.RemoteFolder() / "about.htm" / "in-the-way");
         } else {
@@ -437,16 +449,40 @@ TEST(PublishSecrets, APasswordLeavesNoTrace) {
         EditSite(fixture.SiteFile(), [](Json::Value& site) {
             SetProperty(Page(site, "about")["children"][0]["object"], "innerHTML", "<h2>Changed</h2>");
         });
-        EXPECT_EQ(fixture.Publish("--jobs 1").exitCode, 1) << protocol;
+        const ProcessResult failed = fixture.Publish("--jobs 1");
+        EXPECT_EQ(failed.exitCode, 1) << protocol;
 
-        const std::string secret = std::string(protocol) == "s3" ? S3Server::kSecretKey : kPassword;
+        const std::string secret = fixture.Secret();
         EXPECT_EQ(published.output.find(secret), std::string::npos);
+        EXPECT_EQ(failed.output.find(secret), std::string::npos);
+        EXPECT_EQ(fixture.Command().find(secret), std::string::npos);
         std::vector<fs::path> kept = {fixture.SiteFolder()};
         for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
             kept.emplace_back(std::getenv(variable));
         for (const fs::path& folder : kept)
             for (const auto& [path, bytes] : ReadTree(folder))
                 EXPECT_EQ(bytes.find(secret), std::string::npos) << protocol << ": " << (folder / path);
+    }
+}
+
+// The servers check the password (SFTP, FTPS) and the request signature (S3):
+// a wrong secret is refused with a message that says so, and nothing arrives.
+TEST(PublishSecrets, AWrongPasswordOrSecretIsRefusedAndNothingIsSent) {
+    struct Case {
+        const char* protocol;
+        const char* says;
+    };
+    for (const Case& refused : {Case{"sftp_password", "refused the login"}, Case{"ftps", "refused the login"},
+                                Case{"s3", "refused the access key or the secret"}}) {
+        PublishFixture fixture(refused.protocol);
+        ASSERT_TRUE(fixture.Started()) << refused.protocol;
+        fixture.TrustHost();
+        fixture.UseWrongSecrets();
+        const ProcessResult result = fixture.Publish();
+        EXPECT_EQ(result.exitCode, 1) << refused.protocol << "\n" << result.output;
+        EXPECT_NE(result.output.find(refused.says), std::string::npos) << refused.protocol << "\n" << result.output;
+        EXPECT_TRUE(LinesStartingWith(result.output, "uploaded ").empty()) << result.output;
+        EXPECT_TRUE(fixture.RemoteTree().empty()) << refused.protocol;
     }
 }
 

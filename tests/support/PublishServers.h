@@ -1,7 +1,9 @@
 #pragma once
 // Real servers for the publish tests, started on 127.0.0.1 on a free port with
 // everything they need in a temporary folder, and stopped when the object goes:
-// OpenSSH's sshd run as the test's own user, pyftpdlib with TLS, and s3rver.
+// OpenSSH's sshd run as the test's own user (key logins), an asyncssh SFTP
+// server (password logins, which an unprivileged sshd cannot check),
+// pyftpdlib with TLS, and s3rver behind a gate that checks every signature.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -101,10 +103,27 @@ private:
     pid_t pid_ = -1;
 };
 
-// sshd with a host key and one user key of its own; the user is the test's.
+// Starts a server with one secret handed over in the environment variable
+// `variable`, so that it never shows on a command line.
+inline bool StartWithSecret(ServerProcess& process, const char* variable, const std::string& secret,
+                            const std::vector<std::string>& arguments, const std::filesystem::path& log, int port) {
+    ::setenv(variable, secret.c_str(), 1);
+    const bool started = process.Start(arguments, log, port);
+    ::unsetenv(variable);
+    return started;
+}
+
+inline std::string SupportScript(const char* name) {
+    return std::string(QUILLORA_SOURCE_DIR) + "/tests/support/" + name;
+}
+
+// An SFTP server with a host key of its own; the user is the test's. Without a
+// password it is sshd with one user key; with one, a server that takes only
+// that password.
 class SshServer {
 public:
-    explicit SshServer(const std::filesystem::path& folder) : folder_(folder), port_(FreePort()) {
+    explicit SshServer(const std::filesystem::path& folder, const std::string& password = std::string())
+        : folder_(folder), port_(FreePort()), password_(password) {
         std::filesystem::create_directories(folder_);
         // sshd started by root needs its privilege separation folder.
         if (geteuid() == 0) ::mkdir("/run/sshd", 0755);
@@ -127,7 +146,8 @@ public:
     bool Started() const { return started_; }
     int Port() const { return port_; }
     std::string User() const { return UserName(); }
-    std::filesystem::path Identity() const { return folder_ / "userkey"; }
+    // The key a login needs; empty when the server takes a password instead.
+    std::filesystem::path Identity() const { return password_.empty() ? folder_ / "userkey" : std::filesystem::path(); }
     // The host key's fingerprint as ssh-keygen prints it ("SHA256:...").
     std::string HostKeyFingerprint() const {
         const ProcessResult result = RunProcess("ssh-keygen -l -f '" + (folder_ / "hostkey.pub").string() + "'");
@@ -141,6 +161,12 @@ private:
     }
 
     bool StartDaemon() {
+        if (!password_.empty()) {
+            return StartWithSecret(process_, "PUBLISH_TEST_SFTP_PASSWORD", password_,
+                                   {"/usr/bin/python3", SupportScript("sftp_password_server.py"),
+                                    (folder_ / "hostkey").string(), std::to_string(port_), User()},
+                                   folder_ / "sftpd.log", port_);
+        }
         WriteFile(folder_ / "sshd_config",
                   "ListenAddress 127.0.0.1\nPort " + std::to_string(port_) + "\nHostKey " + (folder_ / "hostkey").string() +
                       "\nAuthorizedKeysFile " + (folder_ / "authorized_keys").string() + "\nPidFile none\n"
@@ -152,6 +178,7 @@ private:
 
     std::filesystem::path folder_;
     int port_;
+    std::string password_;
     ServerProcess process_;
     bool started_ = false;
 };
@@ -168,11 +195,10 @@ public:
                    "subjectAltName=IP:127.0.0.1 -keyout '" + (folder_ / "key.pem").string() + "' -out '" +
                    Certificate().string() + "' >/dev/null 2>&1");
         WriteFile(folder_ / "ftpd.py", kScript);
-        ::setenv("PUBLISH_TEST_FTP_PASSWORD", password.c_str(), 1);
-        started_ = process_.Start({"/usr/bin/python3", (folder_ / "ftpd.py").string(), root.string(),
-                                   std::to_string(port_), Certificate().string(), (folder_ / "key.pem").string()},
-                                  folder_ / "ftpd.log", port_);
-        ::unsetenv("PUBLISH_TEST_FTP_PASSWORD");
+        started_ = StartWithSecret(process_, "PUBLISH_TEST_FTP_PASSWORD", password,
+                                   {"/usr/bin/python3", (folder_ / "ftpd.py").string(), root.string(),
+                                    std::to_string(port_), Certificate().string(), (folder_ / "key.pem").string()},
+                                   folder_ / "ftpd.log", port_);
     }
 
     bool Started() const { return started_; }
@@ -217,26 +243,35 @@ FTPServer(("127.0.0.1", port), TLS_FTPHandler).serve_forever()
 };
 
 // s3rver with the bucket "site"; objects are stored below `data` as
-// "<bucket>/<key>._S3rver_object".
+// "<bucket>/<key>._S3rver_object". s3rver itself does not check signatures, so
+// clients reach it only through a gate that checks each request's Signature V4
+// against the secret kSecretKey.
 class S3Server {
 public:
     explicit S3Server(const std::filesystem::path& data) : port_(FreePort()) {
         std::filesystem::create_directories(data);
-        started_ = process_.Start({std::string(QUILLORA_SOURCE_DIR) + "/node_modules/.bin/s3rver", "-d", data.string(),
-                                   "-p", std::to_string(port_), "-a", "127.0.0.1", "--configure-bucket", "site",
-                                   "--silent"},
-                                  data.parent_path() / "s3rver.log", port_);
+        const std::filesystem::path logs = data.parent_path();
+        const int storePort = FreePort();
+        started_ = store_.Start({std::string(QUILLORA_SOURCE_DIR) + "/node_modules/.bin/s3rver", "-d", data.string(),
+                                 "-p", std::to_string(storePort), "-a", "127.0.0.1", "--configure-bucket", "site",
+                                 "--silent"},
+                                logs / "s3rver.log", storePort) &&
+                   StartWithSecret(gate_, "PUBLISH_TEST_S3_SECRET", kSecretKey,
+                                   {"/usr/bin/python3", SupportScript("s3_signature_gate.py"), std::to_string(port_),
+                                    std::to_string(storePort), "us-east-1", kAccessKey},
+                                   logs / "s3gate.log", port_);
     }
     bool Started() const { return started_; }
     int Port() const { return port_; }
     std::string Endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    // s3rver's own access key and secret.
+    // The access key s3rver knows, and the secret the gate checks signatures with.
     static constexpr const char* kAccessKey = "S3RVER";
-    static constexpr const char* kSecretKey = "S3RVER";
+    static constexpr const char* kSecretKey = "s3-secret-5b1d-never-stored";
 
 private:
     int port_;
-    ServerProcess process_;
+    ServerProcess store_;
+    ServerProcess gate_;
     bool started_ = false;
 };
 
