@@ -1,7 +1,6 @@
 #include "core/model/SiteReader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "core/model/TolerantJsonParser.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
+#include "core/services/ArrivingText.h"
 
 namespace {
 
@@ -273,15 +273,24 @@ bool ReadSiteText(CTsObject& site, std::string text) {
 
 bool ReadSiteText(CTsObject& site, std::string text, std::string& fault) {
     // The file counts up to its first zero byte.
-    const std::string_view counted(text.data(), strnlen(text.data(), text.size()));
+    CWholeText whole(std::move(text));
+    return ReadSiteText(site, whole, fault);
+}
+
+bool ReadSiteText(CTsObject& site, IArrivingText& text, std::string& fault) {
     CStoredSiteCollector collector;
-    if (!CTolerantJsonParser().Parse(counted, collector)) {
-        fault = counted.find_first_not_of(" \t\r\n") == std::string_view::npos
+    const bool parsed = CTolerantJsonParser().Parse(text, collector);
+    if (!text.Complete()) {
+        fault.clear();
+        return false;
+    }
+    if (!parsed) {
+        fault = text.After(0).find_first_not_of(" \t\r\n") == std::string_view::npos
                     ? "The file is empty."
                     : "The file is not JSON, or holds no site.";
         return false;
     }
-    std::string().swap(text);
+    text.Release();
     if (!HasReasonableViewportCount(StoredViewportText(collector.site))) {
         fault = "The site has more than " + std::to_string(kMaxViewports) + " viewports.";
         return false;

@@ -92,9 +92,32 @@ bool EscapedChar(char escape, char& decoded) {
 
 }  // namespace
 
+namespace {
+
+// Text that is there from the start, not cut anywhere.
+class CViewText final : public IArrivingText {
+public:
+    explicit CViewText(std::string_view text) : text_(text) {}
+    std::string_view After(size_t) override { return text_; }
+    bool Complete() override { return true; }
+    void Release() override {}
+
+private:
+    std::string_view text_;
+};
+
+}  // namespace
+
 bool CTolerantJsonParser::Parse(std::string_view text, IJsonEvents& events) {
-    current_ = text.data();
-    end_ = text.data() + text.size();
+    CViewText view(text);
+    return Parse(view, events);
+}
+
+bool CTolerantJsonParser::Parse(IArrivingText& text, IJsonEvents& events) {
+    text_ = &text;
+    const std::string_view arrived = text.After(0);
+    begin_ = current_ = arrived.data();
+    end_ = arrived.data() + arrived.size();
     events_ = &events;
     Token token;
     if (!SkipCommentTokens(token) || token.type != TokenType::ObjectBegin) return false;
@@ -178,7 +201,7 @@ bool CTolerantJsonParser::ReadObject(int depth) {
 
 bool CTolerantJsonParser::ReadArray(int depth) {
     SkipSpaces();
-    if (current_ != end_ && *current_ == ']') {
+    if (Ahead(1) && *current_ == ']') {
         ++current_;
         return true;
     }
@@ -200,21 +223,31 @@ bool CTolerantJsonParser::SkipCommentTokens(Token& token) {
     return ok;
 }
 
+bool CTolerantJsonParser::WaitFor(ptrdiff_t count) {
+    while (end_ - current_ < count) {
+        const auto have = static_cast<size_t>(end_ - begin_);
+        const std::string_view arrived = text_->After(have);
+        if (arrived.size() <= have) return false;
+        end_ = begin_ + arrived.size();
+    }
+    return true;
+}
+
 void CTolerantJsonParser::SkipSpaces() {
     for (;;) {
         // A saved file is indented: long runs of blanks are passed eight at a time.
         while (end_ - current_ >= 8 && EightBlanks(current_)) current_ += 8;
-        if (current_ == end_) return;
+        if (!Ahead(1)) return;
         const char c = *current_;
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return;
         ++current_;
     }
 }
 
-char CTolerantJsonParser::NextChar() { return current_ == end_ ? '\0' : *current_++; }
+char CTolerantJsonParser::NextChar() { return Ahead(1) ? *current_++ : '\0'; }
 
 bool CTolerantJsonParser::Match(const char* pattern, int length) {
-    if (end_ - current_ < length) return false;
+    if (!Ahead(length)) return false;
     for (int i = 0; i < length; ++i)
         if (current_[i] != pattern[i]) return false;
     current_ += length;
@@ -251,18 +284,23 @@ bool CTolerantJsonParser::ReadToken(Token& token) {
 bool CTolerantJsonParser::ReadString() {
     // Up to the first quote that no backslash escapes: one after an even run of
     // backslashes (each escapes the next character, whatever it is).
-    for (const char* from = current_; from != end_;) {
+    const char* const start = current_;
+    for (const char* from = start;;) {
         const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end_ - from)));
-        if (!quote) break;
+        if (!quote) {
+            // None yet: on with the rest of the text as it arrives.
+            from = current_ = end_;
+            if (!Ahead(1)) break;
+            continue;
+        }
         const char* run = quote;
-        while (run != current_ && run[-1] == '\\') --run;
+        while (run != start && run[-1] == '\\') --run;
         from = quote + 1;
         if ((quote - run) % 2 == 0) {
             current_ = from;
             return true;
         }
     }
-    current_ = end_;
     return false;
 }
 
@@ -277,7 +315,7 @@ bool CTolerantJsonParser::ReadComment() {
 }
 
 bool CTolerantJsonParser::ReadCStyleComment() {
-    while (current_ + 1 < end_) {
+    while (Ahead(2)) {
         const char c = *current_++;
         if (c == '*' && *current_ == '/') break;
     }
@@ -285,11 +323,11 @@ bool CTolerantJsonParser::ReadCStyleComment() {
 }
 
 void CTolerantJsonParser::ReadCppStyleComment() {
-    while (current_ != end_) {
+    while (Ahead(1)) {
         const char c = *current_++;
         if (c == '\n') break;
         if (c == '\r') {
-            if (current_ != end_ && *current_ == '\n') ++current_;
+            if (Ahead(1) && *current_ == '\n') ++current_;
             break;
         }
     }
@@ -299,16 +337,16 @@ void CTolerantJsonParser::ReadNumber() {
     // Digits, then optionally '.' and digits, then optionally an exponent; every
     // part may be empty (the value decides later whether it reads).
     const auto skipDigits = [this] {
-        while (current_ != end_ && IsDigit(*current_)) ++current_;
+        while (Ahead(1) && IsDigit(*current_)) ++current_;
     };
     skipDigits();
-    if (current_ != end_ && *current_ == '.') {
+    if (Ahead(1) && *current_ == '.') {
         ++current_;
         skipDigits();
     }
-    if (current_ != end_ && (*current_ == 'e' || *current_ == 'E')) {
+    if (Ahead(1) && (*current_ == 'e' || *current_ == 'E')) {
         ++current_;
-        if (current_ != end_ && (*current_ == '+' || *current_ == '-')) ++current_;
+        if (Ahead(1) && (*current_ == '+' || *current_ == '-')) ++current_;
         skipDigits();
     }
 }

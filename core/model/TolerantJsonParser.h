@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/services/ArrivingText.h"
+
 // What a parse reports, in text order. The parser decodes a string only when the
 // receiver wants its text; a number arrives as the whole number a site file's
 // integer member reads it as (0 when it is not one). Members arrive as a Key event
@@ -34,6 +36,9 @@ public:
 
     // True when `text` is a root object read without fault.
     bool Parse(std::string_view text, IJsonEvents& events);
+    // The same for text still arriving: the parse waits for the bytes it needs and
+    // reads no further than the root value.
+    bool Parse(IArrivingText& text, IJsonEvents& events);
 
 private:
     enum class TokenType {
@@ -51,6 +56,9 @@ private:
     bool ReadArray(int depth);
     bool ReadToken(Token& token);
     bool SkipCommentTokens(Token& token);
+    // Whether `count` more bytes are there, waiting for them while the text arrives.
+    bool Ahead(ptrdiff_t count) { return end_ - current_ >= count || WaitFor(count); }
+    bool WaitFor(ptrdiff_t count);
     void SkipSpaces();
     char NextChar();
     bool Match(const char* pattern, int length);
@@ -64,6 +72,8 @@ private:
     // Decodes into `out` when it is not null; validates only otherwise.
     static bool DecodeString(const Token& token, std::string* out);
 
+    IArrivingText* text_ = nullptr;
+    const char* begin_ = nullptr;
     const char* current_ = nullptr;
     const char* end_ = nullptr;
     IJsonEvents* events_ = nullptr;

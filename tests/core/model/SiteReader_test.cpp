@@ -2,16 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/model/JsonArchive.h"
 #include "core/model/SiteArchive.h"
 #include "core/model/SiteWriter.h"
 #include "core/model/TsObject.h"
+#include "core/services/ArrivingText.h"
 #include "tests/core/document/SiteFixture.h"
 
 namespace {
+
+// A text whose bytes arrive one at a time, as slowly as a parse can meet: every
+// token and every run of blanks is split at every place.
+class CDribbledText final : public IArrivingText {
+public:
+    explicit CDribbledText(std::string text) : whole_(std::move(text)) {}
+    std::string_view After(size_t have) override {
+        const std::string_view all = whole_.After(0);
+        return all.substr(0, std::min(all.size(), have + 1));
+    }
+    bool Complete() override { return true; }
+    void Release() override { whole_.Release(); }
+
+private:
+    CWholeText whole_;
+};
 
 class SiteReaderTest : public CSiteFixture {
 protected:
@@ -30,16 +50,27 @@ protected:
         reading.saved = SiteFileText(site);
         return reading;
     }
-    // Reads with both readers, which must agree, and tells whether the text was read.
+    // Reads with both readers, which must agree (the direct one also as the bytes
+    // arrive), and tells whether the text was read.
     bool ReadsAlike(const std::string& text) {
         const Reading archive = ReadWith([&](CTsObject& site) {
             CJsonArchive loading(text);
             return SerializeSite(site, loading);
         });
-        const Reading direct = ReadWith([&](CTsObject& site) { return ReadSiteText(site, text); });
+        std::string fault, dribbledFault;
+        const Reading direct = ReadWith([&](CTsObject& site) { return ReadSiteText(site, text, fault); });
         EXPECT_EQ(direct.read, archive.read) << text;
         EXPECT_EQ(direct.messages, archive.messages) << text;
         EXPECT_EQ(direct.saved, archive.saved) << text;
+        // Parsing as the bytes arrive changes nothing.
+        const Reading dribbled = ReadWith([&](CTsObject& site) {
+            CDribbledText arriving(text);
+            return ReadSiteText(site, arriving, dribbledFault);
+        });
+        EXPECT_EQ(dribbled.read, direct.read) << text;
+        EXPECT_EQ(dribbled.messages, direct.messages) << text;
+        EXPECT_EQ(dribbled.saved, direct.saved) << text;
+        EXPECT_EQ(dribbledFault, fault) << text;
         return direct.read;
     }
 };
