@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,12 +16,20 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // What the file stores of an object, gathered while its text is parsed. A file
 // stores an object's children before its type and the site's viewports after all
 // its pages, so an object can only be made once its text has been read; this
 // keeps only the values the reader takes, never the text's own structure.
+const std::string& NoName() {
+    static const std::string none;
+    return none;
+}
+
 struct StoredProperty {
-    std::string name;
+    // A site repeats a few names over and over: each is kept once, by the collector.
+    const std::string* name = &NoName();
     std::string type;
     std::string text;
     int integer = 0;
@@ -44,6 +53,7 @@ struct StoredObject {
 enum class Slot {
     Ignored,
     Text,             // std::string
+    Name,             // const std::string*: an interned text
     WholeNumber,      // int
     Object,           // StoredObject: its members
     Map,              // StoredMap: its members
@@ -72,8 +82,15 @@ public:
     void EndObject() override { frames_.pop_back(); }
     void StartArray() override { Open(IsArray); }
     void EndArray() override { frames_.pop_back(); }
-    bool WantsText() const override { return Peek().slot == Slot::Text; }
-    void Text(std::string&& text) override { *static_cast<std::string*>(Take().item) = std::move(text); }
+    bool WantsText() const override {
+        const Slot slot = Peek().slot;
+        return slot == Slot::Text || slot == Slot::Name;
+    }
+    void Text(std::string&& text) override {
+        const Target target = Take();
+        if (target.slot == Slot::Name) *static_cast<const std::string**>(target.item) = &Interned(text);
+        else *static_cast<std::string*>(target.item) = std::move(text);
+    }
     void SkippedText() override { Take(); }
     void Number(int wholeNumber) override {
         const Target target = Take();
@@ -82,6 +99,11 @@ public:
     void Literal() override { Take(); }
 
 private:
+    const std::string& Interned(const std::string& text) {
+        const auto found = names_.find(text);
+        return found != names_.end() ? *found : *names_.insert(text).first;
+    }
+
     // The target of the value that comes next: set by a member's key, or made as
     // a new element when the value is inside an array.
     Target Peek() const {
@@ -135,7 +157,7 @@ private:
         }
     }
 
-    Target MemberTarget(const Target& object, const std::string& key) {
+    Target MemberTarget(const Target& object, std::string_view key) {
         switch (object.slot) {
             case Slot::Object:
                 return ObjectMember(static_cast<StoredObject*>(object.item), key);
@@ -143,7 +165,7 @@ private:
                 return MapMember(*static_cast<StoredMap*>(object.item), key);
             case Slot::PropertyElement: {
                 auto* property = static_cast<StoredProperty*>(object.item);
-                if (key != "property") return {};
+                if (key != "property"sv) return {};
                 *property = StoredProperty();
                 return {Slot::Property, property};
             }
@@ -151,16 +173,16 @@ private:
                 return PropertyMember(*static_cast<StoredProperty*>(object.item), key);
             case Slot::Value: {
                 auto* property = static_cast<StoredProperty*>(object.item);
-                if (key == "int") {
+                if (key == "int"sv) {
                     property->integer = 0;
                     return {Slot::WholeNumber, &property->integer};
                 }
-                if (key == "str") return Cleared(property->text);
+                if (key == "str"sv) return Cleared(property->text);
                 return {};
             }
             case Slot::ChildElement: {
                 auto* child = static_cast<StoredObject*>(object.item);
-                if (key != "object") return {};
+                if (key != "object"sv) return {};
                 *child = StoredObject();
                 return {Slot::Object, child};
             }
@@ -170,40 +192,43 @@ private:
     }
 
     // The root's members: only "object", the site. Other objects: their own.
-    Target ObjectMember(StoredObject* object, const std::string& key) {
+    Target ObjectMember(StoredObject* object, std::string_view key) {
         if (!object) {
-            if (key != "object") return {};
+            if (key != "object"sv) return {};
             site = StoredObject();
             return {Slot::Object, &site};
         }
-        if (key == "type") return Cleared(object->type);
-        if (key == "children") {
+        if (key == "type"sv) return Cleared(object->type);
+        if (key == "children"sv) {
             object->children.clear();
             return {Slot::Children, object};
         }
-        if (key == "sharedobject") {
+        if (key == "sharedobject"sv) {
             object->groups.clear();
             return {Slot::Groups, object};
         }
         return MapMember(object->map, key);
     }
 
-    static Target MapMember(StoredMap& map, const std::string& key) {
-        if (key == "propertylist") {
+    static Target MapMember(StoredMap& map, std::string_view key) {
+        if (key == "propertylist"sv) {
             map.properties.clear();
             return {Slot::PropertyList, &map};
         }
-        if (key == "viewportpropertylist") {
+        if (key == "viewportpropertylist"sv) {
             map.viewportLists.clear();
             return {Slot::ViewportLists, &map};
         }
         return {};
     }
 
-    static Target PropertyMember(StoredProperty& property, const std::string& key) {
-        if (key == "name") return Cleared(property.name);
-        if (key == "type") return Cleared(property.type);
-        if (key == "value") {
+    static Target PropertyMember(StoredProperty& property, std::string_view key) {
+        if (key == "name"sv) {
+            property.name = &NoName();
+            return {Slot::Name, &property.name};
+        }
+        if (key == "type"sv) return Cleared(property.type);
+        if (key == "value"sv) {
             property.integer = 0;
             property.text.clear();
             return {Slot::Value, &property};
@@ -218,6 +243,7 @@ private:
 
     std::vector<Target> frames_;
     Target pending_;
+    std::unordered_set<std::string> names_;
 };
 
 // Makes the objects from what was gathered, in the order and with the calls the
@@ -249,7 +275,7 @@ private:
     static void LoadMap(CPropertyMap& map, StoredMap& stored) {
         map.SetRedirect(false);
         for (StoredProperty& property : stored.properties)
-            LoadStoredProperty(map, property.name, property.type.c_str(), property.integer, std::move(property.text));
+            LoadStoredProperty(map, *property.name, property.type.c_str(), property.integer, std::move(property.text));
         std::vector<CPropertyMap>& lists = map.ViewportLists();
         CheckViewportListCount(stored.viewportLists.size(), lists.size());
         const size_t count = std::min(lists.size(), stored.viewportLists.size());
@@ -260,7 +286,7 @@ private:
 
 std::string StoredViewportText(const StoredObject& site) {
     for (const StoredProperty& property : site.map.properties)
-        if (property.name == "viewport") return property.text;
+        if (*property.name == "viewport") return property.text;
     return std::string();
 }
 

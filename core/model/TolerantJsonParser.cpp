@@ -1,6 +1,9 @@
 #include "core/model/TolerantJsonParser.h"
 
 #include <locale.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <climits>
 #include <cmath>
@@ -12,11 +15,26 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool EightBlanks(const char* at) {
-    uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word == 0x2020202020202020ull;
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// How many of the kBlankWindow bytes at `at` are blanks before the first other
+// one (all of them when there is none).
+constexpr ptrdiff_t kBlankWindow = 16;
+#if defined(__SSE2__)
+ptrdiff_t LeadingBlanks(const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto equal = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    const __m128i blank = _mm_or_si128(_mm_or_si128(equal(' '), equal('\n')), _mm_or_si128(equal('\r'), equal('\t')));
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    return others ? __builtin_ctz(others) : kBlankWindow;
 }
+#else
+ptrdiff_t LeadingBlanks(const char* at) {
+    ptrdiff_t count = 0;
+    while (count < kBlankWindow && IsBlank(at[count])) ++count;
+    return count;
+}
+#endif
 
 int WholeNumberOf(double value) {
     // A fraction within range is cut to its whole part; anything else reads as 0.
@@ -151,9 +169,10 @@ bool CTolerantJsonParser::ReadValue(int depth) {
         }
         case TokenType::String:
             if (events_->WantsText()) {
-                std::string text;
-                if (!DecodeString(token, &text)) return false;
-                events_->Text(std::move(text));
+                // Decoded into one buffer, which a receiver that copies the text keeps.
+                decoded_.clear();
+                if (!DecodeString(token, &decoded_)) return false;
+                events_->Text(std::move(decoded_));
             } else {
                 if (!DecodeString(token, nullptr)) return false;
                 events_->SkippedText();
@@ -235,11 +254,14 @@ bool CTolerantJsonParser::WaitFor(ptrdiff_t count) {
 
 void CTolerantJsonParser::SkipSpaces() {
     for (;;) {
-        // A saved file is indented: long runs of blanks are passed eight at a time.
-        while (end_ - current_ >= 8 && EightBlanks(current_)) current_ += 8;
-        if (!Ahead(1)) return;
-        const char c = *current_;
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return;
+        // A saved file is indented: runs of blanks, line ends among them, are
+        // passed a window at a time.
+        while (end_ - current_ >= kBlankWindow) {
+            const ptrdiff_t blanks = LeadingBlanks(current_);
+            current_ += blanks;
+            if (blanks < kBlankWindow) return;
+        }
+        if (!Ahead(1) || !IsBlank(*current_)) return;
         ++current_;
     }
 }

@@ -17,7 +17,7 @@ public:
     virtual void StartArray() = 0;
     virtual void EndArray() = 0;
     virtual bool WantsText() const = 0;
-    virtual void Text(std::string&& text) = 0;  // only when WantsText()
+    virtual void Text(std::string&& text) = 0;  // only when WantsText(); may be left untaken
     virtual void SkippedText() = 0;             // a string whose text was not wanted
     virtual void Number(int wholeNumber) = 0;
     virtual void Literal() = 0;                 // true, false or null
@@ -78,4 +78,5 @@ private:
     const char* end_ = nullptr;
     IJsonEvents* events_ = nullptr;
     std::string key_;
+    std::string decoded_;
 };
