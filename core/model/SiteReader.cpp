@@ -1,6 +1,8 @@
 #include "core/model/SiteReader.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "core/model/ModelHooks.h"
 #include "core/model/NameIndex.h"
 #include "core/model/SiteLoading.h"
+#include "core/model/SplitArrayReading.h"
 #include "core/model/TolerantJsonParser.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
@@ -76,6 +79,14 @@ struct Target {
 class CStoredSiteCollector final : public IJsonEvents {
 public:
     StoredObject site;
+
+    // Collects the elements of a list of children into `holder`, starting inside it.
+    void StartInChildren(StoredObject& holder) { frames_.push_back(Target{Slot::Children, &holder}); }
+    // The object whose list of children is being read, if that is what is read.
+    StoredObject* ChildrenBeingRead() const {
+        if (frames_.empty() || frames_.back().slot != Slot::Children) return nullptr;
+        return static_cast<StoredObject*>(frames_.back().item);
+    }
 
     void Key(const std::string& key) override { pending_ = MemberTarget(frames_.back(), key); }
     void StartObject() override { Open(IsObject); }
@@ -290,6 +301,30 @@ std::string StoredViewportText(const StoredObject& site) {
     return std::string();
 }
 
+// The site's pages, read by two parses at once in a large file. They sit in the
+// root's "object" (level 2) as its "children" (level 3).
+constexpr int kPageListDepth = 3;
+constexpr size_t kSplitFileSize = size_t{4} << 20;
+
+CSplitArrayReading ReadingOfPages(IArrivingText& text, CStoredSiteCollector& collector) {
+    return CSplitArrayReading(
+        text, kSplitFileSize, kPageListDepth,
+        [] {
+            // The helper collects pages as the children of a site of its own.
+            auto events = std::make_unique<CStoredSiteCollector>();
+            events->StartInChildren(events->site);
+            return std::unique_ptr<IJsonEvents>(std::move(events));
+        },
+        [&collector](IJsonEvents& attempt) {
+            StoredObject* pages = collector.ChildrenBeingRead();
+            if (!pages) return false;
+            auto& read = static_cast<CStoredSiteCollector&>(attempt).site.children;
+            std::move(read.begin(), read.end(), std::back_inserter(pages->children));
+            read.clear();
+            return true;
+        });
+}
+
 }  // namespace
 
 bool ReadSiteText(CTsObject& site, std::string text) {
@@ -305,7 +340,9 @@ bool ReadSiteText(CTsObject& site, std::string text, std::string& fault) {
 
 bool ReadSiteText(CTsObject& site, IArrivingText& text, std::string& fault) {
     CStoredSiteCollector collector;
-    const bool parsed = CTolerantJsonParser().Parse(text, collector);
+    CSplitArrayReading pages = ReadingOfPages(text, collector);
+    const bool parsed = CTolerantJsonParser().Parse(text, collector, &pages);
+    pages.Stop();
     if (!text.Complete()) {
         fault.clear();
         return false;

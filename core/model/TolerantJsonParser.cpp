@@ -117,6 +117,7 @@ class CViewText final : public IArrivingText {
 public:
     explicit CViewText(std::string_view text) : text_(text) {}
     std::string_view After(size_t) override { return text_; }
+    size_t ExpectedSize() const override { return text_.size(); }
     bool Complete() override { return true; }
     void Release() override {}
 
@@ -131,12 +132,17 @@ bool CTolerantJsonParser::Parse(std::string_view text, IJsonEvents& events) {
     return Parse(view, events);
 }
 
-bool CTolerantJsonParser::Parse(IArrivingText& text, IJsonEvents& events) {
+void CTolerantJsonParser::Start(IArrivingText& text, IJsonEvents& events) {
     text_ = &text;
     const std::string_view arrived = text.After(0);
     begin_ = current_ = arrived.data();
     end_ = arrived.data() + arrived.size();
     events_ = &events;
+}
+
+bool CTolerantJsonParser::Parse(IArrivingText& text, IJsonEvents& events, IArrayRest* rest) {
+    rest_ = rest;
+    Start(text, events);
     Token token;
     if (!SkipCommentTokens(token) || token.type != TokenType::ObjectBegin) return false;
     events_->StartObject();
@@ -224,6 +230,10 @@ bool CTolerantJsonParser::ReadArray(int depth) {
         ++current_;
         return true;
     }
+    return ReadElements(depth, nullptr);
+}
+
+bool CTolerantJsonParser::ReadElements(int depth, const std::atomic<bool>* stop) {
     for (;;) {
         if (!ReadValue(depth + 1)) return false;
         Token token;
@@ -231,7 +241,25 @@ bool CTolerantJsonParser::ReadArray(int depth) {
         while (token.type == TokenType::Comment && ok) ok = ReadToken(token);
         if (!ok || (token.type != TokenType::ArraySeparator && token.type != TokenType::ArrayEnd)) return false;
         if (token.type == TokenType::ArrayEnd) return true;
+        if (stop && stop->load(std::memory_order_relaxed)) return false;
+        if (rest_ && TakeRestReadElsewhere(depth)) return true;
     }
+}
+
+bool CTolerantJsonParser::TakeRestReadElsewhere(int depth) {
+    const size_t after = rest_->ReadElsewhere(depth, static_cast<size_t>(current_ - begin_));
+    if (after == IArrayRest::kNotRead) return false;
+    current_ = begin_ + after;
+    return true;
+}
+
+size_t CTolerantJsonParser::ParseArrayRest(IArrivingText& text, size_t offset, int depth, IJsonEvents& events,
+                                           const std::atomic<bool>& stop) {
+    Start(text, events);
+    if (!Ahead(static_cast<ptrdiff_t>(offset))) return IArrayRest::kNotRead;
+    current_ += offset;
+    if (!ReadElements(depth, &stop)) return IArrayRest::kNotRead;
+    return static_cast<size_t>(current_ - begin_);
 }
 
 bool CTolerantJsonParser::SkipCommentTokens(Token& token) {

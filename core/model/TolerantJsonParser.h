@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,17 @@ public:
     virtual void Literal() = 0;                 // true, false or null
 };
 
+// Another parse of the same text that may have read the rest of an array already.
+class IArrayRest {
+public:
+    static constexpr size_t kNotRead = static_cast<size_t>(-1);
+    virtual ~IArrayRest() = default;
+    // Asked after each separator of an array at `depth`, `offset` bytes into the
+    // text: the offset just past the array's closing bracket when the elements
+    // from there on have been read elsewhere and their events given, or kNotRead.
+    virtual size_t ReadElsewhere(int depth, size_t offset) = 0;
+};
+
 // Reads JSON text with exactly the rules site files have always been read by:
 // comments (// and /* */) where a value, a member name or a separator may follow;
 // a token after a comment that follows a member's value is taken as the separator
@@ -38,7 +51,13 @@ public:
     bool Parse(std::string_view text, IJsonEvents& events);
     // The same for text still arriving: the parse waits for the bytes it needs and
     // reads no further than the root value.
-    bool Parse(IArrivingText& text, IJsonEvents& events);
+    bool Parse(IArrivingText& text, IJsonEvents& events, IArrayRest* rest = nullptr);
+    // Reads the elements of an array at `depth` from `offset` (just after one of
+    // its separators) up to its closing bracket, as Parse would read them there.
+    // Gives the offset just past the bracket, or kNotRead on a fault or once
+    // `stop` is set (checked between elements).
+    size_t ParseArrayRest(IArrivingText& text, size_t offset, int depth, IJsonEvents& events,
+                          const std::atomic<bool>& stop);
 
 private:
     enum class TokenType {
@@ -53,7 +72,10 @@ private:
 
     bool ReadValue(int depth);
     bool ReadObject(int depth);
+    void Start(IArrivingText& text, IJsonEvents& events);
     bool ReadArray(int depth);
+    bool ReadElements(int depth, const std::atomic<bool>* stop);
+    bool TakeRestReadElsewhere(int depth);
     bool ReadToken(Token& token);
     bool SkipCommentTokens(Token& token);
     // Whether `count` more bytes are there, waiting for them while the text arrives.
@@ -73,6 +95,7 @@ private:
     static bool DecodeString(const Token& token, std::string* out);
 
     IArrivingText* text_ = nullptr;
+    IArrayRest* rest_ = nullptr;
     const char* begin_ = nullptr;
     const char* current_ = nullptr;
     const char* end_ = nullptr;

@@ -23,6 +23,7 @@ public:
     bool Open(const std::string& path);
 
     std::string_view After(size_t have) override;
+    size_t ExpectedSize() const override { return size_ ? size_ : whole_.size(); }
     bool Complete() override;
     void Release() override;
     // The error number of a reading that stopped short (0 when none did).

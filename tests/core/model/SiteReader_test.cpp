@@ -26,6 +26,7 @@ public:
         const std::string_view all = whole_.After(0);
         return all.substr(0, std::min(all.size(), have + 1));
     }
+    size_t ExpectedSize() const override { return whole_.ExpectedSize(); }
     bool Complete() override { return true; }
     void Release() override { whole_.Release(); }
 
