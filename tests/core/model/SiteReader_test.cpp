@@ -182,6 +182,28 @@ TEST_F(SiteReaderTest, OddShapesAndRepeatedMembersReadAlike) {
     for (const std::string& text : cases) EXPECT_TRUE(ReadsAlike(text)) << text;
 }
 
+// A saved site large enough that a second thread reads its later pages.
+TEST_F(SiteReaderTest, ALargeSavedSiteReadsBackToTheSameText) {
+    siteViewports = kTwoViewports;
+    CTsObject site;
+    std::string text;
+    while (text.size() < (size_t{6} << 20)) {
+        for (int p = 0; p < 20; ++p) {
+            CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
+            for (const char* type : {"Block", "Container", "_Button", "Block"}) {
+                auto* child = new CTsObject(page, type);
+                page->AppendChild(child);
+                child->SetInnerHTML("<p>, {\"object\": \"not one\"} " + std::to_string(p) + "</p>");
+            }
+        }
+        text = SiteFileText(site);
+    }
+    CTsObject read;
+    ASSERT_TRUE(ReadSiteText(read, text));
+    EXPECT_EQ(SiteFileText(read), text);
+    EXPECT_TRUE(ReadsAlike(text));
+}
+
 TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {
     siteViewports = kTwoViewports;
     CTsObject site;
