@@ -41,7 +41,13 @@ CSplitArrayReading::CSplitArrayReading(IArrivingText& text, size_t minimumSize, 
         finished_ = true;
         return;
     }
-    helper_ = std::thread([this] { Help(); });
+    helper_ = std::thread([this] {
+        try {
+            Help();
+        } catch (...) {
+            Publish(kNotRead, true);  // out of memory: the main parse reads on alone
+        }
+    });
 }
 
 CSplitArrayReading::~CSplitArrayReading() { Stop(); }
