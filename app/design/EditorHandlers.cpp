@@ -87,11 +87,11 @@ public:
             saved_.emplace_back(flagged, flagged->editing);
             flagged->editing = true;
         }
-        commands_.UpdateCommandStates();
+        commands_.InvalidateCommandStates();
     }
     ~CEditingScope() {
         for (auto& [flagged, was] : saved_) flagged->editing = was;
-        commands_.UpdateCommandStates();
+        commands_.InvalidateCommandStates();
     }
     CEditingScope(const CEditingScope&) = delete;
     CEditingScope& operator=(const CEditingScope&) = delete;

@@ -13,8 +13,12 @@ class CTsObject;
 class ICommandStates {
 public:
     virtual ~ICommandStates() = default;
-    // Enables each command by its update rule for the design view shown.
+    // Enables each command by its update rule for the design view shown, now.
     virtual void UpdateCommandStates() = 0;
+    // Something an update rule reads has changed. The states follow once the
+    // current turn of the event loop has ended (one recompute however many
+    // changes came in it), or earlier when a command or a menu is asked for.
+    virtual void InvalidateCommandStates() = 0;
     // Switches the keyboard accelerators off while the page edits text, and back.
     virtual void DisableAccelerators() = 0;
     virtual void RestoreAccelerators() = 0;

@@ -4,7 +4,8 @@
 // The one place where the hub meets the main window: built once the frame and
 // its panes exist, it installs every handler of the hub over `parts`; destroyed
 // before them, it removes the handlers again, so no event reaches a part that
-// has gone.
+// has gone. It also has the command states follow the events that change what
+// their update rules read.
 class CHubBindings {
 public:
     explicit CHubBindings(const HUBPARTS& parts);
@@ -14,4 +15,5 @@ public:
 
 private:
     HUBPARTS parts_;
+    int commandStatesWatcher_ = 0;
 };

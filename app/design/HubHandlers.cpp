@@ -68,7 +68,6 @@ void OnActiveViewChanged(const HUBPARTS& parts, const EventRecord&) {
 }
 
 void OnRefreshProperties(const HUBPARTS& parts, const EventRecord& record) {
-    parts.commands.UpdateCommandStates();  // the selection may have changed
     const bool keepDialogs = record.second != 0;
     if (CPropertiesWnd* pane = parts.propertyWindow) {
         pane->RefreshProperties(ObjectArg(record.first), keepDialogs);
@@ -174,7 +173,6 @@ void OnSetModified(const HUBPARTS& parts, const EventRecord&) {
         CTreeEdits(*view->Document()).SetModified();
         parts.documents.UpdateTitle(view->Document());
     }
-    parts.commands.UpdateCommandStates();
 }
 
 template <bool (CTreeEdits::*Move)(CTsObject*)>
@@ -247,7 +245,6 @@ void InstallHubHandlers(const HUBPARTS& parts) {
     Bind(parts, ClearPanes, OnClearPanes);
     Bind(parts, RefreshDesignPage, [](const HUBPARTS& parts, const EventRecord&) {
         if (CTesseraView* view = parts.workspace.ActiveView()) view->LoadPage(false);
-        parts.commands.UpdateCommandStates();
     });
     Bind(parts, InsertObject, OnInsertObject);
     Bind(parts, AppendObject, OnAppendObject);

@@ -5,7 +5,6 @@
 #include <QMetaObject>
 
 #include "app/browser/PageSandbox.h"
-#include "app/shell/UserSettings.h"
 #include "core/document/AppEventHub.h"
 #include "core/library/CataloguePage.h"
 #include "core/library/ConfigLoader.h"
@@ -51,17 +50,22 @@ bool CWidgetListHandler::OnBeforeBrowse(const QUrl& url, bool) {
 }
 
 CWidgetListDlg::CWidgetListDlg(CWidgetListHandler* handler, bool templateMode, bool showStartupCheckBox,
-                               QWidget* parent)
-    : CBrowserDlg(handler, showStartupCheckBox, parent), templateMode_(templateMode) {
+                               const CATALOGUEMEMORY& memory, QWidget* parent)
+    : CBrowserDlg(handler, showStartupCheckBox, parent), templateMode_(templateMode),
+      showAfterStart_(memory.showAfterStart) {
     setWindowTitle(templateMode ? "Demo Sites" : "Widget List");
     if (handler) handler->SetDialog(this);
-    if (templateMode) StartupCheckBox()->setChecked(ReadShowDemoSiteAfterStarted() != 0);
+    if (templateMode) StartupCheckBox()->setChecked(memory.showAfterStart);
     // It opens where and as large as the user left it.
-    const QByteArray geometry = ReadDialogGeometry(GeometryName());
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    if (!memory.geometry.isEmpty()) restoreGeometry(memory.geometry);
 }
 
-QString CWidgetListDlg::GeometryName() const { return templateMode_ ? "DemoSites" : "WidgetList"; }
+CATALOGUEMEMORY CWidgetListDlg::Memory() const {
+    CATALOGUEMEMORY memory;
+    memory.geometry = saveGeometry();
+    memory.showAfterStart = templateMode_ ? StartupCheckBox()->isChecked() : showAfterStart_;
+    return memory;
+}
 
 QUrl CWidgetListDlg::StartUrl() const {
     const CConfigLoader& library = ConfigLoader();
@@ -78,23 +82,3 @@ QUrl CWidgetListDlg::StartUrl() const {
 }
 
 void CWidgetListDlg::PostClose() { QMetaObject::invokeMethod(this, "accept", Qt::QueuedConnection); }
-
-void CWidgetListDlg::done(int result) {
-    WriteDialogGeometry(GeometryName(), saveGeometry());
-    if (templateMode_) WriteShowDemoSiteAfterStarted(StartupCheckBox()->isChecked() ? 1 : 0);
-    CBrowserDlg::done(result);
-}
-
-void ShowWidgetsList(QWidget* parent) {
-    CWidgetListDlg dialog(new CWidgetListHandler, false, false, parent);
-    dialog.exec();
-}
-
-void ShowDemoSites(QWidget* parent) {
-    CWidgetListDlg dialog(new CWidgetListHandler, true, true, parent);
-    dialog.exec();
-}
-
-void ShowStartupList(QWidget* parent) {
-    if (ReadShowDemoSiteAfterStarted() != 0) ShowDemoSites(parent);
-}

@@ -19,37 +19,38 @@ private:
     CWidgetListDlg* dialog_ = nullptr;
 };
 
+// What a catalogue keeps from one run to the next: where and how large it was
+// left (QWidget::saveGeometry, empty when never kept) and whether the demo sites
+// show after start-up.
+struct CATALOGUEMEMORY {
+    QByteArray geometry;
+    bool showAfterStart = true;
+};
+
 // The widget catalogue ("Widget List") or the demo-site catalogue ("Demo Sites"):
 // the catalogue page of the widget library's tree, written into the application
 // data directory and shown. In template mode the check box "Show this dialog
-// after program started" stands for the setting ShowDemoSiteAfterStarted.
+// after program started" stands for `showAfterStart`.
 class CWidgetListDlg : public CBrowserDlg {
     Q_OBJECT
 public:
-    // Takes over `handler`.
-    CWidgetListDlg(CWidgetListHandler* handler, bool templateMode, bool showStartupCheckBox, QWidget* parent = nullptr);
+    // Takes over `handler`; opens as `memory` says.
+    CWidgetListDlg(CWidgetListHandler* handler, bool templateMode, bool showStartupCheckBox,
+                   const CATALOGUEMEMORY& memory, QWidget* parent = nullptr);
 
     bool TemplateMode() const { return templateMode_; }
+    // What to keep of the dialog as it is now.
+    CATALOGUEMEMORY Memory() const;
     // The catalogue file of this mode; empty until it has been written.
     const QString& CatalogueFile() const { return catalogueFile_; }
     // Closes the dialog once the browser's callback has returned.
     void PostClose();
-    void done(int result) override;
 
 protected:
     QUrl StartUrl() const override;
 
 private:
-    // The name its size and position are kept under.
-    QString GeometryName() const;
-
     bool templateMode_;
+    bool showAfterStart_;
     mutable QString catalogueFile_;
 };
-
-// Runs the catalogue modally: the widget list without the check box, or the demo
-// sites with it.
-void ShowWidgetsList(QWidget* parent);
-void ShowDemoSites(QWidget* parent);
-// After start-up: the demo sites, while the setting asks for them.
-void ShowStartupList(QWidget* parent);

@@ -167,7 +167,7 @@ bool DesignCommandEnabled(int id, CTesseraView* view) {
 void RunDesignCommand(int id, CTesseraView* view, CMainFrame* frame) {
     if (!DesignCommandEnabled(id, view)) return;
     RunEnabledCommand(id, view, frame);
-    frame->UpdateCommandStates();
+    frame->InvalidateCommandStates();  // the object clipboard is read by the rules too
 }
 void FillDesignContextMenu(QMenu& menu, CTesseraView* view, CMainFrame* frame) {
     auto add = [&](int id, const QString& text) {

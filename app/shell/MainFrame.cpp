@@ -14,7 +14,6 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QCursor>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -24,7 +23,7 @@
 #include "app/dialogs/AdjustBarDlg.h"
 #include "app/dialogs/AdjustShadowDlg.h"
 #include "app/dialogs/AdjustTwoNumberDlg.h"
-#include "app/dialogs/WidgetListDlg.h"
+#include "app/shell/CatalogueDialogs.h"
 #include "app/properties/PropertiesWnd.h"
 #include "app/design/TesseraView.h"
 #include "app/design/Workspace.h"
@@ -195,17 +194,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     SetZoom(100);
     UpdateMenusForDocuments();
     // The update rules hold outside menus too: toolbar buttons and shortcuts
-    // follow them while the program idles.
-    // Keys and clicks update them first, so a shortcut never runs on a stale state.
-    auto* updates = new QTimer(this);
-    connect(updates, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
-    updates->start(200);
-    qApp->installEventFilter(this);
-}
-
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::MouseButtonPress) UpdateCommandStates();
-    return QMainWindow::eventFilter(watched, event);
+    // follow the changes the rules read. The hub's events mark most of them (see
+    // CHubBindings); the active window is marked here.
+    connect(workspace_, &CWorkspace::activeViewChanged, this, &CMainFrame::InvalidateCommandStates);
 }
 
 CMainFrame::~CMainFrame() {
@@ -466,8 +457,8 @@ void CMainFrame::ConnectCommands() {
     });
     on(ID_NEXT_PANE, [this] { CyclePane(1); });
     on(ID_PREV_PANE, [this] { CyclePane(-1); });
-    // The Move commands follow the widget tree's current item at once.
-    connect(objectView_->Tree(), &QTreeWidget::currentItemChanged, this, &CMainFrame::UpdateCommandStates);
+    // The Move commands follow the widget tree's current item.
+    connect(objectView_->Tree(), &QTreeWidget::currentItemChanged, this, &CMainFrame::InvalidateCommandStates);
 }
 
 CTesseraView* CMainFrame::ActiveView() const { return workspace_->ActiveView(); }
@@ -623,7 +614,21 @@ void CMainFrame::UpdateMenusForDocuments() {
     UpdateCommandStates();
 }
 
+QAction* CMainFrame::Command(int id) {
+    if (commandStatesStale_) UpdateCommandStates();
+    return commands_.value(id);
+}
+
+void CMainFrame::InvalidateCommandStates() {
+    if (commandStatesStale_) return;
+    commandStatesStale_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (commandStatesStale_) UpdateCommandStates();
+    }, Qt::QueuedConnection);
+}
+
 void CMainFrame::UpdateCommandStates() {
+    commandStatesStale_ = false;
     CTesseraView* view = ActiveView();
     for (const DESIGNCOMMAND& command : DesignCommands())
         if (command.id) Command(command.id)->setEnabled(DesignCommandEnabled(command.id, view));

@@ -40,9 +40,10 @@ public:
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    QAction* Command(int id) const { return commands_.value(id); }
-    QAction* exitAction() const { return Command(57665); }
-    QAction* aboutAction() const { return Command(57664); }
+    // The command in its current state: changes not yet followed are followed first.
+    QAction* Command(int id);
+    QAction* exitAction() const { return commands_.value(57665); }
+    QAction* aboutAction() const { return commands_.value(57664); }
     QMdiArea* MdiArea() const { return mdiArea_; }
     CWorkspace* Workspace() const { return workspace_; }
     CDocManager* Documents() const { return documents_; }
@@ -97,6 +98,7 @@ public:
     void DisableAccelerators() override;
     void RestoreAccelerators() override;
     void UpdateCommandStates() override;
+    void InvalidateCommandStates() override;
     void ShowDesignContextMenu() override;
     // Shows the site-dependent menus only while a site is open.
     void UpdateMenusForDocuments();
@@ -113,7 +115,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -131,6 +132,7 @@ private:
     QMap<int, QAction*> commands_;
     QMap<QAction*, QKeySequence> savedShortcuts_;
     bool acceleratorsOff_ = false;
+    bool commandStatesStale_ = false;
     QMdiArea* mdiArea_ = nullptr;
     CWorkspace* workspace_ = nullptr;
     CDocManager* documents_ = nullptr;

@@ -12,7 +12,7 @@
 #include "app/design/HubBindings.h"
 #include "app/design/Workspace.h"
 #include "app/properties/PropertiesWnd.h"
-#include "app/dialogs/WidgetListDlg.h"
+#include "app/shell/CatalogueDialogs.h"
 #include "app/shell/RecoveryOffer.h"
 #include "app/services/Tracking.h"
 #include "app/services/UpdateCheck.h"

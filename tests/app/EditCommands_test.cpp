@@ -1,11 +1,17 @@
 // The design view's editing commands on the real view: the update rules of the
 // Edit menu's actions, the clipboard, paste as shared, z-order, centre alignment
 // and the context menu.
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QTreeWidget>
 #include <QtTest>
+#include <functional>
 
 #include "app/shell/CommandIds.h"
 #include "app/shell/DesignCommands.h"
+#include "app/shell/DocManager.h"
+#include "app/shell/ObjectView.h"
 #include "core/document/TreeEdits.h"
 #include "tests/app/DesignViewFixture.h"
 
@@ -164,6 +170,67 @@ private slots:
                                           "Cu&t|&Copy|&Paste|Paste as &Shared|-|&Bring to Top|Sen&d to Bottom|-|"
                                           "Fixed width and Align center|Show Related Share Widget|-|Arrange for This Viewport"));
         QCOMPARE(menu.actions().at(10)->data().toInt(), int(ID_CONTEXT_CUT));
+    }
+
+    // Each change an update rule reads moves the commands with it once the work
+    // posted meanwhile has run: no key, click or timer comes in between, and the
+    // actions are read as the toolbar sees them (not through Command, which would
+    // bring them up to date itself).
+    void commandStatesFollowEachChange() {
+        AppEventHub& hub = AppEventHub::Instance();
+        auto arg = [](const CTsObject* object) { return reinterpret_cast<intptr_t>(object); };
+        auto action = [&](int id) { return frame->findChild<QAction*>(QString("ID_%1").arg(id), Qt::FindDirectChildrenOnly); };
+        auto makeCurrentInTree = [&](const CTsObject* object) {
+            CObjectView* tree = frame->ObjectView();
+            tree->Tree()->setCurrentItem(object ? tree->ItemOf(object) : tree->Tree()->topLevelItem(0));
+        };
+        CTsObject* index = Page();
+        CTsObject* other = OtherPage();
+        QVERIFY(other);
+        QMdiSubWindow* first = frame->MdiArea()->subWindowList().first();
+        struct STEP {
+            const char* change;
+            std::function<void()> make;
+            int command;
+            bool enabled;
+        };
+        const STEP steps[] = {
+            {"the surface selects A", [&] { SelectNamed({"A"}); hub.Dispatch(RefreshProperties); }, ID_EDIT_CUT, true},
+            {"Copy fills the clipboard", [&] { frame->Command(ID_EDIT_COPY)->trigger(); }, ID_EDIT_PASTE, true},
+            {"an edit is recorded", [&] { hub.Dispatch(AppendObject, arg(index)); }, ID_EDIT_UNDO, true},
+            {"its step is dropped", [&] { hub.Dispatch(DropLastUndo); }, ID_EDIT_UNDO, false},
+            {"A is edited in place",
+             [&] {
+                 Named("A")->canInlineEdit = true;
+                 hub.Dispatch(EditObject, arg(Named("A")));
+             },
+             ID_STOP_EDITING, true},
+            {"the editing is cancelled", [&] { hub.Dispatch(EndEdit, 0); }, ID_STOP_EDITING, false},
+            {"the widget tree's current item is the page", [&] { makeCurrentInTree(nullptr); }, ID_MOVE_UP, false},
+            {"the widget tree's current item is B", [&] { makeCurrentInTree(Named("B")); }, ID_MOVE_UP, true},
+            {"a page without a selection is shown", [&] { hub.Dispatch(ShowPage, arg(other), 1); }, ID_EDIT_CUT, false},
+            {"a second window shows the page with B selected",
+             [&] {
+                 frame->Documents()->OnWindowNew();
+                 hub.Dispatch(ShowPage, arg(index), 1);
+             },
+             ID_EDIT_CUT, true},
+            {"the first window is active again", [&] { frame->MdiArea()->setActiveSubWindow(first); }, ID_EDIT_CUT, false},
+        };
+        for (const STEP& step : steps) {
+            step.make();
+            QCoreApplication::sendPostedEvents();
+            QVERIFY2(action(step.command)->isEnabled() == step.enabled, step.change);
+        }
+
+        // A command asked for in the same turn as the change is up to date already.
+        hub.Dispatch(ShowPage, arg(index), 1);
+        QVERIFY(frame->Command(ID_EDIT_CUT)->isEnabled());
+
+        for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
+            if (window != first) window->close();
+        QVERIFY(WaitUntil([&] { return frame->MdiArea()->subWindowList().size() == 1; }));
+        QVERIFY(LoadsAfter([&] { hub.Dispatch(ShowPage, arg(index), 1); }));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "app/design/TesseraView.h"
 #include "app/dialogs/PageSelectorDlg.h"
 #include "app/dialogs/WidgetListDlg.h"
+#include "app/shell/CatalogueDialogs.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/QuilloraApp.h"
