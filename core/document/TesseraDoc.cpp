@@ -21,6 +21,7 @@
 #include "core/services/Paths.h"
 #include "core/services/DetailedMessage.h"
 #include "core/services/Prompt.h"
+#include "core/services/ReadAheadFile.h"
 #include "core/services/TextFile.h"
 
 const char* const kDefaultBlockText =
@@ -138,14 +139,19 @@ bool CTesseraDoc::OnNewDocument() {
 }
 
 bool CTesseraDoc::OnOpenDocument(const std::string& filePath) {
-    std::string text;
-    if (!ReadTextFile(filePath, text)) {
+    // Read ahead on a thread of its own while what has arrived is parsed.
+    CReadAheadFile file;
+    if (!file.Open(filePath)) {
         ShowOpenFailure(filePath, UnreadableFault(filePath, errno));
         return false;
     }
-    modified = true;
+    const bool wasModified = std::exchange(modified, true);
     std::string fault;
-    if (!ReadSiteText(site, std::move(text), fault)) {
+    if (!ReadSiteText(site, file, fault)) {
+        if (fault.empty()) {
+            modified = wasModified;  // nothing was read, as when the file cannot be opened
+            fault = UnreadableFault(filePath, file.Error());
+        }
         ShowOpenFailure(filePath, fault);
         return false;
     }

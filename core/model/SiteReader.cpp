@@ -1,26 +1,38 @@
 #include "core/model/SiteReader.h"
 
 #include <algorithm>
-#include <cstring>
+#include <iterator>
+#include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/model/ModelHooks.h"
 #include "core/model/NameIndex.h"
 #include "core/model/SiteLoading.h"
+#include "core/model/SplitArrayReading.h"
 #include "core/model/TolerantJsonParser.h"
 #include "core/model/TsObject.h"
 #include "core/model/Viewport.h"
+#include "core/services/ArrivingText.h"
 
 namespace {
+
+using namespace std::string_view_literals;
 
 // What the file stores of an object, gathered while its text is parsed. A file
 // stores an object's children before its type and the site's viewports after all
 // its pages, so an object can only be made once its text has been read; this
 // keeps only the values the reader takes, never the text's own structure.
+const std::string& NoName() {
+    static const std::string none;
+    return none;
+}
+
 struct StoredProperty {
-    std::string name;
+    // A site repeats a few names over and over: each is kept once, by the collector.
+    const std::string* name = &NoName();
     std::string type;
     std::string text;
     int integer = 0;
@@ -44,6 +56,7 @@ struct StoredObject {
 enum class Slot {
     Ignored,
     Text,             // std::string
+    Name,             // const std::string*: an interned text
     WholeNumber,      // int
     Object,           // StoredObject: its members
     Map,              // StoredMap: its members
@@ -67,13 +80,28 @@ class CStoredSiteCollector final : public IJsonEvents {
 public:
     StoredObject site;
 
+    // Collects the elements of a list of children into `holder`, starting inside it.
+    void StartInChildren(StoredObject& holder) { frames_.push_back(Target{Slot::Children, &holder}); }
+    // The object whose list of children is being read, if that is what is read.
+    StoredObject* ChildrenBeingRead() const {
+        if (frames_.empty() || frames_.back().slot != Slot::Children) return nullptr;
+        return static_cast<StoredObject*>(frames_.back().item);
+    }
+
     void Key(const std::string& key) override { pending_ = MemberTarget(frames_.back(), key); }
     void StartObject() override { Open(IsObject); }
     void EndObject() override { frames_.pop_back(); }
     void StartArray() override { Open(IsArray); }
     void EndArray() override { frames_.pop_back(); }
-    bool WantsText() const override { return Peek().slot == Slot::Text; }
-    void Text(std::string&& text) override { *static_cast<std::string*>(Take().item) = std::move(text); }
+    bool WantsText() const override {
+        const Slot slot = Peek().slot;
+        return slot == Slot::Text || slot == Slot::Name;
+    }
+    void Text(std::string&& text) override {
+        const Target target = Take();
+        if (target.slot == Slot::Name) *static_cast<const std::string**>(target.item) = &Interned(text);
+        else *static_cast<std::string*>(target.item) = std::move(text);
+    }
     void SkippedText() override { Take(); }
     void Number(int wholeNumber) override {
         const Target target = Take();
@@ -82,6 +110,11 @@ public:
     void Literal() override { Take(); }
 
 private:
+    const std::string& Interned(const std::string& text) {
+        const auto found = names_.find(text);
+        return found != names_.end() ? *found : *names_.insert(text).first;
+    }
+
     // The target of the value that comes next: set by a member's key, or made as
     // a new element when the value is inside an array.
     Target Peek() const {
@@ -135,7 +168,7 @@ private:
         }
     }
 
-    Target MemberTarget(const Target& object, const std::string& key) {
+    Target MemberTarget(const Target& object, std::string_view key) {
         switch (object.slot) {
             case Slot::Object:
                 return ObjectMember(static_cast<StoredObject*>(object.item), key);
@@ -143,7 +176,7 @@ private:
                 return MapMember(*static_cast<StoredMap*>(object.item), key);
             case Slot::PropertyElement: {
                 auto* property = static_cast<StoredProperty*>(object.item);
-                if (key != "property") return {};
+                if (key != "property"sv) return {};
                 *property = StoredProperty();
                 return {Slot::Property, property};
             }
@@ -151,16 +184,16 @@ private:
                 return PropertyMember(*static_cast<StoredProperty*>(object.item), key);
             case Slot::Value: {
                 auto* property = static_cast<StoredProperty*>(object.item);
-                if (key == "int") {
+                if (key == "int"sv) {
                     property->integer = 0;
                     return {Slot::WholeNumber, &property->integer};
                 }
-                if (key == "str") return Cleared(property->text);
+                if (key == "str"sv) return Cleared(property->text);
                 return {};
             }
             case Slot::ChildElement: {
                 auto* child = static_cast<StoredObject*>(object.item);
-                if (key != "object") return {};
+                if (key != "object"sv) return {};
                 *child = StoredObject();
                 return {Slot::Object, child};
             }
@@ -170,40 +203,43 @@ private:
     }
 
     // The root's members: only "object", the site. Other objects: their own.
-    Target ObjectMember(StoredObject* object, const std::string& key) {
+    Target ObjectMember(StoredObject* object, std::string_view key) {
         if (!object) {
-            if (key != "object") return {};
+            if (key != "object"sv) return {};
             site = StoredObject();
             return {Slot::Object, &site};
         }
-        if (key == "type") return Cleared(object->type);
-        if (key == "children") {
+        if (key == "type"sv) return Cleared(object->type);
+        if (key == "children"sv) {
             object->children.clear();
             return {Slot::Children, object};
         }
-        if (key == "sharedobject") {
+        if (key == "sharedobject"sv) {
             object->groups.clear();
             return {Slot::Groups, object};
         }
         return MapMember(object->map, key);
     }
 
-    static Target MapMember(StoredMap& map, const std::string& key) {
-        if (key == "propertylist") {
+    static Target MapMember(StoredMap& map, std::string_view key) {
+        if (key == "propertylist"sv) {
             map.properties.clear();
             return {Slot::PropertyList, &map};
         }
-        if (key == "viewportpropertylist") {
+        if (key == "viewportpropertylist"sv) {
             map.viewportLists.clear();
             return {Slot::ViewportLists, &map};
         }
         return {};
     }
 
-    static Target PropertyMember(StoredProperty& property, const std::string& key) {
-        if (key == "name") return Cleared(property.name);
-        if (key == "type") return Cleared(property.type);
-        if (key == "value") {
+    static Target PropertyMember(StoredProperty& property, std::string_view key) {
+        if (key == "name"sv) {
+            property.name = &NoName();
+            return {Slot::Name, &property.name};
+        }
+        if (key == "type"sv) return Cleared(property.type);
+        if (key == "value"sv) {
             property.integer = 0;
             property.text.clear();
             return {Slot::Value, &property};
@@ -218,6 +254,7 @@ private:
 
     std::vector<Target> frames_;
     Target pending_;
+    std::unordered_set<std::string> names_;
 };
 
 // Makes the objects from what was gathered, in the order and with the calls the
@@ -249,7 +286,7 @@ private:
     static void LoadMap(CPropertyMap& map, StoredMap& stored) {
         map.SetRedirect(false);
         for (StoredProperty& property : stored.properties)
-            LoadStoredProperty(map, property.name, property.type.c_str(), property.integer, std::move(property.text));
+            LoadStoredProperty(map, *property.name, property.type.c_str(), property.integer, std::move(property.text));
         std::vector<CPropertyMap>& lists = map.ViewportLists();
         CheckViewportListCount(stored.viewportLists.size(), lists.size());
         const size_t count = std::min(lists.size(), stored.viewportLists.size());
@@ -260,8 +297,32 @@ private:
 
 std::string StoredViewportText(const StoredObject& site) {
     for (const StoredProperty& property : site.map.properties)
-        if (property.name == "viewport") return property.text;
+        if (*property.name == "viewport") return property.text;
     return std::string();
+}
+
+// The site's pages, read by two parses at once in a large file. They sit in the
+// root's "object" (level 2) as its "children" (level 3).
+constexpr int kPageListDepth = 3;
+constexpr size_t kSplitFileSize = size_t{4} << 20;
+
+CSplitArrayReading ReadingOfPages(IArrivingText& text, CStoredSiteCollector& collector) {
+    return CSplitArrayReading(
+        text, kSplitFileSize, kPageListDepth,
+        [] {
+            // The helper collects pages as the children of a site of its own.
+            auto events = std::make_unique<CStoredSiteCollector>();
+            events->StartInChildren(events->site);
+            return std::unique_ptr<IJsonEvents>(std::move(events));
+        },
+        [&collector](IJsonEvents& attempt) {
+            StoredObject* pages = collector.ChildrenBeingRead();
+            if (!pages) return false;
+            auto& read = static_cast<CStoredSiteCollector&>(attempt).site.children;
+            std::move(read.begin(), read.end(), std::back_inserter(pages->children));
+            read.clear();
+            return true;
+        });
 }
 
 }  // namespace
@@ -273,15 +334,26 @@ bool ReadSiteText(CTsObject& site, std::string text) {
 
 bool ReadSiteText(CTsObject& site, std::string text, std::string& fault) {
     // The file counts up to its first zero byte.
-    const std::string_view counted(text.data(), strnlen(text.data(), text.size()));
+    CWholeText whole(std::move(text));
+    return ReadSiteText(site, whole, fault);
+}
+
+bool ReadSiteText(CTsObject& site, IArrivingText& text, std::string& fault) {
     CStoredSiteCollector collector;
-    if (!CTolerantJsonParser().Parse(counted, collector)) {
-        fault = counted.find_first_not_of(" \t\r\n") == std::string_view::npos
+    CSplitArrayReading pages = ReadingOfPages(text, collector);
+    const bool parsed = CTolerantJsonParser().Parse(text, collector, &pages);
+    pages.Stop();
+    if (!text.Complete()) {
+        fault.clear();
+        return false;
+    }
+    if (!parsed) {
+        fault = text.After(0).find_first_not_of(" \t\r\n") == std::string_view::npos
                     ? "The file is empty."
                     : "The file is not JSON, or holds no site.";
         return false;
     }
-    std::string().swap(text);
+    text.Release();
     if (!HasReasonableViewportCount(StoredViewportText(collector.site))) {
         fault = "The site has more than " + std::to_string(kMaxViewports) + " viewports.";
         return false;

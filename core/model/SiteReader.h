@@ -2,6 +2,7 @@
 #include <string>
 
 class CTsObject;
+class IArrivingText;
 
 // Reads a site file's text into `site` (an object made as a site), parsing the
 // text once with no document tree in between. It reads what the archive reader
@@ -13,3 +14,7 @@ class CTsObject;
 bool ReadSiteText(CTsObject& site, std::string text);
 // The same; on false `fault` says why in words for the user ("The file is empty.").
 bool ReadSiteText(CTsObject& site, std::string text, std::string& fault);
+// The same for text that may still be arriving (a file read ahead): parsing follows
+// its arrival. Text that could not be read to its end gives false with `fault`
+// empty, before any object is made; its source tells why.
+bool ReadSiteText(CTsObject& site, IArrivingText& text, std::string& fault);

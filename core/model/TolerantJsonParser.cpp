@@ -1,6 +1,9 @@
 #include "core/model/TolerantJsonParser.h"
 
 #include <locale.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <climits>
 #include <cmath>
@@ -12,11 +15,26 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool EightBlanks(const char* at) {
-    uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word == 0x2020202020202020ull;
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// How many of the kBlankWindow bytes at `at` are blanks before the first other
+// one (all of them when there is none).
+constexpr ptrdiff_t kBlankWindow = 16;
+#if defined(__SSE2__)
+ptrdiff_t LeadingBlanks(const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto equal = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    const __m128i blank = _mm_or_si128(_mm_or_si128(equal(' '), equal('\n')), _mm_or_si128(equal('\r'), equal('\t')));
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    return others ? __builtin_ctz(others) : kBlankWindow;
 }
+#else
+ptrdiff_t LeadingBlanks(const char* at) {
+    ptrdiff_t count = 0;
+    while (count < kBlankWindow && IsBlank(at[count])) ++count;
+    return count;
+}
+#endif
 
 int WholeNumberOf(double value) {
     // A fraction within range is cut to its whole part; anything else reads as 0.
@@ -92,10 +110,39 @@ bool EscapedChar(char escape, char& decoded) {
 
 }  // namespace
 
+namespace {
+
+// Text that is there from the start, not cut anywhere.
+class CViewText final : public IArrivingText {
+public:
+    explicit CViewText(std::string_view text) : text_(text) {}
+    std::string_view After(size_t) override { return text_; }
+    size_t ExpectedSize() const override { return text_.size(); }
+    bool Complete() override { return true; }
+    void Release() override {}
+
+private:
+    std::string_view text_;
+};
+
+}  // namespace
+
 bool CTolerantJsonParser::Parse(std::string_view text, IJsonEvents& events) {
-    current_ = text.data();
-    end_ = text.data() + text.size();
+    CViewText view(text);
+    return Parse(view, events);
+}
+
+void CTolerantJsonParser::Start(IArrivingText& text, IJsonEvents& events) {
+    text_ = &text;
+    const std::string_view arrived = text.After(0);
+    begin_ = current_ = arrived.data();
+    end_ = arrived.data() + arrived.size();
     events_ = &events;
+}
+
+bool CTolerantJsonParser::Parse(IArrivingText& text, IJsonEvents& events, IArrayRest* rest) {
+    rest_ = rest;
+    Start(text, events);
     Token token;
     if (!SkipCommentTokens(token) || token.type != TokenType::ObjectBegin) return false;
     events_->StartObject();
@@ -128,9 +175,10 @@ bool CTolerantJsonParser::ReadValue(int depth) {
         }
         case TokenType::String:
             if (events_->WantsText()) {
-                std::string text;
-                if (!DecodeString(token, &text)) return false;
-                events_->Text(std::move(text));
+                // Decoded into one buffer, which a receiver that copies the text keeps.
+                decoded_.clear();
+                if (!DecodeString(token, &decoded_)) return false;
+                events_->Text(std::move(decoded_));
             } else {
                 if (!DecodeString(token, nullptr)) return false;
                 events_->SkippedText();
@@ -178,10 +226,14 @@ bool CTolerantJsonParser::ReadObject(int depth) {
 
 bool CTolerantJsonParser::ReadArray(int depth) {
     SkipSpaces();
-    if (current_ != end_ && *current_ == ']') {
+    if (Ahead(1) && *current_ == ']') {
         ++current_;
         return true;
     }
+    return ReadElements(depth, nullptr);
+}
+
+bool CTolerantJsonParser::ReadElements(int depth, const std::atomic<bool>* stop) {
     for (;;) {
         if (!ReadValue(depth + 1)) return false;
         Token token;
@@ -189,7 +241,25 @@ bool CTolerantJsonParser::ReadArray(int depth) {
         while (token.type == TokenType::Comment && ok) ok = ReadToken(token);
         if (!ok || (token.type != TokenType::ArraySeparator && token.type != TokenType::ArrayEnd)) return false;
         if (token.type == TokenType::ArrayEnd) return true;
+        if (stop && stop->load(std::memory_order_relaxed)) return false;
+        if (rest_ && TakeRestReadElsewhere(depth)) return true;
     }
+}
+
+bool CTolerantJsonParser::TakeRestReadElsewhere(int depth) {
+    const size_t after = rest_->ReadElsewhere(depth, static_cast<size_t>(current_ - begin_));
+    if (after == IArrayRest::kNotRead) return false;
+    current_ = begin_ + after;
+    return true;
+}
+
+size_t CTolerantJsonParser::ParseArrayRest(IArrivingText& text, size_t offset, int depth, IJsonEvents& events,
+                                           const std::atomic<bool>& stop) {
+    Start(text, events);
+    if (!Ahead(static_cast<ptrdiff_t>(offset))) return IArrayRest::kNotRead;
+    current_ += offset;
+    if (!ReadElements(depth, &stop)) return IArrayRest::kNotRead;
+    return static_cast<size_t>(current_ - begin_);
 }
 
 bool CTolerantJsonParser::SkipCommentTokens(Token& token) {
@@ -200,21 +270,34 @@ bool CTolerantJsonParser::SkipCommentTokens(Token& token) {
     return ok;
 }
 
+bool CTolerantJsonParser::WaitFor(ptrdiff_t count) {
+    while (end_ - current_ < count) {
+        const auto have = static_cast<size_t>(end_ - begin_);
+        const std::string_view arrived = text_->After(have);
+        if (arrived.size() <= have) return false;
+        end_ = begin_ + arrived.size();
+    }
+    return true;
+}
+
 void CTolerantJsonParser::SkipSpaces() {
     for (;;) {
-        // A saved file is indented: long runs of blanks are passed eight at a time.
-        while (end_ - current_ >= 8 && EightBlanks(current_)) current_ += 8;
-        if (current_ == end_) return;
-        const char c = *current_;
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return;
+        // A saved file is indented: runs of blanks, line ends among them, are
+        // passed a window at a time.
+        while (end_ - current_ >= kBlankWindow) {
+            const ptrdiff_t blanks = LeadingBlanks(current_);
+            current_ += blanks;
+            if (blanks < kBlankWindow) return;
+        }
+        if (!Ahead(1) || !IsBlank(*current_)) return;
         ++current_;
     }
 }
 
-char CTolerantJsonParser::NextChar() { return current_ == end_ ? '\0' : *current_++; }
+char CTolerantJsonParser::NextChar() { return Ahead(1) ? *current_++ : '\0'; }
 
 bool CTolerantJsonParser::Match(const char* pattern, int length) {
-    if (end_ - current_ < length) return false;
+    if (!Ahead(length)) return false;
     for (int i = 0; i < length; ++i)
         if (current_[i] != pattern[i]) return false;
     current_ += length;
@@ -251,18 +334,23 @@ bool CTolerantJsonParser::ReadToken(Token& token) {
 bool CTolerantJsonParser::ReadString() {
     // Up to the first quote that no backslash escapes: one after an even run of
     // backslashes (each escapes the next character, whatever it is).
-    for (const char* from = current_; from != end_;) {
+    const char* const start = current_;
+    for (const char* from = start;;) {
         const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end_ - from)));
-        if (!quote) break;
+        if (!quote) {
+            // None yet: on with the rest of the text as it arrives.
+            from = current_ = end_;
+            if (!Ahead(1)) break;
+            continue;
+        }
         const char* run = quote;
-        while (run != current_ && run[-1] == '\\') --run;
+        while (run != start && run[-1] == '\\') --run;
         from = quote + 1;
         if ((quote - run) % 2 == 0) {
             current_ = from;
             return true;
         }
     }
-    current_ = end_;
     return false;
 }
 
@@ -277,7 +365,7 @@ bool CTolerantJsonParser::ReadComment() {
 }
 
 bool CTolerantJsonParser::ReadCStyleComment() {
-    while (current_ + 1 < end_) {
+    while (Ahead(2)) {
         const char c = *current_++;
         if (c == '*' && *current_ == '/') break;
     }
@@ -285,11 +373,11 @@ bool CTolerantJsonParser::ReadCStyleComment() {
 }
 
 void CTolerantJsonParser::ReadCppStyleComment() {
-    while (current_ != end_) {
+    while (Ahead(1)) {
         const char c = *current_++;
         if (c == '\n') break;
         if (c == '\r') {
-            if (current_ != end_ && *current_ == '\n') ++current_;
+            if (Ahead(1) && *current_ == '\n') ++current_;
             break;
         }
     }
@@ -299,16 +387,16 @@ void CTolerantJsonParser::ReadNumber() {
     // Digits, then optionally '.' and digits, then optionally an exponent; every
     // part may be empty (the value decides later whether it reads).
     const auto skipDigits = [this] {
-        while (current_ != end_ && IsDigit(*current_)) ++current_;
+        while (Ahead(1) && IsDigit(*current_)) ++current_;
     };
     skipDigits();
-    if (current_ != end_ && *current_ == '.') {
+    if (Ahead(1) && *current_ == '.') {
         ++current_;
         skipDigits();
     }
-    if (current_ != end_ && (*current_ == 'e' || *current_ == 'E')) {
+    if (Ahead(1) && (*current_ == 'e' || *current_ == 'E')) {
         ++current_;
-        if (current_ != end_ && (*current_ == '+' || *current_ == '-')) ++current_;
+        if (Ahead(1) && (*current_ == '+' || *current_ == '-')) ++current_;
         skipDigits();
     }
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "core/services/ArrivingText.h"
 
 // What a parse reports, in text order. The parser decodes a string only when the
 // receiver wants its text; a number arrives as the whole number a site file's
@@ -15,10 +19,21 @@ public:
     virtual void StartArray() = 0;
     virtual void EndArray() = 0;
     virtual bool WantsText() const = 0;
-    virtual void Text(std::string&& text) = 0;  // only when WantsText()
+    virtual void Text(std::string&& text) = 0;  // only when WantsText(); may be left untaken
     virtual void SkippedText() = 0;             // a string whose text was not wanted
     virtual void Number(int wholeNumber) = 0;
     virtual void Literal() = 0;                 // true, false or null
+};
+
+// Another parse of the same text that may have read the rest of an array already.
+class IArrayRest {
+public:
+    static constexpr size_t kNotRead = static_cast<size_t>(-1);
+    virtual ~IArrayRest() = default;
+    // Asked after each separator of an array at `depth`, `offset` bytes into the
+    // text: the offset just past the array's closing bracket when the elements
+    // from there on have been read elsewhere and their events given, or kNotRead.
+    virtual size_t ReadElsewhere(int depth, size_t offset) = 0;
 };
 
 // Reads JSON text with exactly the rules site files have always been read by:
@@ -34,6 +49,15 @@ public:
 
     // True when `text` is a root object read without fault.
     bool Parse(std::string_view text, IJsonEvents& events);
+    // The same for text still arriving: the parse waits for the bytes it needs and
+    // reads no further than the root value.
+    bool Parse(IArrivingText& text, IJsonEvents& events, IArrayRest* rest = nullptr);
+    // Reads the elements of an array at `depth` from `offset` (just after one of
+    // its separators) up to its closing bracket, as Parse would read them there.
+    // Gives the offset just past the bracket, or kNotRead on a fault or once
+    // `stop` is set (checked between elements).
+    size_t ParseArrayRest(IArrivingText& text, size_t offset, int depth, IJsonEvents& events,
+                          const std::atomic<bool>& stop);
 
 private:
     enum class TokenType {
@@ -48,9 +72,15 @@ private:
 
     bool ReadValue(int depth);
     bool ReadObject(int depth);
+    void Start(IArrivingText& text, IJsonEvents& events);
     bool ReadArray(int depth);
+    bool ReadElements(int depth, const std::atomic<bool>* stop);
+    bool TakeRestReadElsewhere(int depth);
     bool ReadToken(Token& token);
     bool SkipCommentTokens(Token& token);
+    // Whether `count` more bytes are there, waiting for them while the text arrives.
+    bool Ahead(ptrdiff_t count) { return end_ - current_ >= count || WaitFor(count); }
+    bool WaitFor(ptrdiff_t count);
     void SkipSpaces();
     char NextChar();
     bool Match(const char* pattern, int length);
@@ -64,8 +94,12 @@ private:
     // Decodes into `out` when it is not null; validates only otherwise.
     static bool DecodeString(const Token& token, std::string* out);
 
+    IArrivingText* text_ = nullptr;
+    IArrayRest* rest_ = nullptr;
+    const char* begin_ = nullptr;
     const char* current_ = nullptr;
     const char* end_ = nullptr;
     IJsonEvents* events_ = nullptr;
     std::string key_;
+    std::string decoded_;
 };

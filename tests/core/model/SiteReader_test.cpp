@@ -2,16 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/model/JsonArchive.h"
 #include "core/model/SiteArchive.h"
 #include "core/model/SiteWriter.h"
 #include "core/model/TsObject.h"
+#include "core/services/ArrivingText.h"
 #include "tests/core/document/SiteFixture.h"
 
 namespace {
+
+// A text whose bytes arrive one at a time, as slowly as a parse can meet: every
+// token and every run of blanks is split at every place.
+class CDribbledText final : public IArrivingText {
+public:
+    explicit CDribbledText(std::string text) : whole_(std::move(text)) {}
+    std::string_view After(size_t have) override {
+        const std::string_view all = whole_.After(0);
+        return all.substr(0, std::min(all.size(), have + 1));
+    }
+    size_t ExpectedSize() const override { return whole_.ExpectedSize(); }
+    bool Complete() override { return true; }
+    void Release() override { whole_.Release(); }
+
+private:
+    CWholeText whole_;
+};
 
 class SiteReaderTest : public CSiteFixture {
 protected:
@@ -30,16 +51,27 @@ protected:
         reading.saved = SiteFileText(site);
         return reading;
     }
-    // Reads with both readers, which must agree, and tells whether the text was read.
+    // Reads with both readers, which must agree (the direct one also as the bytes
+    // arrive), and tells whether the text was read.
     bool ReadsAlike(const std::string& text) {
         const Reading archive = ReadWith([&](CTsObject& site) {
             CJsonArchive loading(text);
             return SerializeSite(site, loading);
         });
-        const Reading direct = ReadWith([&](CTsObject& site) { return ReadSiteText(site, text); });
+        std::string fault, dribbledFault;
+        const Reading direct = ReadWith([&](CTsObject& site) { return ReadSiteText(site, text, fault); });
         EXPECT_EQ(direct.read, archive.read) << text;
         EXPECT_EQ(direct.messages, archive.messages) << text;
         EXPECT_EQ(direct.saved, archive.saved) << text;
+        // Parsing as the bytes arrive changes nothing.
+        const Reading dribbled = ReadWith([&](CTsObject& site) {
+            CDribbledText arriving(text);
+            return ReadSiteText(site, arriving, dribbledFault);
+        });
+        EXPECT_EQ(dribbled.read, direct.read) << text;
+        EXPECT_EQ(dribbled.messages, direct.messages) << text;
+        EXPECT_EQ(dribbled.saved, direct.saved) << text;
+        EXPECT_EQ(dribbledFault, fault) << text;
         return direct.read;
     }
 };
@@ -148,6 +180,28 @@ TEST_F(SiteReaderTest, OddShapesAndRepeatedMembersReadAlike) {
         "{\"object\":{\"children\":[{\"object\":{\"type\":\"Site\",\"sharedobject\":[[\"x\",\"y\"]]}}]}}",
     };
     for (const std::string& text : cases) EXPECT_TRUE(ReadsAlike(text)) << text;
+}
+
+// A saved site large enough that a second thread reads its later pages.
+TEST_F(SiteReaderTest, ALargeSavedSiteReadsBackToTheSameText) {
+    siteViewports = kTwoViewports;
+    CTsObject site;
+    std::string text;
+    while (text.size() < (size_t{6} << 20)) {
+        for (int p = 0; p < 20; ++p) {
+            CTsObject* page = site.children[static_cast<size_t>(site.CreatePage())];
+            for (const char* type : {"Block", "Container", "_Button", "Block"}) {
+                auto* child = new CTsObject(page, type);
+                page->AppendChild(child);
+                child->SetInnerHTML("<p>, {\"object\": \"not one\"} " + std::to_string(p) + "</p>");
+            }
+        }
+        text = SiteFileText(site);
+    }
+    CTsObject read;
+    ASSERT_TRUE(ReadSiteText(read, text));
+    EXPECT_EQ(SiteFileText(read), text);
+    EXPECT_TRUE(ReadsAlike(text));
 }
 
 TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {

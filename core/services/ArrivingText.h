@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text that may still be arriving while it is read: its bytes arrive in order into
+// one block that never moves, so a view handed out stays valid (and grows) until
+// the text is let go.
+class IArrivingText {
+public:
+    virtual ~IArrivingText() = default;
+    // The text arrived so far, waiting until it holds more than `have` bytes or
+    // none will follow (then it may hold exactly `have`).
+    virtual std::string_view After(size_t have) = 0;
+    // The size the text is expected to reach (a file's size when it was opened).
+    virtual size_t ExpectedSize() const = 0;
+    // Waits for the end of the text; false when it could not be read to its end.
+    virtual bool Complete() = 0;
+    // Lets the bytes go; views handed out before are no longer valid.
+    virtual void Release() = 0;
+};
+
+// Text that is all there: a string, counted up to its first zero byte.
+class CWholeText final : public IArrivingText {
+public:
+    explicit CWholeText(std::string text);
+    std::string_view After(size_t) override { return counted_; }
+    size_t ExpectedSize() const override { return counted_.size(); }
+    bool Complete() override { return true; }
+    void Release() override;
+
+private:
+    std::string text_;
+    std::string_view counted_;
+};

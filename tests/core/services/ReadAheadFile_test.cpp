@@ -1,0 +1,80 @@
+#include "core/services/ReadAheadFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "core/services/TextFile.h"
+#include "tests/core/document/ScratchDirectory.h"
+
+namespace {
+
+// Collects the text the way a parser does: asking for more until no more comes.
+std::string Arrived(CReadAheadFile& file) {
+    std::string_view text = file.After(0);
+    while (true) {
+        const std::string_view more = file.After(text.size());
+        if (more.size() == text.size()) return std::string(more);
+        text = more;
+    }
+}
+
+std::string Pattern(size_t size) {
+    std::string text(size, ' ');
+    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+    return text;
+}
+
+TEST(ReadAheadFileTest, GivesTheFileUpToItsFirstZeroByte) {
+    const std::string large = Pattern((size_t{5} << 20) + 123);  // several pieces, the last one short
+    std::string zeroLate = large;
+    zeroLate[(size_t{3} << 20) + 7] = '\0';
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"empty", "", ""},
+        {"small", "{\"object\":{}}", "{\"object\":{}}"},
+        {"large", large, large},
+        {"zero first", std::string("\0{}", 3), ""},
+        {"zero in a later piece", zeroLate, zeroLate.substr(0, (size_t{3} << 20) + 7)},
+    };
+    CScratchDirectory scratch;
+    for (const auto& c : cases) {
+        const std::string path = scratch.Join(c.name);
+        ASSERT_TRUE(WriteTextFile(path, c.bytes));
+        CReadAheadFile file;
+        ASSERT_TRUE(file.Open(path)) << c.name;
+        EXPECT_EQ(Arrived(file), c.text) << c.name;
+        EXPECT_TRUE(file.Complete()) << c.name;
+        EXPECT_EQ(file.Error(), 0) << c.name;
+        file.Release();
+        EXPECT_TRUE(file.After(0).empty()) << c.name;
+    }
+}
+
+TEST(ReadAheadFileTest, RefusesWhatCannotBeOpenedWithItsReason) {
+    CScratchDirectory scratch;
+    CReadAheadFile missing;
+    EXPECT_FALSE(missing.Open(scratch.Join("missing")));
+    EXPECT_EQ(errno, ENOENT);
+    CReadAheadFile folder;
+    EXPECT_FALSE(folder.Open(scratch.Path()));
+    EXPECT_EQ(errno, EISDIR);
+}
+
+// A file left before it was read through is still read to its end and closed.
+TEST(ReadAheadFileTest, CanBeLeftWhileStillReading) {
+    CScratchDirectory scratch;
+    const std::string path = scratch.Join("site");
+    ASSERT_TRUE(WriteTextFile(path, Pattern(size_t{8} << 20)));
+    for (int i = 0; i < 3; ++i) {
+        CReadAheadFile file;
+        ASSERT_TRUE(file.Open(path));
+        EXPECT_EQ(file.After(0).substr(0, 3), "abc");
+    }
+}
+
+}  // namespace
