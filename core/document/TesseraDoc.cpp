@@ -73,7 +73,7 @@ std::string UnreadableFault(const std::string& filePath, int error) {
     return std::string("The file cannot be read: ") + std::strerror(error) + ".";
 }
 
-// The specified message, with the file and the reason as its detail (and in the log).
+// The fixed message, with the file and the reason as its detail (and in the log).
 void ShowOpenFailure(const std::string& filePath, const std::string& fault) {
     ShowMessageWithDetail(kOpenFailed, FileNameOf(filePath) + ": " + fault);
 }

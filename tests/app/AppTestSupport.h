@@ -19,6 +19,12 @@ inline void KeepTestsOnThisMachine() {
     qputenv("QUILLORA_VERSION_URL", "");
 }
 
+// Writes `bytes` to a new file at `path`; false when it cannot be written.
+inline bool WriteTestFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // Runs the event loop until `done` holds or `timeoutMs` passes. The condition is
 // looked at every few milliseconds, with the event loop running in between (not
 // QTest::qWaitFor, which sleeps between its looks and starves the engine's work

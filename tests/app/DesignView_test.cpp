@@ -594,10 +594,7 @@ private slots:
     void exportNoticeBringsCheckedFilesIntoTheSiteFolder() {
         QTemporaryDir elsewhere;
         const QString picture = elsewhere.filePath("photo.png");
-        QFile file(picture);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("photo");
-        file.close();
+        QVERIFY(WriteTestFile(picture, "photo"));
         const std::string url = FileUrlFromPath(picture.toStdString());
         Named("Hero")->SetProperty("innerHTML", "<img src=\"" + url + "\">");
         QTemporaryDir target;

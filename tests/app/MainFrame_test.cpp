@@ -126,10 +126,7 @@ private slots:
     void aSiteFileThatIsNotJsonEndsTheStart() {
         QTemporaryDir scratch;
         const QString path = scratch.filePath("broken.quillora");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("this is not json");
-        file.close();
+        QVERIFY(WriteTestFile(path, "this is not json"));
         CRecordingPrompt prompt;
         QuilloraApp app;
         app.prompt = &prompt;
@@ -138,14 +135,11 @@ private slots:
         app.ExitInstance(1);
     }
 
-    // The message box keeps the specified text and unfolds the file and the reason.
+    // The message box keeps its fixed text and unfolds the file and the reason.
     void aFailedOpenUnfoldsTheFileAndTheReason() {
         QTemporaryDir scratch;
         const QString path = scratch.filePath("notes.quillora");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("shopping list");
-        file.close();
+        QVERIFY(WriteTestFile(path, "shopping list"));
         CQtPrompt boxes;
         SetPrompt(&boxes);
         QString text, detail;

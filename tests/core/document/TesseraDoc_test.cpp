@@ -104,7 +104,7 @@ TEST_F(TesseraDocTest, OpeningAnythingButASiteFileFailsWithOneMessage) {
     EXPECT_FALSE(missing.OnOpenDocument(scratch.Join("missing.quillora")));
 }
 
-// The specified message stays as it is; the file and the reason come as its detail.
+// The fixed message stays as it is; the file and the reason come as its detail.
 TEST_F(TesseraDocTest, AFailedOpenNamesTheFileAndTheReason) {
     struct CDetailRecorder : CRecordingPrompt, IDetailedPrompt {
         void ShowDetailedMessage(const std::string& text, const std::string& detail, const std::string&) override {
