@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,6 +14,7 @@
 #include "app/design/TesseraView.h"
 #include "app/design/ViewClientHandler.h"
 #include "core/design/EditCommands.h"
+#include "core/design/PrintSheets.h"
 #include "core/model/TsObject.h"
 #include "core/services/Log.h"
 #include "core/services/Prompt.h"
@@ -23,6 +25,7 @@ constexpr double kBandFontPoints = 9;
 constexpr double kHeaderPoints = 24;  // room for one line of the band font and a gap to the page
 constexpr double kFooterPoints = 24;
 constexpr int kMaxImageDpi = 200;   // the engine's pages are rendered as pictures at most this fine
+constexpr double kPointsPerPixel = 72.0 / 96;  // a CSS pixel in PDF points
 constexpr const char* kPrintStyleId = "quillora-print";
 constexpr const char* kFrozenStyleAttribute = "data-quillora-print-style";
 
@@ -44,26 +47,31 @@ QString FreezeColoursScript() {
 // design view leaves below it. The content's height is taken as the exported
 // page takes it: the document's height while the page itself has none, so
 // objects held to the page's bottom edge do not count and end up below the
-// rest. The page is laid out at the width the surface shows and scaled down to
-// `paperWidth` (CSS pixels) when wider.
-QString PrintStyleScript(const QString& pageId, double paperWidth) {
+// rest. The page keeps the width the surface shows. Answers "width,height": the
+// document's size as it will be printed, in CSS pixels.
+QString PrintStyleScript(const QString& pageId) {
     return QString("(function(){var page=document.getElementById('%1');if(!page)return '';"
                    "var overlay=document.getElementById('shadow_objects'),root=document.documentElement;"
                    "var height=page.style.height,display=overlay?overlay.style.display:'',room=root.style.paddingBottom;"
                    "page.style.height='auto';root.style.paddingBottom='0px';if(overlay)overlay.style.display='none';"
-                   "var bottom=Math.max(document.body.scrollHeight,document.documentElement.scrollHeight)"
-                   "-page.offsetTop;var width=Math.max(root.scrollWidth,1);"
+                   "var whole=Math.max(document.body.scrollHeight,root.scrollHeight),bottom=whole-page.offsetTop;"
+                   "var width=Math.max(root.scrollWidth,1);"
                    "page.style.height=height;root.style.paddingBottom=room;if(overlay)overlay.style.display=display;"
                    "var style=document.createElement('style');style.id='%2';"
                    "style.textContent='@media print{#shadow_objects{display:none !important}"
-                   "html{padding-bottom:0 !important;zoom:'+Math.min(1,%3/width)+' !important}"
-                   "body{min-width:'+width+'px !important}"
+                   "html{padding-bottom:0 !important}body{min-width:'+width+'px !important}"
                    "a[href]:after,abbr[title]:after{content:none !important}.navbar{display:block !important}"
                    "#%1{height:'+Math.max(1,bottom)+'px !important}}';"
-                   "document.head.appendChild(style);%4return '';})()")
+                   "document.head.appendChild(style);%3return width+','+Math.max(1,whole);})()")
         .arg(pageId, kPrintStyleId)
-        .arg(paperWidth)
         .arg(FreezeColoursScript());
+}
+
+// The size the print style script answered; empty when it did not answer.
+QSizeF PrintedSize(const QString& answer) {
+    const QStringList numbers = answer.split(',');
+    if (numbers.size() != 2) return {};
+    return QSizeF(numbers[0].toDouble(), numbers[1].toDouble());
 }
 
 QString RemovePrintStyleScript() {
@@ -89,12 +97,32 @@ struct PRINTHEADER {
     QString address;
 };
 
+// How the page, printed as one tall PDF page, is cut into sheets: where each
+// sheet begins and where the page ends, in CSS pixels from the document's top,
+// and the scale from the PDF's points to the paper's.
+struct SHEETPLAN {
+    std::vector<double> starts;
+    double end = 0;
+    double scale = 1;
+};
+
+// Sheets as tall as the paper's content area at the scale that fits the page's
+// width to the paper (never enlarged), cut between whole objects where they fit.
+SHEETPLAN PlanSheets(const CTsObject& page, QSizeF printed, QSizeF content) {
+    SHEETPLAN plan;
+    plan.scale = std::min(1.0, content.width() / (printed.width() * kPointsPerPixel));
+    plan.end = printed.height();
+    plan.starts = SheetStarts(ObjectSpans(page), printed.height(), content.height() / plan.scale / kPointsPerPixel);
+    return plan;
+}
+
 class CSheetPainter {
 public:
-    CSheetPainter(QPrinter& printer, const PRINTHEADER& header) : printer_(printer), header_(header) {}
+    CSheetPainter(QPrinter& printer, const PRINTHEADER& header, const SHEETPLAN& plan)
+        : printer_(printer), header_(header), plan_(plan) {}
 
-    // Paints every page of the engine's PDF onto its own sheet; false when the
-    // PDF cannot be read or the printer cannot be painted on.
+    // Paints the engine's PDF cut into the planned sheets, each on its own sheet of
+    // paper; false when the PDF cannot be read or the printer cannot be painted on.
     bool Paint(const QByteArray& pdf) {
         QBuffer buffer;
         buffer.setData(pdf);
@@ -104,10 +132,12 @@ public:
         if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1) return false;
         QPainter painter;
         if (!painter.begin(&printer_)) return false;
-        const int count = document.pageCount();
-        for (int page = 0; page < count; ++page) {
-            if (page > 0) printer_.newPage();
-            PaintSheet(painter, document, page, count);
+        const int count = int(plan_.starts.size());
+        for (int sheet = 0; sheet < count; ++sheet) {
+            if (sheet > 0) printer_.newPage();
+            const double bottom = sheet + 1 < count ? plan_.starts[sheet + 1] : plan_.end;
+            PaintSlice(painter, document, plan_.starts[sheet] * kPointsPerPixel, bottom * kPointsPerPixel);
+            PaintBands(painter, sheet, count);
         }
         return painter.end();
     }
@@ -115,29 +145,49 @@ public:
 private:
     double Pixels(double points) const { return points * printer_.resolution() / 72.0; }
 
-    void PaintSheet(QPainter& painter, QPdfDocument& document, int page, int count) {
-        const QRectF sheet(QPointF(0, 0), printer_.pageLayout().paintRectPixels(printer_.resolution()).size());
-        const QSizeF points = document.pagePointSize(page);
-        const int dpi = std::min(printer_.resolution(), kMaxImageDpi);
-        const QImage picture = document.render(page, (points * dpi / 72.0).toSize());
-        painter.drawImage(QRectF(QPointF(0, Pixels(kHeaderPoints)), points * printer_.resolution() / 72.0), picture);
+    // Paints the part of the page from `top` to `bottom` (PDF points from the
+    // page's top) below the header band. Should the engine have split the page
+    // over several PDF pages, they are taken as stacked one below the other.
+    void PaintSlice(QPainter& painter, QPdfDocument& document, double top, double bottom) {
+        const double toPrinter = plan_.scale * printer_.resolution() / 72.0;
+        const double toImage = plan_.scale * std::min(printer_.resolution(), kMaxImageDpi) / 72.0;
+        double offset = 0;
+        for (int page = 0; page < document.pageCount(); ++page) {
+            const QSizeF size = document.pagePointSize(page);
+            const double from = std::max(top, offset), to = std::min(bottom, offset + size.height());
+            offset += size.height();
+            if (to <= from) continue;
+            const QRect clip(0, qRound((from - (offset - size.height())) * toImage), qRound(size.width() * toImage),
+                             std::max(1, qRound((to - from) * toImage)));
+            QPdfDocumentRenderOptions options;
+            options.setScaledSize((size * toImage).toSize());
+            options.setScaledClipRect(clip);
+            const QRectF target(0, Pixels(kHeaderPoints) + (from - top) * toPrinter, size.width() * toPrinter,
+                                (to - from) * toPrinter);
+            painter.drawImage(target, document.render(page, clip.size(), options));
+        }
+    }
 
+    // The page title (left) and address (right) above, "Page N of M" below.
+    void PaintBands(QPainter& painter, int sheet, int count) {
+        const QRectF paper(QPointF(0, 0), printer_.pageLayout().paintRectPixels(printer_.resolution()).size());
         QFont font = painter.font();
         font.setPointSizeF(kBandFontPoints);
         painter.setFont(font);
         painter.setPen(Qt::black);
         const QFontMetricsF metrics(font, &printer_);
-        const QRectF header(sheet.left(), sheet.top(), sheet.width(), Pixels(kHeaderPoints));
-        const double half = sheet.width() / 2 - metrics.averageCharWidth();
+        const QRectF header(paper.left(), paper.top(), paper.width(), Pixels(kHeaderPoints));
+        const double half = paper.width() / 2 - metrics.averageCharWidth();
         painter.drawText(header, Qt::AlignLeft | Qt::AlignTop, metrics.elidedText(header_.title, Qt::ElideRight, half));
         painter.drawText(header, Qt::AlignRight | Qt::AlignTop,
                          metrics.elidedText(header_.address, Qt::ElideMiddle, half));
-        const QRectF footer(sheet.left(), sheet.bottom() - Pixels(kFooterPoints), sheet.width(), Pixels(kFooterPoints));
-        painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom, PrintFooterText(page + 1, count));
+        const QRectF footer(paper.left(), paper.bottom() - Pixels(kFooterPoints), paper.width(), Pixels(kFooterPoints));
+        painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom, PrintFooterText(sheet + 1, count));
     }
 
     QPrinter& printer_;
     PRINTHEADER header_;
+    SHEETPLAN plan_;
 };
 
 }  // namespace
@@ -171,15 +221,21 @@ void PrintPage(CTesseraView* view, std::shared_ptr<QPrinter> printer, std::funct
     }
     // The page's address in the site, not the address the design page was loaded under.
     const PRINTHEADER header{handler->title(), QString::fromStdString(view->CurrentPage()->GetFileName())};
-    const double paperWidth = PrintContentSize(*printer).width() * 96 / 72;
-    view->RunScript(PrintStyleScript(QString::fromStdString(view->CurrentPage()->GetName()), paperWidth));
-    QPointer<CTesseraView> printed(view);
+    const QSizeF printed = PrintedSize(view->RunScript(PrintStyleScript(QString::fromStdString(view->CurrentPage()->GetName()))));
+    if (printed.isEmpty()) {
+        ExecuteScript(handler, RemovePrintStyleScript());
+        WriteLog("The page to print did not answer\n");
+        if (done) done(false);
+        return;
+    }
+    const SHEETPLAN plan = PlanSheets(*view->CurrentPage(), printed, PrintContentSize(*printer));
+    QPointer<CTesseraView> shown(view);
     handler->printToPdf(
-        [printed, printer, header, done](const QByteArray& pdf) {
-            if (printed && printed->Handler()) ExecuteScript(printed->Handler(), RemovePrintStyleScript());
-            const bool ok = !pdf.isEmpty() && CSheetPainter(*printer, header).Paint(pdf);
+        [shown, printer, header, plan, done](const QByteArray& pdf) {
+            if (shown && shown->Handler()) ExecuteScript(shown->Handler(), RemovePrintStyleScript());
+            const bool ok = !pdf.isEmpty() && CSheetPainter(*printer, header, plan).Paint(pdf);
             if (!ok) WriteLog("Printing the page to %s failed\n", printer->printerName().toUtf8().constData());
             if (done) done(ok);
         },
-        ContentLayout(PrintContentSize(*printer)));
+        ContentLayout(printed * kPointsPerPixel));
 }

@@ -16,10 +16,12 @@ QSizeF PrintContentSize(const QPrinter& printer);
 // while editing."); otherwise the platform's print dialog, then PrintPage.
 void PrintCurrentPage(CTesseraView* view, QWidget* parent);
 
-// Prints the page the view shows onto `printer`: the engine lays the page out as
-// PDF pages of the content size, each is rendered onto a sheet below the page
-// title (left) and the page's file name in the site (right) and above "Page N of M" (centre). The design
-// page's overlays stay off the paper and its drawing room below the last object
-// is not printed. `done` is told whether the printing worked; it runs later,
-// once the engine has laid the page out.
+// Prints the page the view shows onto `printer`: the engine lays the page out at
+// the width the surface shows as one PDF page as tall as its content; that page
+// is scaled to the paper's width (never enlarged) and cut into sheets, between
+// whole objects where they fit on one sheet, each painted below the page title
+// (left) and the page's file name in the site (right) and above "Page N of M"
+// (centre). The design page's overlays stay off the paper and its drawing room
+// below the last object is not printed. `done` is told whether the printing
+// worked; it runs later, once the engine has laid the page out.
 void PrintPage(CTesseraView* view, std::shared_ptr<QPrinter> printer, std::function<void(bool)> done = {});

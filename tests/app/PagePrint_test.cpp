@@ -47,6 +47,39 @@ class PagePrintTest : public QObject, public CDesignViewFixture {
         return WaitUntil([&] { return finished; }, 30000) && printed;
     }
 
+    // A page 600 px wide (nothing is shrunk) with only its title.
+    void NarrowPage() {
+        for (CTsObject* page : Document()->site.children) Empty(page);
+        Page()->SetProperty("page-width", std::string("600px"));
+        Page()->SetProperty("min-width", std::string("600px"));
+        Page()->SetProperty("title", std::string("Printed Page"));
+    }
+
+    // The height of a sheet's content, in CSS pixels, on the test's paper.
+    int SheetPixels() { return int(PrintContentSize(*PdfPrinter(scratch.filePath("probe.pdf"))).height() * 96 / 72); }
+
+    CTsObject* AddRed(const char* name, int top, int height) {
+        CTsObject* object = Add(name, top);
+        object->SetProperty("height", std::to_string(height) + "px");
+        object->SetProperty("background-color", std::string("#ff0000"));
+        return object;
+    }
+
+    // The rows of sheet `page` (rendered at two pixels a point) that hold red.
+    static QList<int> RedRows(QPdfDocument& document, int page) {
+        const QImage sheet = document.render(page, (document.pagePointSize(page) * 2).toSize());
+        QList<int> rows;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x) {
+                const QColor pixel = sheet.pixelColor(x, y);
+                if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) {
+                    rows.append(y);
+                    break;
+                }
+            }
+        return rows;
+    }
+
     // Where `text` stands on the page, in points; empty when it is not there.
     static QRectF TextBounds(QPdfDocument& document, int page, const QString& text) {
         const int at = document.getAllText(page).text().indexOf(text);
@@ -60,12 +93,8 @@ private slots:
 
     // A page two and a half sheets tall, narrow enough that nothing is shrunk.
     void threePagesCarryTheirHeaderAndFooter() {
-        for (CTsObject* page : Document()->site.children) Empty(page);
-        Page()->SetProperty("page-width", std::string("600px"));
-        Page()->SetProperty("min-width", std::string("600px"));
-        Page()->SetProperty("title", std::string("Printed Page"));
-        const QSizeF content = PrintContentSize(*PdfPrinter(scratch.filePath("probe.pdf")));
-        const int sheetPixels = int(content.height() * 96 / 72);
+        NarrowPage();
+        const int sheetPixels = SheetPixels();
         CTsObject* top = Add("Top", 0);
         Add("Tail", sheetPixels * 5 / 2);
         // Held to the page's bottom edge: printed below "Tail", not at the end of
@@ -129,6 +158,36 @@ private slots:
         QVERIFY2(red > 100, qPrintable(QString::number(red)));
         // Printing leaves the page as it was.
         QCOMPARE(InvokeScript(View()->Handler(), "document.getElementById('Far').getAttribute('style')||''"), QString());
+    }
+
+    // A block the end of the first sheet would run through starts the second
+    // sheet whole; one far down a page many sheets long is printed too.
+    void sheetsEndBetweenWholeObjects() {
+        NarrowPage();
+        const int sheetPixels = SheetPixels();
+        const int blockPixels = 200;
+        CTsObject* across = AddRed("Across", sheetPixels - blockPixels / 2, blockPixels);
+        AddRed("Deep", sheetPixels * 24 + blockPixels, blockPixels);
+        QVERIFY(ReloadUntilMeasured(across, 200));
+
+        const QString path = scratch.filePath("cut.pdf");
+        QVERIFY(PrintTo(path));
+        QPdfDocument document;
+        document.load(path);
+        QVERIFY2(document.pageCount() >= 25, qPrintable(QString::number(document.pageCount())));
+        QVERIFY(RedRows(document, 0).isEmpty());
+        const QList<int> rows = RedRows(document, 1);
+        const int expected = blockPixels * 72 / 96 * 2;  // two image pixels a point
+        QVERIFY2(qAbs(rows.size() - expected) <= 4, qPrintable(QString::number(rows.size())));
+        QVERIFY(rows.last() - rows.first() + 1 == rows.size());  // one piece
+        QVERIFY(!RedRows(document, document.pageCount() - 1).isEmpty());
+        // Only the bands are text; they stay on the sheet.
+        for (int page : {0, 1, document.pageCount() - 1}) {
+            const QRectF sheet(QPointF(0, 0), document.pagePointSize(page));
+            const QString text = document.getAllText(page).text();
+            const QRectF all = document.getSelectionAtIndex(page, 0, int(text.size())).boundingRectangle();
+            QVERIFY2(sheet.contains(all), qPrintable(text));
+        }
     }
 
     void printingIsRefusedWhileEditing() {
