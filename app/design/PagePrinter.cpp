@@ -25,18 +25,23 @@ constexpr double kBandFontPoints = 9;
 constexpr double kHeaderPoints = 24;  // room for one line of the band font and a gap to the page
 constexpr double kFooterPoints = 24;
 constexpr int kMaxImageDpi = 200;   // the engine's pages are rendered as pictures at most this fine
-constexpr double kPointsPerPixel = 72.0 / 96;  // a CSS pixel in PDF points
+constexpr double kPointsPerPixel = 72.0 / 96;  // a CSS pixel on paper at its natural size
 constexpr const char* kPrintStyleId = "quillora-print";
 constexpr const char* kFrozenStyleAttribute = "data-quillora-print-style";
 
 // Print style sheets (Bootstrap's among them) turn every colour black and every
 // background transparent with rules no later rule can undo: each element keeps
 // the colours the screen shows it in, in its own style, until printing is over.
+// A "background" shorthand in such a sheet also resets how the background is
+// placed and clipped (text filled through its background would print as a
+// solid box), so those are kept too.
 QString FreezeColoursScript() {
     return QString("var all=document.body.getElementsByTagName('*');"
                    "for(var i=0;i<all.length;i++){var e=all[i],c=getComputedStyle(e);"
                    "e.setAttribute('%1',e.getAttribute('style')||'');"
-                   "['color','background-color','background-image','box-shadow','text-shadow'].forEach(function(p){"
+                   "['color','background-color','background-image','background-position','background-size',"
+                   "'background-repeat','background-origin','background-clip','-webkit-background-clip',"
+                   "'box-shadow','text-shadow'].forEach(function(p){"
                    "e.style.setProperty(p,c.getPropertyValue(p),'important');});}")
         .arg(kFrozenStyleAttribute);
 }
@@ -59,12 +64,13 @@ QString PrintStyleScript(const QString& pageId) {
                    "page.style.height=height;root.style.paddingBottom=room;if(overlay)overlay.style.display=display;"
                    "var style=document.createElement('style');style.id='%2';"
                    "style.textContent='@media print{#shadow_objects{display:none !important}"
-                   "html{padding-bottom:0 !important}body{min-width:'+width+'px !important}"
+                   "html{padding-bottom:0 !important;zoom:%4 !important}body{min-width:'+width+'px !important}"
                    "a[href]:after,abbr[title]:after{content:none !important}.navbar{display:block !important}"
                    "#%1{height:'+Math.max(1,bottom)+'px !important}}';"
                    "document.head.appendChild(style);%3return width+','+Math.max(1,whole);})()")
         .arg(pageId, kPrintStyleId)
-        .arg(FreezeColoursScript());
+        .arg(FreezeColoursScript())
+        .arg(1 / kPointsPerPixel);
 }
 
 // The size the print style script answered; empty when it did not answer.
@@ -99,20 +105,20 @@ struct PRINTHEADER {
 
 // How the page, printed as one tall PDF page, is cut into sheets: where each
 // sheet begins and where the page ends, in CSS pixels from the document's top,
-// and the scale from the PDF's points to the paper's.
+// and the points on paper that a CSS pixel takes.
 struct SHEETPLAN {
     std::vector<double> starts;
     double end = 0;
-    double scale = 1;
+    double scale = kPointsPerPixel;
 };
 
 // Sheets as tall as the paper's content area at the scale that fits the page's
 // width to the paper (never enlarged), cut between whole objects where they fit.
 SHEETPLAN PlanSheets(const CTsObject& page, QSizeF printed, QSizeF content) {
     SHEETPLAN plan;
-    plan.scale = std::min(1.0, content.width() / (printed.width() * kPointsPerPixel));
+    plan.scale = std::min(kPointsPerPixel, content.width() / printed.width());
     plan.end = printed.height();
-    plan.starts = SheetStarts(ObjectSpans(page), printed.height(), content.height() / plan.scale / kPointsPerPixel);
+    plan.starts = SheetStarts(ObjectSpans(page), printed.height(), content.height() / plan.scale);
     return plan;
 }
 
@@ -136,7 +142,7 @@ public:
         for (int sheet = 0; sheet < count; ++sheet) {
             if (sheet > 0) printer_.newPage();
             const double bottom = sheet + 1 < count ? plan_.starts[sheet + 1] : plan_.end;
-            PaintSlice(painter, document, plan_.starts[sheet] * kPointsPerPixel, bottom * kPointsPerPixel);
+            PaintSlice(painter, document, plan_.starts[sheet], bottom);
             PaintBands(painter, sheet, count);
         }
         return painter.end();
@@ -145,7 +151,7 @@ public:
 private:
     double Pixels(double points) const { return points * printer_.resolution() / 72.0; }
 
-    // Paints the part of the page from `top` to `bottom` (PDF points from the
+    // Paints the part of the page from `top` to `bottom` (CSS pixels from the
     // page's top) below the header band. Should the engine have split the page
     // over several PDF pages, they are taken as stacked one below the other.
     void PaintSlice(QPainter& painter, QPdfDocument& document, double top, double bottom) {
@@ -229,6 +235,9 @@ void PrintPage(CTesseraView* view, std::shared_ptr<QPrinter> printer, std::funct
         return;
     }
     const SHEETPLAN plan = PlanSheets(*view->CurrentPage(), printed, PrintContentSize(*printer));
+    // The engine gives a CSS pixel one point of its PDF and answers media queries
+    // with the page's width in points: a page as many points wide as the surface
+    // is pixels wide is laid out as the surface shows it.
     QPointer<CTesseraView> shown(view);
     handler->printToPdf(
         [shown, printer, header, plan, done](const QByteArray& pdf) {
@@ -237,5 +246,5 @@ void PrintPage(CTesseraView* view, std::shared_ptr<QPrinter> printer, std::funct
             if (!ok) WriteLog("Printing the page to %s failed\n", printer->printerName().toUtf8().constData());
             if (done) done(ok);
         },
-        ContentLayout(printed * kPointsPerPixel));
+        ContentLayout(printed));
 }

@@ -71,8 +71,7 @@ class PagePrintTest : public QObject, public CDesignViewFixture {
         QList<int> rows;
         for (int y = 0; y < sheet.height(); ++y)
             for (int x = 0; x < sheet.width(); ++x) {
-                const QColor pixel = sheet.pixelColor(x, y);
-                if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) {
+                if (IsRed(sheet.pixelColor(x, y))) {
                     rows.append(y);
                     break;
                 }
@@ -85,6 +84,16 @@ class PagePrintTest : public QObject, public CDesignViewFixture {
         const int at = document.getAllText(page).text().indexOf(text);
         if (at < 0) return {};
         return document.getSelectionAtIndex(page, at, int(text.size())).boundingRectangle();
+    }
+
+    static bool IsRed(QColor pixel) { return pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60; }
+
+    // The red pixels of `sheet` from column `from` on.
+    static int CountRed(const QImage& sheet, int from) {
+        int count = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = from; x < sheet.width(); ++x) count += IsRed(sheet.pixelColor(x, y));
+        return count;
     }
 
 private slots:
@@ -130,7 +139,8 @@ private slots:
     }
 
     // A page far wider than the paper, under a print style sheet that blanks
-    // backgrounds: it prints as the surface shows it, scaled to the paper.
+    // backgrounds: it prints as the surface shows it, scaled to the paper, laid
+    // out at its own width (a print rule for narrower pages does not apply).
     void aWidePageIsScaledToThePaperInItsScreenColours() {
         for (CTsObject* page : Document()->site.children) Empty(page);
         Page()->SetProperty("page-width", std::string("2400px"));
@@ -142,6 +152,9 @@ private slots:
         far->SetProperty("width", std::string("160px"));
         far->SetProperty("background-color", std::string("#ff0000"));
         QVERIFY(ReloadUntilMeasured(far, 160));
+        View()->RunScript("var s=document.createElement('style');"
+                          "s.textContent='@media print and (max-width:2000px){#Far{display:none !important}}';"
+                          "document.head.appendChild(s);''");
 
         const QString path = scratch.filePath("wide.pdf");
         QVERIFY(PrintTo(path));
@@ -149,13 +162,16 @@ private slots:
         document.load(path);
         QCOMPARE(document.pageCount(), 1);
         const QImage sheet = document.render(0, (document.pagePointSize(0) * 2).toSize());
-        int red = 0;
-        for (int y = 0; y < sheet.height(); ++y)
-            for (int x = sheet.width() / 2; x < sheet.width(); ++x) {
-                const QColor pixel = sheet.pixelColor(x, y);
-                red += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
-            }
+        const int red = CountRed(sheet, sheet.width() / 2);
         QVERIFY2(red > 100, qPrintable(QString::number(red)));
+        // Laid out at the page's width: the block's left edge lies 2200/2400 across the content.
+        int left = sheet.width();
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < left; ++x)
+                if (IsRed(sheet.pixelColor(x, y))) left = x;
+        const double margin = PdfPrinter(path)->pageLayout().paintRect(QPageLayout::Point).left() * 2;
+        const double across = (left - margin) / (PrintContentSize(*PdfPrinter(path)).width() * 2);
+        QVERIFY2(qAbs(across - 2200.0 / 2400) < 0.01, qPrintable(QString::number(across)));
         // Printing leaves the page as it was.
         QCOMPARE(InvokeScript(View()->Handler(), "document.getElementById('Far').getAttribute('style')||''"), QString());
     }
