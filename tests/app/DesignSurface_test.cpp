@@ -352,6 +352,33 @@ private slots:
         QCOMPARE(InvokeScript(View()->Handler(), onScreen), QString("1"));
     }
 
+    // A page wider than the window, scrolled to its right end: a band as wide as
+    // the page still spans it, and the band's frame follows the scroll.
+    void aFullWidthBandSpansAPageWiderThanTheView() {
+        const std::string width = std::to_string(Input()->width() * 2) + "px";
+        Page()->SetProperty("page-width", width);
+        Page()->SetProperty("min-width", width);
+        QVERIFY(ReloadUntilMeasured(Named("Band"), Input()->width() * 2));
+        InvokeScript(View()->Handler(), "window.scrollTo(document.documentElement.scrollWidth,0);''");
+        auto edges = [&](const QString& element) {
+            return InvokeScript(View()->Handler(),
+                                "(function(){var r=" + element + ".getBoundingClientRect();"
+                                "return Math.round(r.left)+','+Math.round(r.right);})()");
+        };
+        QVERIFY(WaitUntil([&] { return InvokeScript(View()->Handler(), "String(window.scrollX)").toInt() > 0; }));
+        const QString page = edges("document.getElementById('" + QString::fromStdString(Page()->GetName()) + "')");
+        QCOMPARE(edges("document.getElementById('Band')"), page);
+        const TSRECT& band = Named("Band")->rect;
+        Click(Client(band.right - 20, (band.top + band.bottom) / 2));
+        QVERIFY2(Named("Band")->selected, qPrintable(State("Band")));
+        const QString frame =
+            "(function(){var r=document.getElementById('Band').getBoundingClientRect();"
+            "var f=Array.prototype.filter.call(shadow_objects.children,function(e){"
+            "var b=e.getBoundingClientRect();return Math.round(b.right)==Math.round(r.right)&&b.top==r.top;});"
+            "return String(f.length);})()";
+        QCOMPARE(InvokeScript(View()->Handler(), frame), QString("1"));
+    }
+
     void deleteRemovesTheSelectionAndUndoBringsItBack() {
         Click(CentreOf("Lone"));
         const size_t undo = UndoCount();
