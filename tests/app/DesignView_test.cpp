@@ -704,7 +704,8 @@ private slots:
         QString seen;
         QVERIFY2(WaitUntil([&] {
             const QRect shown = ElementBox(View(), "Masthead");
-            const int pageWidth = View()->RunScript("String(document.documentElement.clientWidth)").toInt();
+            // The body is the window's width, or the page's where that is wider.
+            const int pageWidth = View()->RunScript("String(document.body.offsetWidth)").toInt();
             const QRect measured = RectOf(Named("Masthead"));
             seen = QString("page %1 wide, Masthead shown at %2,%3 %4x%5, measured %6,%7 %8x%9")
                        .arg(pageWidth).arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
