@@ -52,8 +52,11 @@ QString FreezeColoursScript() {
 // design view leaves below it. The content's height is taken as the exported
 // page takes it: the document's height while the page itself has none, so
 // objects held to the page's bottom edge do not count and end up below the
-// rest. The page keeps the width the surface shows. Answers "width,height": the
-// document's size as it will be printed, in CSS pixels.
+// rest. The page keeps the width the surface shows: the engine answers print
+// media queries with the paper's width in points but lays out 96/72 as many
+// pixels, so the page is zoomed by that much and printed on a PDF page as many
+// points wide as the surface is pixels wide. Answers "width,height": the
+// document's size as it will be printed, in CSS pixels (one point each).
 QString PrintStyleScript(const QString& pageId) {
     return QString("(function(){var page=document.getElementById('%1');if(!page)return '';"
                    "var overlay=document.getElementById('shadow_objects'),root=document.documentElement;"
@@ -235,9 +238,7 @@ void PrintPage(CTesseraView* view, std::shared_ptr<QPrinter> printer, std::funct
         return;
     }
     const SHEETPLAN plan = PlanSheets(*view->CurrentPage(), printed, PrintContentSize(*printer));
-    // The engine gives a CSS pixel one point of its PDF and answers media queries
-    // with the page's width in points: a page as many points wide as the surface
-    // is pixels wide is laid out as the surface shows it.
+    // Zoomed by the print style, a CSS pixel takes one point of the engine's PDF.
     QPointer<CTesseraView> shown(view);
     handler->printToPdf(
         [shown, printer, header, plan, done](const QByteArray& pdf) {
