@@ -91,9 +91,9 @@ void CTsObject::MeasureFromPage(IPageEvaluator& page, int originX, int originY) 
     });
 }
 
-std::string CTsObject::MeasureBatchScript() const {
+std::string MeasureBatchScript(const CTsObject& object) {
     std::vector<std::string> names;
-    CollectMeasureOrder(*this, names);
+    CollectMeasureOrder(object, names);
     return BatchScript(names);
 }
 
