@@ -1,6 +1,5 @@
 #include "app/design/LoadMeasuring.h"
 
-#include "core/model/PageEvaluator.h"
 #include "core/model/TsObject.h"
 #include "core/services/ScriptText.h"
 
@@ -41,7 +40,7 @@ std::string WithMeasuringAtLoad(const std::string& html, const CTsObject& page, 
     const std::string script =
         "(function(){var tell=console.log.bind(console);addEventListener('load',function(){" +
         PageFitScript(page.GetName()) + "tell(" + ScriptStringLiteral(kMeasuredAtLoadPrefix + std::to_string(load) + "|") +
-        "+" + MeasureBatchScript(page) + ");});})();";
+        "+" + page.MeasureBatchScript() + ");});})();";
     const std::string element = "<script>" + InScriptElement(script) + "</script>\n";
     const size_t bodyEnd = html.rfind("</body>");
     if (bodyEnd == std::string::npos) return html + element;

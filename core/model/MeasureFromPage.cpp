@@ -91,9 +91,9 @@ void CTsObject::MeasureFromPage(IPageEvaluator& page, int originX, int originY) 
     });
 }
 
-std::string MeasureBatchScript(const CTsObject& object) {
+std::string CTsObject::MeasureBatchScript() const {
     std::vector<std::string> names;
-    CollectMeasureOrder(object, names);
+    CollectMeasureOrder(*this, names);
     return BatchScript(names);
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 #include <string>
 
-class CTsObject;
-
 // The one thing the model needs from the page shown on the design surface:
 // evaluate a script expression there and give its value as text (empty text on
 // any failure or when the value is not a string or number).
@@ -11,8 +9,3 @@ public:
     virtual ~IPageEvaluator() = default;
     virtual std::string Evaluate(const std::string& script) = 0;
 };
-
-// The expression batched measuring (CTsObject::MeasureFromPageBatched) evaluates
-// for the object and its subtree: its value, read by the page itself, is the
-// answer that measuring expects.
-std::string MeasureBatchScript(const CTsObject& object);

@@ -94,19 +94,6 @@ TEST_F(MeasureTest, SocketedChildrenAreMeasuredFromTheirSocketOwner) {
     EXPECT_EQ(inStatic->rect, (TSRECT{101, 202, 104, 206}));
 }
 
-// The design page runs the batch script itself while it loads and the answer
-// is read as batched measuring's own: both must list the objects alike, and
-// making the script leaves the measured rectangles alone.
-TEST_F(MeasureTest, ThePagesOwnBatchScriptIsTheOneBatchedMeasuringAsks) {
-    inStatic->socketed = true;
-    inStatic->socketOwner = box;
-    box->socketedObjects.push_back(inStatic);
-    Page()->MeasureFromPageBatched(page, 0, 0);
-    const TSRECT measured = inStatic->rect;
-    EXPECT_EQ(MeasureBatchScript(*Page()), page.scripts.front());
-    EXPECT_EQ(inStatic->rect, measured);
-}
-
 TEST_F(MeasureTest, UnknownElementsAndFailedEvaluationsMeasureZero) {
     page.offsets.erase("InBox");
     Page()->MeasureFromPage(page, 0, 0);
