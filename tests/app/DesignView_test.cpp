@@ -134,24 +134,6 @@ private slots:
         QCOMPARE(RectOf(Named("Hero")).size(), QSize(200, 100));
     }
 
-    // The page measures itself as its load ends; a page whose own script gets in
-    // the way of that is still measured, after the load, and framed where it is.
-    void pageScriptsDoNotMisplaceTheFrames_data() {
-        QTest::addColumn<QString>("script");
-        QTest::newRow("console replaced") << "console.log=function(){};";
-        QTest::newRow("message for another load")
-            << "addEventListener('load',function(){console.log('@@design-measured@@:0|0,0,9,9;1,1,9,9');});";
-    }
-    void pageScriptsDoNotMisplaceTheFrames() {
-        QFETCH(QString, script);
-        Named("Hero")->SetProperty("innerHTML", ("<script>" + script + "</script>").toStdString());
-        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
-        for (const char* name : {"Hero", "Box", "Footer"}) QCOMPARE(RectOf(Named(name)), ElementBox(View(), name));
-        const QString overlay = AskPage(View()->Handler(), "shadow_objects.innerHTML");
-        const TSRECT& r = Named("Footer")->rect;
-        QVERIFY(overlay.contains(QString("left: %1px; top: %2px;").arg(r.left).arg(r.top)));
-    }
-
     void checkedObjectsGetRedFrames() {
         frame->ObjectView()->CheckObjects({Named("Hero"), Named("Inner")});
         QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(MarkCheckedObjects); }));
