@@ -17,13 +17,3 @@ private:
     CTesseraView* view_;
     std::string first_;
 };
-
-// Gives every evaluation the same answer, one the page already sent.
-class CAnsweredEvaluator : public IPageEvaluator {
-public:
-    explicit CAnsweredEvaluator(std::string answer) : answer_(std::move(answer)) {}
-    std::string Evaluate(const std::string&) override { return answer_; }
-
-private:
-    std::string answer_;
-};

@@ -14,7 +14,6 @@
 
 #include "app/browser/BrowserWindow.h"
 #include "app/browser/InvokeScript.h"
-#include "app/design/LoadMeasuring.h"
 #include "app/design/OverlayMarkup.h"
 #include "app/design/PageEvaluator.h"
 #include "app/design/SurfaceHost.h"
@@ -88,6 +87,26 @@ std::string WithoutPageScripts(const std::string& html) {
     std::string out = html;
     out.insert(head + 6, "\n" + policy);
     return out;
+}
+
+// Sizes the page element as the exported page sizes itself once loaded (the
+// document's height, at least the window's), so bands placed at the bottom of
+// the page sit where the export puts them; then leaves a window's height of
+// room below everything to draw new objects into. When the page is wider than
+// the window, the body is made as wide as the page (which then starts at the
+// left edge, so it stays where it is), and bands as wide as the body reach the
+// page's right edge when the surface is scrolled sideways. Run
+// again, it starts afresh. Everything is read before anything is written: one
+// layout for the reading, and the measuring that follows lays out only what the
+// writing changed.
+std::string PageFitScript(const std::string& pageName) {
+    return "(function(){var p=document.getElementById(" + ScriptStringLiteral(pageName) +
+           ");var d=document.documentElement,b=document.body;if(!p||!b)return;"
+           "if(p.style.height||d.style.paddingBottom||b.style.minWidth)"
+           "{p.style.height='';d.style.paddingBottom='';b.style.minWidth='';}"
+           "var h=Math.max(b.scrollHeight,d.scrollHeight,b.offsetHeight,d.offsetHeight,d.clientHeight),room=d.clientHeight;"
+           "var w=p.offsetLeft+p.offsetWidth,wide=w>d.clientWidth;"
+           "p.style.height=h+'px';d.style.paddingBottom=room+'px';if(wide)b.style.minWidth=w+'px';})();";
 }
 
 }  // namespace
@@ -226,8 +245,6 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
     }
     CPageWork work(*this);
     selectAfterLoad_ = selectAfterLoad;
-    framesAtLoad_.reset();
-    ++loadsStarted_;
     const RenderContext context{ConfigLoader(), document_->currentViewport, document_->GetDocumentDirectory()};
     const std::string html = RenderPage(*currentPage_, PageForm::Design, context);
     if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
@@ -242,7 +259,7 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
         return;
     }
     editingFileLoaded_ = false;
-    LoadDocumentText(Q(scriptsStopped_ ? WithoutPageScripts(html) : WithMeasuringAtLoad(html, *currentPage_, loadsStarted_)));
+    LoadDocumentText(Q(scriptsStopped_ ? WithoutPageScripts(html) : html));
 }
 
 void CTesseraView::LoadDocumentText(const QString& html) {
@@ -260,32 +277,23 @@ void CTesseraView::LoadDocumentText(const QString& html) {
 }
 
 void CTesseraView::AfterPageLoaded(bool restoreScroll) {
-    const QString scrollBack =
-        restoreScroll && !selectAfterLoad_ ? ScrollScript(savedScrollX_, savedScrollY_) : QString();
-    if (restoreScroll) savedScrollX_ = -1;
+    // The page is fitted and scrolled back in the trip that measures it.
+    std::string firstStatements = currentPage_ ? PageFitScript(currentPage_->GetName()) : std::string();
+    if (restoreScroll) {
+        if (!selectAfterLoad_) firstStatements += ScrollScript(savedScrollX_, savedScrollY_).toStdString();
+        savedScrollX_ = -1;
+    }
     if (!currentPage_) return;
     CPageWork work(*this);
-    if (restoreScroll && framesAtLoad_) {
-        // The page measured itself and drew the frames as its load ended.
-        shownFrames_ = *framesAtLoad_;
-        framesAtLoad_.reset();
-        if (!scrollBack.isEmpty()) ExecuteScript(handler_, scrollBack);
-        return AfterOverlaysDrawn(restoreScroll);
-    }
-    // The page is fitted and scrolled back in the trip that measures it.
-    CPageScriptEvaluator evaluator(this, PageFitScript(currentPage_->GetName()) + scrollBack.toStdString());
-    const std::vector<std::string> frames = MeasuredFrames(evaluator);
-    if (!handler_ || !Browser()) return AfterOverlaysDrawn(restoreScroll);
-    ExecuteScript(handler_, WithOverlayLayer(OverlayScript(FramesMarkup(frames))));
-    shownFrames_ = frames;
-    AfterOverlaysDrawn(restoreScroll);
-}
-
-void CTesseraView::AfterOverlaysDrawn(bool restoreScroll) {
-    if (selectAfterLoad_ && handler_ && Browser()) {
-        selectAfterLoad_ = false;
-        if (CTsObject* selected = currentPage_->FindSelected())
-            AppEventHub::Instance().Dispatch(AppEvent::ScrollToObject, reinterpret_cast<intptr_t>(selected));
+    const std::vector<std::string> frames = MeasuredFrames(firstStatements);
+    if (handler_ && Browser()) {
+        ExecuteScript(handler_, WithOverlayLayer(OverlayScript(FramesMarkup(frames))));
+        shownFrames_ = frames;
+        if (selectAfterLoad_) {
+            selectAfterLoad_ = false;
+            if (CTsObject* selected = currentPage_->FindSelected())
+                AppEventHub::Instance().Dispatch(AppEvent::ScrollToObject, reinterpret_cast<intptr_t>(selected));
+        }
     }
     if (restoreScroll) {
         ++completedLoads_;
@@ -293,19 +301,8 @@ void CTesseraView::AfterOverlaysDrawn(bool restoreScroll) {
     }
 }
 
-void CTesseraView::DrawOverlaysMeasuredAtLoad(const std::string& message) {
-    const size_t bar = message.find('|');
-    // Only the page being loaded: not one replaced since, nor one whose own
-    // script wrote the message.
-    if (bar == std::string::npos || message.substr(0, bar) != std::to_string(loadsStarted_)) return;
-    // A rubber band's frame depends on the scroll, which is restored after the load.
-    if (!currentPage_ || currentPage_->hasDragRect || editingFileLoaded_ || !handler_) return;
-    CAnsweredEvaluator evaluator(message.substr(bar + 1));
-    framesAtLoad_ = MeasuredFrames(evaluator);
-    ExecuteScript(handler_, WithOverlayLayer(OverlayScript(FramesMarkup(*framesAtLoad_))));
-}
-
-std::vector<std::string> CTesseraView::MeasuredFrames(IPageEvaluator& evaluator) {
+std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& statements) {
+    CPageScriptEvaluator evaluator(this, statements);
     currentPage_->MeasureFromPageBatched(evaluator, 0, 0);
     CheckLayoutAndReport();
     int scrollX = 0, scrollY = 0;
@@ -328,8 +325,7 @@ void CTesseraView::CheckLayoutAndReport() {
 void CTesseraView::RefreshOverlays(const std::string& statements) {
     if (!currentPage_ || !handler_ || !Browser()) return;
     CPageWork work(*this);
-    CPageScriptEvaluator evaluator(this, statements);
-    const std::vector<std::string> frames = MeasuredFrames(evaluator);
+    const std::vector<std::string> frames = MeasuredFrames(statements);
     ExecuteScript(handler_, WithOverlayLayer(OverlayUpdateScript(shownFrames_, frames)));
     shownFrames_ = frames;
 }

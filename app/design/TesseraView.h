@@ -15,7 +15,6 @@ class CSurfaceEditor;
 class CSurfaceInputHook;
 class CTesseraDoc;
 class CTsObject;
-class IPageEvaluator;
 class CViewSurfaceHost;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -45,11 +44,6 @@ public:
     // Runs the statements, measures the objects again and redraws only the
     // frames that changed: one drag step, in one evaluation.
     void RefreshOverlays(const std::string& statements = {});
-    // The page's own measuring at the end of its load ("load number|answer",
-    // see LoadMeasuring): measures the objects from the answer and draws their
-    // frames, which the load end then keeps. Ignored for another load than the
-    // current one and while a rubber band is drawn (the view measures then).
-    void DrawOverlaysMeasuredAtLoad(const std::string& message);
     void ReadScroll(int& x, int& y);
     bool ShowsPage() const;  // a generated or editing page, not the blank start page
     QString ScrollScript(int x, int y) const;
@@ -133,11 +127,9 @@ private:
     // The content of the page's in-place editor of the object named; none
     // without such an editor.
     std::optional<std::string> EditorContent(const std::string& name);
-    // Measures the current page's objects through the evaluator; the overlay
-    // frames they give.
-    std::vector<std::string> MeasuredFrames(IPageEvaluator& evaluator);
-    // The end of AfterPageLoaded once the frames are drawn.
-    void AfterOverlaysDrawn(bool restoreScroll);
+    // Measures the current page's objects (after running the statements); the
+    // overlay frames they give.
+    std::vector<std::string> MeasuredFrames(const std::string& statements = {});
 
     CTesseraDoc* document_;
     CTsObject* currentPage_ = nullptr;
@@ -161,7 +153,5 @@ private:
     static constexpr int kResizeRefreshTries = 40;
     static constexpr int kResizeRefreshRetryMs = 50;
     std::vector<std::string> shownFrames_;  // the overlay frames last sent to the page
-    std::optional<std::vector<std::string>> framesAtLoad_;  // drawn by the page being loaded
-    int loadsStarted_ = 0;
     LAYOUTFAULTS layoutFaults_;
 };

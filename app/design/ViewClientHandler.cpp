@@ -4,7 +4,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
-#include "app/design/LoadMeasuring.h"
 #include "app/design/TesseraView.h"
 #include "core/document/AppEventHub.h"
 #include "core/services/Log.h"
@@ -93,10 +92,6 @@ bool CViewClientHandler::OnBeforeResourceLoad(const QUrl& url) {
 }
 
 void CViewClientHandler::OnConsoleMessage(const QString& message, const QString& source, int line) {
-    if (message.startsWith(QLatin1String(kMeasuredAtLoadPrefix))) {
-        view_->DrawOverlaysMeasuredAtLoad(message.mid(int(strlen(kMeasuredAtLoadPrefix))).toStdString());
-        return;
-    }
     // The editor's known failure: the editing page starts afresh (only while one is shown).
     if (message == kConsoleReloadMessage && view_->EditingFileLoaded()) load(QUrl(view_->EditingFileUrl()));
     ClientHandler::OnConsoleMessage(message, source, line);

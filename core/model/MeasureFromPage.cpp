@@ -35,15 +35,6 @@ void MeasureWalk(CTsObject& object, int32_t originX, int32_t originY, const Offs
     for (CTsObject* plugged : object.socketedObjects) MeasureWalk(*plugged, childX, childY, source);
 }
 
-// The names of the objects in the order MeasureWalk visits them.
-void CollectMeasureOrder(const CTsObject& object, std::vector<std::string>& names) {
-    names.push_back(object.GetName());
-    for (const CTsObject* child : object.children) {
-        if (!child->socketed) CollectMeasureOrder(*child, names);
-    }
-    for (const CTsObject* plugged : object.socketedObjects) CollectMeasureOrder(*plugged, names);
-}
-
 // The four offsets of a list of elements, read by one script: "l,t,w,h" per
 // element, elements separated by ";", an empty entry for a missing element.
 std::string BatchScript(const std::vector<std::string>& names) {
@@ -91,17 +82,14 @@ void CTsObject::MeasureFromPage(IPageEvaluator& page, int originX, int originY) 
     });
 }
 
-std::string CTsObject::MeasureBatchScript() const {
-    std::vector<std::string> names;
-    CollectMeasureOrder(*this, names);
-    return BatchScript(names);
-}
-
 void CTsObject::MeasureFromPageBatched(IPageEvaluator& page, int originX, int originY) {
     // The walk visits objects in an order that does not depend on the numbers:
-    // ask once for all of them in that order, then walk with the answers.
+    // collect the names in that order, ask once, then walk again with the answers.
     std::vector<std::string> names;
-    CollectMeasureOrder(*this, names);
+    MeasureWalk(*this, originX, originY, [&names](const CTsObject& object) {
+        names.push_back(object.GetName());
+        return OFFSETS{};
+    });
     const std::vector<OFFSETS> answers = ParseBatch(page.Evaluate(BatchScript(names)), names.size());
     size_t next = 0;
     MeasureWalk(*this, originX, originY, [&](const CTsObject&) { return answers[next++]; });

@@ -167,9 +167,6 @@ public:
     void MeasureFromPage(IPageEvaluator& page, int originX, int originY);
     // The same result from one evaluation for the whole subtree.
     void MeasureFromPageBatched(IPageEvaluator& page, int originX, int originY);
-    // The expression MeasureFromPageBatched evaluates: its value, read by the
-    // page itself, is the answer that batched measuring expects.
-    std::string MeasureBatchScript() const;
 
     // ---- properties -----------------------------------------------------------------
     // The one write path of user edits: refuses a name that the site already holds,
