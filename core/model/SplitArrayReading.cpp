@@ -59,6 +59,14 @@ void CSplitArrayReading::Stop() {
 
 size_t CSplitArrayReading::ReadElsewhere(int depth, size_t offset) {
     if (depth != depth_) return kNotRead;
+    const size_t resumeAt = TakeHelpersPart(offset);
+    // Neither parse looks back: the main one goes on from here (or past the
+    // helper's part), and the helper, if still reading, reads further on.
+    text_.Consumed(resumeAt == kNotRead ? offset : resumeAt);
+    return resumeAt;
+}
+
+size_t CSplitArrayReading::TakeHelpersPart(size_t offset) {
     std::unique_lock<std::mutex> lock(mutex_);
     // Past where the helper looks, the main parse waits until the helper has
     // begun an attempt further on, or here (then for its outcome): an attempt

@@ -40,6 +40,8 @@ public:
     void Stop();
 
 private:
+    // The end of the helper's part when it starts at `offset` and is taken, else kNotRead.
+    size_t TakeHelpersPart(size_t offset);
     void Help();
     size_t FindElementStart(size_t from);
     std::string_view ArrivedUpTo(size_t size);

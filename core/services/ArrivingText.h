@@ -16,6 +16,9 @@ public:
     virtual size_t ExpectedSize() const = 0;
     // Waits for the end of the text; false when it could not be read to its end.
     virtual bool Complete() = 0;
+    // Its reader will not look at the bytes below `offset` again: their memory may
+    // be given back, and views of them no longer read as the text did.
+    virtual void Consumed(size_t /*offset*/) {}
     // Lets the bytes go; views handed out before are no longer valid.
     virtual void Release() = 0;
 };

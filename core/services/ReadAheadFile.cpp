@@ -15,6 +15,8 @@ namespace {
 
 // Large enough that the reader rarely waits, small enough that parsing starts at once.
 constexpr size_t kPieceSize = size_t{1} << 20;
+// Parsed text is given back in steps of this size, few enough to cost little.
+constexpr size_t kGiveBackStep = size_t{4} << 20;
 
 }  // namespace
 
@@ -40,9 +42,16 @@ bool CReadAheadFile::Open(const std::string& path) {
         return true;
     }
     size_ = static_cast<size_t>(status.st_size);
-    bytes_.reset(new char[size_]);  // left uninitialised: the reading fills it
-    data_ = bytes_.get();
-    reader_ = std::thread([this] { ReadPieces(); });
+    if (!bytes_.Allocate(size_)) {
+        close(std::exchange(fd_, -1));
+        errno = ENOMEM;
+        return false;
+    }
+    data_ = bytes_.Data();
+    reader_ = std::thread([this] {
+        ReadPieces();
+        GiveBackWhileRead();
+    });
     return true;
 }
 
@@ -51,15 +60,16 @@ bool CReadAheadFile::Open(const std::string& path) {
 void CReadAheadFile::ReadPieces() {
     size_t read = 0;
     while (read < size_) {
-        const ssize_t count = ::read(fd_, bytes_.get() + read, std::min(kPieceSize, size_ - read));
+        const ssize_t count = ::read(fd_, bytes_.Data() + read, std::min(kPieceSize, size_ - read));
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
             Arrive(read, true, count < 0 ? errno : 0);
             return;
         }
-        const char* zero = static_cast<const char*>(std::memchr(bytes_.get() + read, '\0', static_cast<size_t>(count)));
+        const char* zero =
+            static_cast<const char*>(std::memchr(bytes_.Data() + read, '\0', static_cast<size_t>(count)));
         if (zero) {
-            Arrive(static_cast<size_t>(zero - bytes_.get()), true, 0);
+            Arrive(static_cast<size_t>(zero - bytes_.Data()), true, 0);
             return;
         }
         read += static_cast<size_t>(count);
@@ -71,7 +81,7 @@ void CReadAheadFile::ReadPieces() {
 void CReadAheadFile::Arrive(size_t count, bool done, int error) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        arrived_ = count;
+        if (!released_) arrived_ = count;  // a text let go while read stays let go
         done_ = done;
         error_ = error;
     }
@@ -82,6 +92,33 @@ std::string_view CReadAheadFile::After(size_t have) {
     std::unique_lock<std::mutex> lock(mutex_);
     arrival_.wait(lock, [&] { return done_ || arrived_ > have; });
     return std::string_view(data_, arrived_);
+}
+
+// Once read, the text is given back as its reader moves on, and the rest when it
+// is let go: the freeing costs the reader nothing.
+void CReadAheadFile::GiveBackWhileRead() {
+    close(std::exchange(fd_, -1));
+    std::unique_lock<std::mutex> lock(mutex_);
+    size_t givenBack = 0;
+    for (;;) {
+        arrival_.wait(lock, [&] { return released_ || consumed_ >= givenBack + kGiveBackStep; });
+        if (released_) break;
+        givenBack = consumed_;
+        lock.unlock();
+        bytes_.ReleaseBelow(givenBack);
+        lock.lock();
+    }
+    lock.unlock();
+    bytes_.Release();
+}
+
+void CReadAheadFile::Consumed(size_t offset) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (offset <= consumed_) return;
+        consumed_ = offset;
+    }
+    arrival_.notify_all();
 }
 
 bool CReadAheadFile::Complete() {
@@ -97,15 +134,18 @@ int CReadAheadFile::Error() {
 }
 
 void CReadAheadFile::Release() {
-    StopReading();
-    bytes_.reset();
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        data_ = nullptr;
+        arrived_ = 0;
+    }
+    arrival_.notify_all();
     std::string().swap(whole_);
-    const std::lock_guard<std::mutex> lock(mutex_);
-    data_ = nullptr;
-    arrived_ = 0;
 }
 
 void CReadAheadFile::StopReading() {
+    Release();
     if (reader_.joinable()) reader_.join();
     if (fd_ >= 0) close(std::exchange(fd_, -1));
 }

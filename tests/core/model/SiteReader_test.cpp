@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,20 +19,29 @@
 namespace {
 
 // A text whose bytes arrive one at a time, as slowly as a parse can meet: every
-// token and every run of blanks is split at every place.
+// token and every run of blanks is split at every place. Bytes its reader says it
+// is done with are overwritten, so a parse that still looked at them would read
+// something else.
 class CDribbledText final : public IArrivingText {
 public:
-    explicit CDribbledText(std::string text) : whole_(std::move(text)) {}
+    explicit CDribbledText(std::string text) : text_(std::move(text)), counted_(strnlen(text_.data(), text_.size())) {}
     std::string_view After(size_t have) override {
-        const std::string_view all = whole_.After(0);
-        return all.substr(0, std::min(all.size(), have + 1));
+        return std::string_view(text_.data(), std::min(counted_, have + 1));
     }
-    size_t ExpectedSize() const override { return whole_.ExpectedSize(); }
+    size_t ExpectedSize() const override { return counted_; }
     bool Complete() override { return true; }
-    void Release() override { whole_.Release(); }
+    void Consumed(size_t offset) override {
+        ASSERT_LE(offset, counted_);
+        std::fill_n(text_.begin(), offset, '#');
+    }
+    void Release() override {
+        std::string().swap(text_);
+        counted_ = 0;
+    }
 
 private:
-    CWholeText whole_;
+    std::string text_;
+    size_t counted_;
 };
 
 class SiteReaderTest : public CSiteFixture {

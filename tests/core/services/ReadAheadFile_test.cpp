@@ -65,6 +65,25 @@ TEST(ReadAheadFileTest, RefusesWhatCannotBeOpenedWithItsReason) {
     EXPECT_EQ(errno, EISDIR);
 }
 
+// What its reader is done with is given back; the rest still reads as the file,
+// also at the page that holds the first byte still in use.
+TEST(ReadAheadFileTest, TheTextAfterWhatWasConsumedStaysWhole) {
+    CScratchDirectory scratch;
+    const std::string path = scratch.Join("site");
+    const std::string bytes = Pattern((size_t{20} << 20) + 5);
+    ASSERT_TRUE(WriteTextFile(path, bytes));
+    CReadAheadFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_TRUE(file.Complete());
+    const std::string_view text = file.After(bytes.size());
+    for (const size_t consumed : {size_t{1} << 20, (size_t{9} << 20) + 4097, (size_t{17} << 20) + 1}) {
+        file.Consumed(consumed);
+        file.Consumed(consumed / 2);  // going back changes nothing
+        EXPECT_EQ(text.substr(consumed), std::string_view(bytes).substr(consumed)) << consumed;
+    }
+    file.Release();
+}
+
 // A file left before it was read through is still read to its end and closed.
 TEST(ReadAheadFileTest, CanBeLeftWhileStillReading) {
     CScratchDirectory scratch;
