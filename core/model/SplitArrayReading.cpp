@@ -33,6 +33,7 @@ size_t ElementAfterSeparator(std::string_view text, size_t at) {
 CSplitArrayReading::CSplitArrayReading(IArrivingText& text, size_t minimumSize, int depth, MakeEvents makeEvents,
                                        Adopt adopt)
     : text_(text),
+      helperText_(text),
       depth_(depth),
       searchFrom_(text.ExpectedSize() / 100 * kStartPercent),
       makeEvents_(std::move(makeEvents)),
@@ -41,6 +42,9 @@ CSplitArrayReading::CSplitArrayReading(IArrivingText& text, size_t minimumSize, 
         finished_ = true;
         return;
     }
+    // The helper's part arrives alongside the start, so that it can begin at once.
+    searchFrom_ = text.AlsoFrom(searchFrom_);
+    helperText_.begin = searchFrom_;
     helper_ = std::thread([this] {
         try {
             Help();
@@ -85,7 +89,7 @@ void CSplitArrayReading::Help() {
     for (int attempt = 0; attempt < kMaxAttempts && start != kNotRead && !stop_; ++attempt) {
         Publish(start, false);
         std::unique_ptr<IJsonEvents> events = makeEvents_();
-        const size_t end = CTolerantJsonParser().ParseArrayRest(text_, start, depth_, *events, stop_);
+        const size_t end = CTolerantJsonParser().ParseArrayRest(helperText_, start, depth_, *events, stop_);
         if (end == kNotRead) break;
         const size_t next = FindElementStart(end);
         if (next == kNotRead) {
@@ -122,9 +126,9 @@ size_t CSplitArrayReading::FindElementStart(size_t from) {
 }
 
 std::string_view CSplitArrayReading::ArrivedUpTo(size_t size) {
-    std::string_view text = text_.After(0);
+    std::string_view text = helperText_.After(0);
     while (text.size() < size && !stop_) {
-        const std::string_view more = text_.After(text.size());
+        const std::string_view more = helperText_.After(text.size());
         if (more.size() == text.size()) break;
         text = more;
     }

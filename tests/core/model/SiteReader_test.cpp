@@ -14,6 +14,9 @@
 #include "core/model/SiteWriter.h"
 #include "core/model/TsObject.h"
 #include "core/services/ArrivingText.h"
+#include "core/services/ReadAheadFile.h"
+#include "core/services/TextFile.h"
+#include "tests/core/document/ScratchDirectory.h"
 #include "tests/core/document/SiteFixture.h"
 
 namespace {
@@ -212,6 +215,15 @@ TEST_F(SiteReaderTest, ALargeSavedSiteReadsBackToTheSameText) {
     ASSERT_TRUE(ReadSiteText(read, text));
     EXPECT_EQ(SiteFileText(read), text);
     EXPECT_TRUE(ReadsAlike(text));
+    // Read from a file, the helper's part arrives alongside the start.
+    CScratchDirectory scratch;
+    ASSERT_TRUE(WriteTextFile(scratch.Join("site.quillora"), text));
+    CReadAheadFile file;
+    ASSERT_TRUE(file.Open(scratch.Join("site.quillora")));
+    CTsObject fromFile;
+    std::string fault;
+    ASSERT_TRUE(ReadSiteText(fromFile, file, fault)) << fault;
+    EXPECT_EQ(SiteFileText(fromFile), text);
 }
 
 TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {
@@ -229,6 +241,15 @@ TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {
     ASSERT_TRUE(ReadSiteText(read, text));
     EXPECT_EQ(SiteFileText(read), text);
     EXPECT_TRUE(ReadsAlike(text));
+    // Read from a file, the helper's part arrives alongside the start.
+    CScratchDirectory scratch;
+    ASSERT_TRUE(WriteTextFile(scratch.Join("site.quillora"), text));
+    CReadAheadFile file;
+    ASSERT_TRUE(file.Open(scratch.Join("site.quillora")));
+    CTsObject fromFile;
+    std::string fault;
+    ASSERT_TRUE(ReadSiteText(fromFile, file, fault)) << fault;
+    EXPECT_EQ(SiteFileText(fromFile), text);
 }
 
 }  // namespace
