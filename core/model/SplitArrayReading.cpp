@@ -4,9 +4,9 @@
 
 namespace {
 
-// The helper starts a little past the middle: the main parse is slowed by the
-// reading of the text's first part, which the helper finds there already.
-constexpr size_t kStartPercent = 55;
+// The helper starts in the middle: a text arriving in two parts brings both
+// halves at the same pace, and the two parses read alike.
+constexpr size_t kStartPercent = 50;
 // A guess inside nested arrays ends at each of them in turn; beyond this many the
 // text is left to the main parse.
 constexpr int kMaxAttempts = 16;
