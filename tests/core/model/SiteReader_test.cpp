@@ -195,6 +195,35 @@ TEST_F(SiteReaderTest, OddShapesAndRepeatedMembersReadAlike) {
     for (const std::string& text : cases) EXPECT_TRUE(ReadsAlike(text)) << text;
 }
 
+// A stored type names the kind of value whatever its letter case; any other
+// type reads as no value.
+TEST_F(SiteReaderTest, StoredTypesAreTakenWithoutRegardToCase) {
+    const struct {
+        const char* property;
+        const char* type;
+        int integer;
+        const char* text;
+    } cases[] = {
+        {"z-index", "Int", 7, ""},  {"z-index", "iNT", 7, ""},  {"z-index", "int", 7, ""},
+        {"z-index", "Ints", 0, ""}, {"z-index", "In", 0, ""},   {"z-index", "", 0, ""},
+        {"z-index", "\u0130nt", 0, ""},  // a capital I with a dot is no ASCII letter
+        {"innerHTML", "String", 0, "x"}, {"innerHTML", "sTRING", 0, "x"}, {"innerHTML", "Strin", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            "{\"object\":{\"children\":[{\"object\":{\"type\":\"Page\",\"propertylist\":[{\"property\":{"
+            "\"name\":\"" +
+            std::string(c.property) + "\",\"type\":\"" + c.type + "\",\"value\":{\"int\":7,\"str\":\"x\"}}}]}}]}}";
+        CTsObject site;
+        ASSERT_TRUE(ReadSiteText(site, text)) << c.type;
+        ASSERT_EQ(site.children.size(), 1u) << c.type;
+        const CTsProperty* stored = site.children[0]->properties.FindOwn(c.property);
+        ASSERT_TRUE(stored) << c.type;
+        EXPECT_EQ(stored->value.integer, c.integer) << c.type;
+        EXPECT_EQ(stored->value.text, c.text) << c.type;
+    }
+}
+
 // A saved site large enough that a second thread reads its later pages.
 TEST_F(SiteReaderTest, ALargeSavedSiteReadsBackToTheSameText) {
     siteViewports = kTwoViewports;
