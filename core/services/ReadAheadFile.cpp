@@ -197,7 +197,7 @@ void CReadAheadFile::Release() {
         const std::lock_guard<std::mutex> lock(mutex_);
         released_ = true;
         data_ = nullptr;
-        arrived_ = 0;
+        arrived_ = second_ = 0;
     }
     arrival_.notify_all();
     std::string().swap(whole_);
