@@ -27,6 +27,14 @@ bool CLargeBlock::Allocate(size_t size) {
     return true;
 }
 
+void CLargeBlock::Touch(size_t offset, size_t size) {
+    // Only pages that start in the range: the one holding `offset` may hold bytes
+    // before it, written already.
+    const size_t end = std::min(size_, offset + size);
+    for (size_t at = (offset + PageSize() - 1) / PageSize() * PageSize(); at < end; at += PageSize())
+        static_cast<volatile char*>(data_)[at] = '\0';
+}
+
 void CLargeBlock::ReleaseBelow(size_t end) {
     if (!data_) return;
     const size_t pages = std::min(end, size_) / PageSize() * PageSize();

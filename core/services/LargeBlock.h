@@ -15,6 +15,10 @@ public:
     // given back first. False when the system has none to give.
     bool Allocate(size_t size);
     char* Data() const { return data_; }
+    // Makes the pages of [offset, offset + size) present by writing to them here,
+    // as the system does for this process alone, rather than inside a system call
+    // reading into them, which holds up every other thread growing its memory.
+    void Touch(size_t offset, size_t size);
     // Gives back the whole pages below `end`; they read as zero bytes from then on.
     void ReleaseBelow(size_t end);
     void Release();

@@ -57,9 +57,11 @@ bool CReadAheadFile::Open(const std::string& path) {
 
 // Up to a piece of the file's bytes at `at`, short of `limit`.
 CReadAheadFile::Piece CReadAheadFile::ReadPiece(size_t at, size_t limit) {
+    const size_t size = std::min(kPieceSize, limit - at);
+    bytes_.Touch(at, size);
     ssize_t count;
     do {
-        count = pread(fd_, bytes_.Data() + at, std::min(kPieceSize, limit - at), static_cast<off_t>(at));
+        count = pread(fd_, bytes_.Data() + at, size, static_cast<off_t>(at));
     } while (count < 0 && errno == EINTR);
     if (count < 0) return Piece{0, true, errno};
     if (count == 0) return Piece{0, true, 0};
