@@ -5,6 +5,7 @@
 #include "core/generation/ExportSite.h"
 #include "core/generation/PageRender.h"
 #include "core/generation/Sitemap.h"
+#include "core/library/ConfigLoader.h"
 #include "core/model/TsObject.h"
 #include "core/services/FolderPaths.h"
 #include "core/services/Paths.h"
@@ -64,7 +65,7 @@ bool CPreviewContent::RenderDocument(const std::string& pageFile, std::string& d
         rendered_.erase(pageFile);
         return false;
     }
-    document = RenderPage(*page, PageForm::Export);
+    document = RenderPage(*page, PageForm::Export, {ConfigLoader()});
     if (document.find("file://") != std::string::npos) document = RewriteFileUrls(document, kServedRoot, copies_);
     rendered_[pageFile] = document;
     return true;
