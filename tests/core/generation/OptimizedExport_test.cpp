@@ -171,8 +171,9 @@ TEST_F(OptimizedExportTest, APictureOfTooManyPixelsIsLeftAsItIs) {
     PictureSize size;
     ASSERT_TRUE(ReadPictureSize(siteFolder + "/files/bomb.png", size));
     ASSERT_EQ(size.width, 30000) << "the header is what a decoder would trust";
-    EXPECT_FALSE(WriteResizedWebp(siteFolder + "/files/bomb.png", bomb, 480, scratch.Join("bomb.webp")));
-    EXPECT_FALSE(fs::exists(scratch.Join("bomb.webp")));
+    std::string webp;
+    EXPECT_FALSE(ResizedWebp(siteFolder + "/files/bomb.png", bomb, 480, webp));
+    EXPECT_TRUE(webp.empty());
 
     SetText(*site.site, "optimize-output", "yes");
     CTsObject& box = AddObject(*site.page, "Container", "Box");
