@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -230,6 +231,32 @@ TEST_F(OptimizedExportTest, BackgroundPicturesGetWebpCopies) {
         PictureSize size;
         EXPECT_TRUE(ReadPictureSize(scratch.Join("out/" + copy), size)) << copy;
     }
+}
+
+// A page's own markup may name files beyond the export folder; the pass must
+// neither copy them in under hashed names nor remove them as replaced.
+TEST_F(OptimizedExportTest, FilesOutsideTheExportAreNeitherReadNorRemoved) {
+    SetText(*site.site, "optimize-output", "yes");
+    std::ofstream(scratch.Join("private.js")) << "var secret = 'in a script';";
+    std::ofstream(scratch.Join("private.css")) << "p { color: red; } /* secret in a sheet */";
+    std::ofstream(scratch.Join("private.png")) << "secret in a picture";
+    CTsObject& box = AddObject(*site.page, "Container", "Box");
+    SetText(box, "innerHTML", "<p>text</p><script src=\"../private.js\"></script>"
+                              "<link rel=\"stylesheet\" href=\"../private.css\" />"
+                              "<link rel=\"icon\" href=\"files/../../private.png\" />"
+                              "<img src=\"../private.png\" alt=\"p\" />");
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), scratch.Join("site")));
+
+    const std::string page = ReadAll(scratch.Join("out/index.htm"));
+    EXPECT_FALSE(Contains(page, "secret")) << page;
+    EXPECT_TRUE(Contains(page, "href=\"../private.css\"")) << page;
+    EXPECT_TRUE(Contains(page, "href=\"files/../../private.png\"")) << page;
+    for (const auto& [name, bytes] : FilesOf(scratch.Join("out"))) EXPECT_FALSE(Contains(bytes, "secret")) << name;
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(scratch.Path()))
+        if (entry.is_regular_file()) beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"private.css", "private.js", "private.png"}));
 }
 
 // Publishing sends what the export writes: the optimized form when the site asks for it.
