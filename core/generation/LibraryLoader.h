@@ -16,6 +16,12 @@ bool MarkupNeedsBootstrap(const std::string& markup);
 // data-spy), and no script of its own uses them.
 bool LibrariesCanWaitForVisitor(const std::string& markup, bool ownScriptsUseLibraries);
 
+// Whether a script only gives the document jQuery handlers of events
+// ("$(document).on('shown.bs.tab', ...);" and comments, nothing else), none of
+// them an event of the page's loading: nothing in it runs before the visitor
+// acts, so it can load with the libraries when they wait for the visitor.
+bool OnlyHandlesVisitorEvents(const std::string& script);
+
 // The inline script that loads `sources` in order at the visitor's first
 // pointer, touch, key or focus, asks the browser to fetch them beforehand once
 // the page has loaded (fetching takes no time from the page), and holds a click

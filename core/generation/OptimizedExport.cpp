@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/generation/BackgroundPictures.h"
@@ -269,6 +270,7 @@ private:
     void Survey(const std::string& html, const std::vector<Piece>& pieces) {
         names_ = MarkupNames();
         names_.AddMarkup(html);
+        visitorScripts_.clear();
         std::string ownScripts;
         for (const Piece& piece : pieces) {
             if (TagName(piece.tag) == "style") boxes_ = BoxesOf(piece.content);
@@ -277,8 +279,9 @@ private:
             const AssetReference source = SplitReference(TagAttribute(piece.tag, "src"));
             if (source.local) assets_.Read(source.path, script);
             names_.AddScript(script);
-            if (source.path != kJquery && source.path != kBootstrapScript && script != PageHeightScript(pageId_))
-                ownScripts += script;
+            if (source.path == kJquery || source.path == kBootstrapScript || script == PageHeightScript(pageId_)) continue;
+            if (source.local && OnlyHandlesVisitorEvents(script)) visitorScripts_.insert(source.path);
+            else ownScripts += script;
         }
         static const char* const kPlugins[] = {".modal(", ".collapse(", ".tab(", ".carousel(", ".dropdown(",
                                                ".tooltip(", ".popover(", ".scrollspy(", ".affix(", ".bs."};
@@ -286,7 +289,7 @@ private:
         const bool ownUseJquery = ownScripts.find("jQuery") != std::string::npos || ownScripts.find("$(") != std::string::npos ||
                                   ownScripts.find("$.") != std::string::npos;
         needsBootstrap_ = MarkupNeedsBootstrap(html) || ownUsePlugins;
-        needsJquery_ = needsBootstrap_ || ownUseJquery;
+        needsJquery_ = needsBootstrap_ || ownUseJquery || !visitorScripts_.empty();
         librariesWait_ = LibrariesCanWaitForVisitor(html, ownUsePlugins || ownUseJquery);
         waitingLibraries_.clear();
         loaderPlace_ = nullptr;
@@ -410,7 +413,7 @@ private:
         if (reference.local) {
             if (const std::string hashed = assets_.Hashed(reference.path); !hashed.empty()) address = HashedReference(src, hashed);
         }
-        if (librariesWait_ && (reference.path == kJquery || reference.path == kBootstrapScript)) {
+        if (librariesWait_ && (reference.path == kJquery || reference.path == kBootstrapScript || visitorScripts_.count(reference.path))) {
             waitingLibraries_.push_back(address);
             piece = Piece();
             loaderPlace_ = &piece;
@@ -512,6 +515,7 @@ private:
     bool needsBootstrap_ = false;
     bool needsJquery_ = false;
     bool librariesWait_ = false;
+    std::set<std::string> visitorScripts_;       // script files that only answer the visitor
     std::vector<std::string> waitingLibraries_;  // addresses, in the page's order
     Piece* loaderPlace_ = nullptr;
 };

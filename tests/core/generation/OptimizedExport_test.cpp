@@ -316,8 +316,11 @@ TEST_F(OptimizedExportTest, LibrariesOnlyClicksNeedWaitForTheVisitor) {
         {"menu", "<button class=\"navbar-toggle\" data-toggle=\"collapse\" data-target=\"#m\">Menu</button><ul id=\"m\"></ul>", true},
         {"slides", "<div class=\"carousel\" data-ride=\"carousel\"><a data-slide=\"next\">next</a></div>", false},
         {"own", "<a data-toggle=\"tab\" href=\"#p\">Tab</a><script>$('a').tab('show');</script>", false},
+        {"tabs", "<a data-toggle=\"tab\" href=\"#p\">Tab</a><script src=\"files/tabs.js\"></script>", true},
     };
     for (const auto& c : cases) SetText(AddObject(*site.site, "Page", c.page, ""), "innerHTML", c.markup);
+    fs::create_directories(scratch.Join("site/files"));
+    std::ofstream(scratch.Join("site/files/tabs.js")) << "$(document).on('shown.bs.tab', 'a', function (e) { e.target.title = 'shown'; });";
     ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), scratch.Join("site")));
 
     for (const auto& c : cases) {
@@ -336,6 +339,27 @@ TEST_F(OptimizedExportTest, LibrariesOnlyClicksNeedWaitForTheVisitor) {
         EXPECT_TRUE(fs::exists(scratch.Join("out/" + named))) << named;
         EXPECT_LT(at, page.find("bootstrap/js/bootstrap.min.")) << "jQuery first";
     }
+    const std::string tabs = ReadAll(scratch.Join("out/tabs.htm"));
+    EXPECT_GT(tabs.find("files/tabs."), tabs.find("bootstrap/js/bootstrap.min.")) << "its script loads after the libraries: " << tabs;
+    EXPECT_FALSE(Contains(tabs, "<script src=\"files/tabs.")) << tabs;
+}
+
+TEST(LibraryLoader, ScriptsThatOnlyHandleTheVisitorsEventsCanWait) {
+    const struct {
+        const char* script;
+        bool waits;
+    } cases[] = {
+        {"// keeps the tabs in step\n$(document).on('shown.bs.tab', '.t', function (e) { f(e.target, \")\"); });", true},
+        {"jQuery(document).on(\"click\", 'a', function () { /* ) */ go(); }) ; $(document).on('keyup', g)", true},
+        {"$(document).on('ready', function () { start(); });", false},
+        {"$(document).on('click load', start);", false},
+        {"$(document).on(name, start);", false},  // events not written out
+        {"$(document).on('click', f); start();", false},
+        {"$('.t').on('click', f);", false},
+        {"$(document).on('click', f", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OnlyHandlesVisitorEvents(c.script), c.waits) << c.script;
 }
 
 TEST(LibraryLoader, AddressesCannotLeaveTheirString) {
