@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -76,20 +77,25 @@ size_t ClosingParenthesis(const std::string& script, size_t at) {
 }
 
 // Whether the events a handler is given for (its first argument, a string
-// literal) all come only from what the visitor does.
-bool NamesVisitorEvents(const std::string& script, size_t at) {
+// literal) are all Bootstrap's ("shown.bs.tab": a name, ".bs." and the plugin).
+bool NamesLibraryEvents(const std::string& script, size_t at) {
     if (at >= script.size() || (script[at] != '\'' && script[at] != '"')) return false;
     const size_t end = StringEnd(script, at);
     if (end == std::string::npos) return false;
-    std::string names = script.substr(at + 1, end - at - 2);
-    for (char& c : names) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static const char* const kLoading[] = {"ready", "load", "domcontentloaded", "pageshow", "readystatechange"};
-    return std::none_of(std::begin(kLoading), std::end(kLoading), [&](const char* name) { return names.find(name) != std::string::npos; });
+    std::istringstream names(script.substr(at + 1, end - at - 2));
+    std::string name;
+    bool any = false;
+    while (names >> name) {
+        const size_t bs = name.find(".bs.");
+        if (bs == 0 || bs == std::string::npos || bs + 4 >= name.size()) return false;
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace
 
-bool OnlyHandlesVisitorEvents(const std::string& script) {
+bool OnlyHandlesLibraryEvents(const std::string& script) {
     static const char* const kStarts[] = {"$(document).on(", "jQuery(document).on("};
     size_t at = SkipBlank(script, 0);
     bool any = false;
@@ -97,7 +103,7 @@ bool OnlyHandlesVisitorEvents(const std::string& script) {
         const char* const* start = std::find_if(std::begin(kStarts), std::end(kStarts), [&](const char* s) { return script.compare(at, std::char_traits<char>::length(s), s) == 0; });
         if (start == std::end(kStarts)) return false;
         at += std::char_traits<char>::length(*start);
-        if (!NamesVisitorEvents(script, SkipBlank(script, at))) return false;
+        if (!NamesLibraryEvents(script, SkipBlank(script, at))) return false;
         at = ClosingParenthesis(script, at);
         if (at == std::string::npos) return false;
         at = SkipBlank(script, at);

@@ -280,7 +280,7 @@ private:
             if (source.local) assets_.Read(source.path, script);
             names_.AddScript(script);
             if (source.path == kJquery || source.path == kBootstrapScript || script == PageHeightScript(pageId_)) continue;
-            if (source.local && OnlyHandlesVisitorEvents(script)) visitorScripts_.insert(source.path);
+            if (source.local && OnlyHandlesLibraryEvents(script)) visitorScripts_.insert(source.path);
             else ownScripts += script;
         }
         static const char* const kPlugins[] = {".modal(", ".collapse(", ".tab(", ".carousel(", ".dropdown(",
@@ -515,7 +515,7 @@ private:
     bool needsBootstrap_ = false;
     bool needsJquery_ = false;
     bool librariesWait_ = false;
-    std::set<std::string> visitorScripts_;       // script files that only answer the visitor
+    std::set<std::string> visitorScripts_;       // script files that only handle Bootstrap's events
     std::vector<std::string> waitingLibraries_;  // addresses, in the page's order
     Piece* loaderPlace_ = nullptr;
 };

@@ -344,22 +344,24 @@ TEST_F(OptimizedExportTest, LibrariesOnlyClicksNeedWaitForTheVisitor) {
     EXPECT_FALSE(Contains(tabs, "<script src=\"files/tabs.")) << tabs;
 }
 
-TEST(LibraryLoader, ScriptsThatOnlyHandleTheVisitorsEventsCanWait) {
+TEST(LibraryLoader, ScriptsThatOnlyHandleBootstrapsEventsCanWait) {
     const struct {
         const char* script;
         bool waits;
     } cases[] = {
         {"// keeps the tabs in step\n$(document).on('shown.bs.tab', '.t', function (e) { f(e.target, \")\"); });", true},
-        {"jQuery(document).on(\"click\", 'a', function () { /* ) */ go(); }) ; $(document).on('keyup', g)", true},
+        {"jQuery(document).on(\"show.bs.modal hidden.bs.modal\", 'a', function () { /* ) */ go(); }) ; $(document).on('slid.bs.carousel', g)", true},
         {"$(document).on('ready', function () { start(); });", false},
-        {"$(document).on('click load', start);", false},
+        {"$(document).on('keydown', f);", false},  // the key that loads the libraries would be missed
+        {"$(document).on('shown.bs.tab click', f);", false},
+        {"$(document).on('.bs.tab', f);", false},
         {"$(document).on(name, start);", false},  // events not written out
-        {"$(document).on('click', f); start();", false},
-        {"$('.t').on('click', f);", false},
-        {"$(document).on('click', f", false},
+        {"$(document).on('shown.bs.tab', f); start();", false},
+        {"$('.t').on('shown.bs.tab', f);", false},
+        {"$(document).on('shown.bs.tab', f", false},
         {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(OnlyHandlesVisitorEvents(c.script), c.waits) << c.script;
+    for (const auto& c : cases) EXPECT_EQ(OnlyHandlesLibraryEvents(c.script), c.waits) << c.script;
 }
 
 TEST(LibraryLoader, AddressesCannotLeaveTheirString) {
