@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/generation/PageRender.h"
+#include "core/library/ConfigLoader.h"
 #include "tests/support/SiteBuilder.h"
 
 namespace {
@@ -34,7 +35,7 @@ void BM_DeepPageExport(benchmark::State& state) {
     }
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string document = RenderPage(*site.page, PageForm::Export);
+        const std::string document = RenderPage(*site.page, PageForm::Export, {ConfigLoader()});
         bytes = document.size();
         benchmark::DoNotOptimize(document.data());
     }

@@ -5,6 +5,7 @@
 #include "cli/OpenSite.h"
 #include "core/document/TesseraDoc.h"
 #include "core/generation/PageRender.h"
+#include "core/library/ConfigLoader.h"
 #include "core/model/TsObject.h"
 
 namespace {
@@ -31,7 +32,8 @@ int RunRender(const CliArguments& arguments) {
         ReportError(arguments.page.empty() ? "the site has no page" : "the site has no page named \"" + arguments.page + "\"");
         return 1;
     }
-    const std::string text = RenderPage(*page, arguments.design ? PageForm::Design : PageForm::Export);
+    const RenderContext context{ConfigLoader(), document.currentViewport, document.GetDocumentDirectory()};
+    const std::string text = RenderPage(*page, arguments.design ? PageForm::Design : PageForm::Export, context);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/generation/PageRender.h"
+#include "core/library/ConfigLoader.h"
 #include "core/library/TemplateEvaluator.h"
 #include "core/library/TemplateParser.h"
 #include "core/library/WidgetTemplate.h"
@@ -66,9 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string plain = WithoutCarriageReturnsBeforeLineFeeds(text);
     const bool onlyText = plain.find('[') == std::string::npos &&
                           !(plain.size() == 1 && (plain[0] == '\r' || plain[0] == '\t' || plain[0] == '\n'));
+    const RenderContext render(ConfigLoader());
     for (unsigned char mode : {0, 1}) {
         widgetTemplate.renderMode = mode;
         TemplateContext context;
+        context.render = &render;
         context.object = widget;
         context.widget = widget;
         context.page = page;

@@ -5,7 +5,6 @@
 
 #include "app/design/FrameParts.h"
 #include "core/document/AppEventHub.h"
-#include "core/generation/PageRender.h"
 
 namespace {
 
@@ -41,5 +40,4 @@ CHubBindings::CHubBindings(const HUBPARTS& parts) : parts_(parts) {
 CHubBindings::~CHubBindings() {
     AppEventHub::Instance().RemoveWatcher(commandStatesWatcher_);
     AppEventHub::Instance().ClearHandlers();
-    SetDocumentDirectoryAccessor({});
 }

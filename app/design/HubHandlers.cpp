@@ -16,7 +16,6 @@
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/document/TreeEdits.h"
-#include "core/generation/PageRender.h"
 #include "core/model/TsObject.h"
 
 namespace {
@@ -233,12 +232,6 @@ void Bind(const HUBPARTS& parts, int event, PartsHandler handler) {
 }  // namespace
 
 void InstallHubHandlers(const HUBPARTS& parts) {
-    SetDocumentDirectoryAccessor([&parts](std::string& directory) {
-        CTesseraView* view = parts.workspace.ActiveView();
-        if (!view) return false;
-        directory = view->Document()->GetDocumentDirectory();
-        return true;
-    });
     Bind(parts, ActiveDocumentChanged, OnActiveDocumentChanged);
     Bind(parts, ActiveViewChanged, OnActiveViewChanged);
     Bind(parts, RefreshProperties, OnRefreshProperties);

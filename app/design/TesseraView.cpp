@@ -25,6 +25,7 @@
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/generation/PageRender.h"
+#include "core/library/ConfigLoader.h"
 #include "core/model/SharedObjects.h"
 #include "core/model/TsObject.h"
 #include "core/model/ViewportWidths.h"
@@ -238,7 +239,8 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
     }
     CPageWork work(*this);
     selectAfterLoad_ = selectAfterLoad;
-    const std::string html = RenderPage(*currentPage_, PageForm::Design);
+    const RenderContext context{ConfigLoader(), document_->currentViewport, document_->GetDocumentDirectory()};
+    const std::string html = RenderPage(*currentPage_, PageForm::Design, context);
     if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
     // A page found stuck meanwhile is shown again once its renderer has ended.
     if (pageUnresponsive_) return;

@@ -17,6 +17,7 @@
 #include "bench/app/BenchSupport.h"
 #include "core/document/TesseraDoc.h"
 #include "core/generation/PageRender.h"
+#include "core/library/ConfigLoader.h"
 #include "core/model/TsObject.h"
 
 namespace {
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
     CTsObject& page = *view->CurrentPage();
     QElapsedTimer generation;
     generation.start();
-    const QString html = QString::fromStdString(RenderPage(page, PageForm::Design));
+    const CTesseraDoc& document = *view->Document();
+    const RenderContext context{ConfigLoader(), document.currentViewport, document.GetDocumentDirectory()};
+    const QString html = QString::fromStdString(RenderPage(page, PageForm::Design, context));
     const double generationMs = generation.nsecsElapsed() / 1e6;
 
     // The bare page shows in a view of the design view's size, like the design page.

@@ -11,6 +11,7 @@
 #include "core/generation/PageWriter.h"
 #include "core/generation/SafeCopy.h"
 #include "core/generation/TextUtil.h"
+#include "core/library/ConfigLoader.h"
 #include "core/model/TsObject.h"
 #include "core/services/FolderPaths.h"
 #include "core/services/Paths.h"
@@ -65,7 +66,9 @@ std::string WritePages(CTsObject& site, const std::string& target, CopyList& cop
     const auto handOver = [&](CTsObject& page, std::string& document) {
         return HandOverPage(page, document, target, copies, writer);
     };
-    RenderPagesInOrder(site.children, PageForm::Export, threads, handOver);  // stops only when the writer did
+    // The export form reads the base layout and has no <base>: the library is all it takes.
+    const RenderContext context{ConfigLoader()};
+    RenderPagesInOrder(site.children, PageForm::Export, context, threads, handOver);  // stops only when the writer did
     std::string unwritten;
     writer.Finish(unwritten);
     return unwritten;
@@ -128,7 +131,6 @@ bool ExportSite(CTsObject& site, const std::string& directory, const std::string
     CSafeCopier copier(copies.SiteFolder(), target);
     // A failure is shown once the other threads have stopped: the prompt may run
     // the program's event loop.
-    PrepareForParallelRender(site);
     if (const std::string unwritten = WritePages(site, target, copies, copier, threads); !unwritten.empty()) {
         ShowMessage("Can't write to file " + unwritten + ".");
         return false;

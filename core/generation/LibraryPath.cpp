@@ -4,18 +4,21 @@
 #include "core/library/ConfigLoader.h"
 #include "core/services/Paths.h"
 
-std::string LibraryDirectory() {
-    const CConfigLoader& loader = ConfigLoader();
-    return loader.IsLoaded() && !loader.Directory().empty() ? loader.Directory() : ProgramDirectory();
+std::string LibraryDirectory(const CConfigLoader& library) {
+    return library.IsLoaded() && !library.Directory().empty() ? library.Directory() : ProgramDirectory();
 }
+
+std::string LibraryDirectory() { return LibraryDirectory(ConfigLoader()); }
 
 std::string ProgramFileUrl(const std::string& relative) { return FileUrlFromPath(ProgramDirectory()) + relative; }
 
-std::string ResolveLibraryPath(const std::string& path) {
-    if (StartsWith(path, "widgets/")) return FileUrlFromPath(LibraryDirectory()) + path;
+std::string ResolveLibraryPath(const std::string& path, const CConfigLoader& library) {
+    if (StartsWith(path, "widgets/")) return FileUrlFromPath(LibraryDirectory(library)) + path;
     if (StartsWith(path, "bootstrap/") || StartsWith(path, "thirdparty/")) return ProgramFileUrl(path);
     return path;
 }
+
+std::string ResolveLibraryPath(const std::string& path) { return ResolveLibraryPath(path, ConfigLoader()); }
 
 namespace {
 
@@ -41,10 +44,10 @@ void PrefixOccurrences(std::string& text, const std::string& entry, const std::s
 
 }  // namespace
 
-void RewriteExternalFiles(std::string& text, const std::string& externalFiles) {
+void RewriteExternalFiles(std::string& text, const std::string& externalFiles, const CConfigLoader& library) {
     if (externalFiles.empty()) return;
     for (const std::string& entry : SplitNonEmpty(externalFiles, ';')) {
-        const std::string url = ResolveLibraryPath(entry);
+        const std::string url = ResolveLibraryPath(entry, library);
         if (url != entry) PrefixOccurrences(text, entry, url.substr(0, url.size() - entry.size()));
         else PrefixOccurrences(text, entry, ProgramFileUrl(""));
     }

@@ -8,9 +8,7 @@
 #include <thread>
 
 #include "core/generation/PageRender.h"
-#include "core/model/NameIndex.h"
 #include "core/model/TsObject.h"
-#include "core/services/Paths.h"
 
 namespace {
 
@@ -27,8 +25,8 @@ struct RenderedPage {
 
 class CRenderQueue {
 public:
-    CRenderQueue(const std::vector<CTsObject*>& pages, PageForm form, size_t ahead)
-        : pages_(pages), form_(form), ahead_(ahead), rendered_(pages.size()) {}
+    CRenderQueue(const std::vector<CTsObject*>& pages, PageForm form, const RenderContext& context, size_t ahead)
+        : pages_(pages), form_(form), context_(context), ahead_(ahead), rendered_(pages.size()) {}
 
     // A worker: renders the next page while there is one and room for it.
     void Work() {
@@ -40,7 +38,7 @@ public:
             lock.unlock();
             RenderedPage page;
             try {
-                page.document = RenderPage(*pages_[index], form_);
+                page.document = RenderPage(*pages_[index], form_, context_);
             } catch (...) {
                 page.failure = std::current_exception();
             }
@@ -85,6 +83,7 @@ private:
 
     const std::vector<CTsObject*>& pages_;
     const PageForm form_;
+    const RenderContext& context_;
     const size_t ahead_;
     std::mutex mutex_;
     std::condition_variable room_, ready_;
@@ -93,25 +92,20 @@ private:
     bool stopped_ = false;
 };
 
-void TrimNames(const CTsObject& object) {
-    object.GetName();  // trims the stored name in place the first time
-    for (const CTsObject* child : object.children) TrimNames(*child);
-}
-
 }  // namespace
 
-bool RenderPagesInOrder(const std::vector<CTsObject*>& pages, PageForm form, unsigned threads,
-                        const RenderedPageConsumer& consume) {
+bool RenderPagesInOrder(const std::vector<CTsObject*>& pages, PageForm form, const RenderContext& context,
+                        unsigned threads, const RenderedPageConsumer& consume) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<size_t>(threads, pages.size()));
     if (threads <= 1) {
         for (CTsObject* page : pages) {
-            std::string document = RenderPage(*page, form);
+            std::string document = RenderPage(*page, form, context);
             if (!consume(*page, document)) return false;
         }
         return true;
     }
-    CRenderQueue queue(pages, form, threads * kAheadPerThread);
+    CRenderQueue queue(pages, form, context, threads * kAheadPerThread);
     std::vector<std::jthread> workers;
     workers.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) workers.emplace_back([&queue] { queue.Work(); });
@@ -121,10 +115,4 @@ bool RenderPagesInOrder(const std::vector<CTsObject*>& pages, PageForm form, uns
         queue.Stop();  // the workers end before the queue goes
         throw;
     }
-}
-
-void PrepareForParallelRender(CTsObject& site) {
-    TrimNames(site);
-    CNameIndex::SetAside(site);
-    ProgramDirectory();
 }

@@ -2,7 +2,6 @@
 
 #include <json/json.h>
 
-#include "core/document/TesseraDoc.h"
 #include "core/generation/LibraryPath.h"
 #include "core/generation/PageRender.h"
 #include "core/generation/TextUtil.h"
@@ -13,11 +12,6 @@
 const char* const kGeneratorDomain = "www.quillora.com";
 
 namespace {
-
-DocumentDirectoryAccessor& InstalledAccessor() {
-    static DocumentDirectoryAccessor accessor;
-    return accessor;
-}
 
 // The "file" members of a JSON array of {file, name} objects.
 void AddFileMembers(std::vector<std::string>& list, const std::string& text) {
@@ -51,15 +45,6 @@ std::string ViewportMeta(const CTsObject& page) {
     return "<meta name=\"viewport\" content=\"" + content + "\"/>\n";
 }
 
-// The installed accessor, else the active document's directory.
-bool DocumentDirectory(std::string& directory) {
-    if (InstalledAccessor()) return InstalledAccessor()(directory);
-    const CTesseraDoc* document = ActiveDocument();
-    if (!document) return false;
-    directory = document->GetDocumentDirectory();
-    return true;
-}
-
 bool IsEditedInPlace(CTsObject& page) { return page.editing || page.FindEditing() != nullptr; }
 
 // Characters that would end an attribute value or open markup, percent-encoded
@@ -81,13 +66,13 @@ std::string HtmlElement(const CTsObject& page) {
 }
 
 // The site icon; a file URL in it is copied into the export like any other.
-std::string SiteIconLink(const CTsObject& page) {
+std::string SiteIconLink(const CTsObject& page, const CConfigLoader& library) {
     const std::string icon = TrimWhiteSpace(page.ValueOrSite("site-icon"));
     if (icon.empty()) return std::string();
-    return "<link rel=\"icon\" href=\"" + AttributeSafe(ResolveLibraryPath(icon), true) + "\" />\n";
+    return "<link rel=\"icon\" href=\"" + AttributeSafe(ResolveLibraryPath(icon, library), true) + "\" />\n";
 }
 
-std::string Head(CTsObject& page, PageForm form, const std::string& styleSheet) {
+std::string Head(CTsObject& page, PageForm form, const std::string& styleSheet, const RenderContext& context) {
     const bool design = form == PageForm::Design;
     const bool editing = design && IsEditedInPlace(page);
     std::string head;
@@ -95,9 +80,8 @@ std::string Head(CTsObject& page, PageForm form, const std::string& styleSheet) 
     head += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n";
     head += HtmlElement(page);
     head += "<head>\n";
-    std::string directory;
-    if (design && DocumentDirectory(directory))
-        head += "<base href=\"" + FileUrlFromPath(directory) + "\" />\n";
+    if (design && !context.documentDirectory.empty())
+        head += "<base href=\"" + FileUrlFromPath(context.documentDirectory) + "\" />\n";
     head += page.DeclareOrSite("title", "<title>%s</title>\n");
     head += "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\" />\n";
     head += page.DeclareOrSite("robots", "<meta name=\"robots\" content=\"%s\" />\n");
@@ -105,11 +89,11 @@ std::string Head(CTsObject& page, PageForm form, const std::string& styleSheet) 
     head += page.DeclareOrSite("description", "<meta name=\"description\" content=\"%s\" />\n");
     head += std::string("<meta name=\"generator\" content=\"") + kGeneratorDomain + "\" />\n";
     head += ViewportMeta(page);
-    head += SiteIconLink(page);
+    head += SiteIconLink(page, context.library);
     for (const std::string& file : SupportFiles(page, "external-stylesheet", &CTsObject::externalCSS))
-        head += "<link rel=\"stylesheet\" href=\"" + ResolveLibraryPath(file) + "\" type=\"text/css\" />\n";
+        head += "<link rel=\"stylesheet\" href=\"" + ResolveLibraryPath(file, context.library) + "\" type=\"text/css\" />\n";
     for (const std::string& file : SupportFiles(page, "external-javascript", &CTsObject::externalJS))
-        head += "<script type=\"text/javascript\" src=\"" + ResolveLibraryPath(file) + "\"></script>\n";
+        head += "<script type=\"text/javascript\" src=\"" + ResolveLibraryPath(file, context.library) + "\"></script>\n";
     head += "<style type=\"text/css\">\n<!--\n" + styleSheet + page.ValueOrSite("inpage-stylesheet") + "-->\n</style>\n";
     head += page.DeclareOrSite("inpage-javascript", "<script type=\"text/javascript\">%s</script>\n");
     if (editing) head += "<script src=\"" + ProgramFileUrl("ckeditor/ckeditor.js") + "\"></script>\n";
@@ -119,13 +103,11 @@ std::string Head(CTsObject& page, PageForm form, const std::string& styleSheet) 
 
 }  // namespace
 
-void SetDocumentDirectoryAccessor(DocumentDirectoryAccessor accessor) { InstalledAccessor() = std::move(accessor); }
-
 std::string AssemblePageDocument(CTsObject& page, PageForm form, const std::string& styleSheet, const std::string& body,
-                                 bool socketPass, bool noWrapper) {
-    std::string document = Head(page, form, styleSheet);
+                                 bool socketPass, bool noWrapper, const RenderContext& context) {
+    std::string document = Head(page, form, styleSheet, context);
     document += "<body>\n";
-    for (CTsObject* child : page.children) document += Render(*child, form, socketPass, &page, noWrapper, true);
+    for (CTsObject* child : page.children) document += Render(*child, form, socketPass, &page, noWrapper, true, context);
     document += body;
     document += "</div>\n";
     if (form == PageForm::Export) {
@@ -135,6 +117,6 @@ std::string AssemblePageDocument(CTsObject& page, PageForm form, const std::stri
                     "\").height($(document).height());});</script>\n";
     }
     document += "</body>\n</html>";
-    if (form == PageForm::Design) RewriteExternalFiles(document, page.externalFiles);
+    if (form == PageForm::Design) RewriteExternalFiles(document, page.externalFiles, context.library);
     return document;
 }

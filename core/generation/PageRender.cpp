@@ -35,7 +35,7 @@ std::string OpeningDiv(const CTsObject& object, PageForm form) {
 }  // namespace
 
 std::string Render(CTsObject& object, PageForm form, bool socketPass, CTsObject* page, bool noWrapper,
-                   bool fullWidthPass) {
+                   bool fullWidthPass, const RenderContext& context) {
     if (IsSkipped(object, socketPass)) return std::string();
     const bool isPage = object.IsPage();
     const bool container = !isPage && IsContainer(object);
@@ -50,7 +50,7 @@ std::string Render(CTsObject& object, PageForm form, bool socketPass, CTsObject*
         if (form == PageForm::Design) out += "<div id=\"shadow_objects\"></div>\n";
         out += "<div id=\"" + object.GetName() + "\">\n";
         if (form == PageForm::Design) out += kEditorButtonStyle;
-        styleSheet = BuildStyleSheet(object, form);
+        styleSheet = BuildStyleSheet(object, form, context.library);
         page = &object;
     } else if (wrapped) {
         out += OpeningDiv(object, form);
@@ -58,30 +58,30 @@ std::string Render(CTsObject& object, PageForm form, bool socketPass, CTsObject*
 
     if (inPass) {
         if (!isPage) {
-            if (ConfigLoader().HasWidget(object.type)) out += RenderWidget(object, page, form);
+            if (context.library.HasWidget(object.type)) out += RenderWidget(object, page, form, context);
             else out += object.OwnValue("innerHTML");
         }
         if (isPage || form == PageForm::Export || !object.editing)
-            for (CTsObject* child : object.children) out += Render(*child, form, socketPass, page, noWrapper, false);
+            for (CTsObject* child : object.children) out += Render(*child, form, socketPass, page, noWrapper, false, context);
         if (isPage) {
             out += object.OwnValue("innerHTML");
             if (object.root && object.root != &object) out += object.root->OwnValue("innerHTML");
         }
     }
 
-    if (isPage) return AssemblePageDocument(object, form, styleSheet, out, socketPass, noWrapper);
+    if (isPage) return AssemblePageDocument(object, form, styleSheet, out, socketPass, noWrapper, context);
     if (container && inPass) {
         if (wrapped) out += "</div>\n";
         if (object.editing && form == PageForm::Design) out += InlineEditorScript(object.GetName());
     }
-    if (form == PageForm::Design) RewriteExternalFiles(out, object.externalFiles);
+    if (form == PageForm::Design) RewriteExternalFiles(out, object.externalFiles, context.library);
     return out;
 }
 
-std::string RenderPage(CTsObject& page, PageForm form) {
-    if (form == PageForm::Design) return Render(page, form, false, nullptr, false, false);
-    // The export form is the same whatever viewport the design view shows: outside
-    // its "@media" blocks it reads the base values.
-    CViewportScope base(0);
-    return Render(page, form, false, nullptr, false, false);
+std::string RenderPage(CTsObject& page, PageForm form, const RenderContext& context) {
+    // Every property read below redirects through the viewport shown to this
+    // thread. The export form is the same whatever viewport the design view
+    // shows: outside its "@media" blocks it reads the base values.
+    CViewportScope shown(form == PageForm::Design ? context.viewport : 0);
+    return Render(page, form, false, nullptr, false, false, context);
 }

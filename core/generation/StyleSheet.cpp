@@ -98,7 +98,7 @@ std::string SideOrMainDeclarations(const CTsObject& page, const std::string& pre
 // One "@font-face" per record that names both a family and a file, each family
 // once (the first record counts, letter case ignored); a record's name is never
 // paired with another record's file.
-std::string FontFaces(const CTsObject& page) {
+std::string FontFaces(const CTsObject& page, const CConfigLoader& library) {
     const CTsObject* site = page.root ? page.root : &page;
     const std::string text = site->OwnValue("external-font");
     if (text.empty()) return std::string();
@@ -114,7 +114,7 @@ std::string FontFaces(const CTsObject& page) {
         const size_t known = names.size();
         AddDistinctNoCase(names, name);
         if (names.size() == known) continue;
-        out += "@font-face {font-family: " + name + "; src: url(" + ResolveLibraryPath(file) + ");}\n";
+        out += "@font-face {font-family: " + name + "; src: url(" + ResolveLibraryPath(file, library) + ");}\n";
     }
     return out;
 }
@@ -126,8 +126,8 @@ std::string AutoShrinkRule(const CTsObject& page) {
     return "@media (max-width: " + width + ") { #" + page.GetName() + " {width: 100%;} }\n";
 }
 
-std::string PageRules(const CTsObject& page, PageForm form) {
-    std::string out = FontFaces(page);
+std::string PageRules(const CTsObject& page, PageForm form, const CConfigLoader& library) {
+    std::string out = FontFaces(page, library);
     out += "body { padding:0; margin:0; border: 0; ";
     out += SideOrMainDeclarations(page, "side-");
     out += "}\n";
@@ -332,17 +332,17 @@ std::string ContainerRules(CTsObject& object, PageForm form) {
 // ---- the walk ----------------------------------------------------------------------
 
 // The rules an object makes itself, for the viewport shown.
-std::string OwnRules(CTsObject& object, PageForm form) {
+std::string OwnRules(CTsObject& object, PageForm form, const CConfigLoader& library) {
     std::string own;
-    if (EqualsNoCase(object.type, "Page")) own += PageRules(object, form);
+    if (EqualsNoCase(object.type, "Page")) own += PageRules(object, form, library);
     if (IsContainer(object)) own += ContainerRules(object, form);
-    if (form == PageForm::Design) RewriteExternalFiles(own, object.externalFiles);
+    if (form == PageForm::Design) RewriteExternalFiles(own, object.externalFiles, library);
     return own;
 }
 
-void AppendDesignRules(std::string& out, CTsObject& object) {
-    out += OwnRules(object, PageForm::Design);
-    for (CTsObject* child : object.children) AppendDesignRules(out, *child);
+void AppendDesignRules(std::string& out, CTsObject& object, const CConfigLoader& library) {
+    out += OwnRules(object, PageForm::Design, library);
+    for (CTsObject* child : object.children) AppendDesignRules(out, *child, library);
 }
 
 // An enabled viewport of the site and the index that shows it.
@@ -368,31 +368,32 @@ std::vector<MediaBlock> EnabledViewports(const CTsObject& object) {
 // this order puts each object's rules for a width after its ancestors' rules for
 // that width, as in effect when every ancestor's block held its descendants' rules
 // again; written once, the text grows with the objects, not with their depth.
-void AppendDescendantRules(std::string& out, CTsObject& object, const std::vector<MediaBlock>& blocks) {
+void AppendDescendantRules(std::string& out, CTsObject& object, const std::vector<MediaBlock>& blocks,
+                           const CConfigLoader& library) {
     for (CTsObject* child : object.children) {
         {
             CViewportScope base(0);
-            out += OwnRules(*child, PageForm::Export);
+            out += OwnRules(*child, PageForm::Export, library);
         }
         for (const MediaBlock& block : blocks) {
             CViewportScope shown(block.viewport);
-            out += block.opening + OwnRules(*child, PageForm::Export) + "}\n";
+            out += block.opening + OwnRules(*child, PageForm::Export, library) + "}\n";
         }
-        AppendDescendantRules(out, *child, blocks);
+        AppendDescendantRules(out, *child, blocks, library);
     }
 }
 
 // The sheet's own object keeps its blocks holding everything below it, so a page
 // whose objects hold no others is written as ever.
-std::string BuildExportStyleSheet(CTsObject& object) {
+std::string BuildExportStyleSheet(CTsObject& object, const CConfigLoader& library) {
     const std::vector<MediaBlock> blocks = EnabledViewports(object);
     std::string below;
-    AppendDescendantRules(below, object, blocks);
+    AppendDescendantRules(below, object, blocks, library);
     CViewportScope base(0);
-    std::string out = OwnRules(object, PageForm::Export) + below;
+    std::string out = OwnRules(object, PageForm::Export, library) + below;
     for (const MediaBlock& block : blocks) {
         CViewportScope shown(block.viewport);
-        out += block.opening + OwnRules(object, PageForm::Export) + below + "}\n";
+        out += block.opening + OwnRules(object, PageForm::Export, library) + below + "}\n";
     }
     return out;
 }
@@ -422,16 +423,16 @@ std::string OpacityFilter(const std::string& opacity) {
     return "filter:Alpha(opacity=" + std::to_string(static_cast<int>(percent)) + ");\n";
 }
 
-std::string BuildStyleSheet(CTsObject& object, PageForm form) {
-    if (form == PageForm::Export) return BuildExportStyleSheet(object);
+std::string BuildStyleSheet(CTsObject& object, PageForm form, const CConfigLoader& library) {
+    if (form == PageForm::Export) return BuildExportStyleSheet(object, library);
     std::string out;
-    AppendDesignRules(out, object);
+    AppendDesignRules(out, object, library);
     return out;
 }
 
-std::string BuildRules(CTsObject& object, PageForm form) {
-    if (form == PageForm::Design) return BuildStyleSheet(object, form);
-    std::string out = OwnRules(object, form);
-    AppendDescendantRules(out, object, EnabledViewports(object));
+std::string BuildRules(CTsObject& object, PageForm form, const CConfigLoader& library) {
+    if (form == PageForm::Design) return BuildStyleSheet(object, form, library);
+    std::string out = OwnRules(object, form, library);
+    AppendDescendantRules(out, object, EnabledViewports(object), library);
     return out;
 }

@@ -3,6 +3,7 @@
 
 #include "core/generation/PageForm.h"
 
+class CConfigLoader;
 class CTsObject;
 
 // The rules of an object and all its descendants. The export form writes the
@@ -12,10 +13,11 @@ class CTsObject;
 // comes in pre-order with its base rules followed directly by its own "@media"
 // blocks, once: the text grows with the objects times the viewports, whatever the
 // depth, and the rules in effect at any width are those of nested blocks.
-std::string BuildStyleSheet(CTsObject& object, PageForm form);
+// The files the rules name (fonts, the widgets' external files) lie in `library`.
+std::string BuildStyleSheet(CTsObject& object, PageForm form, const CConfigLoader& library);
 // One object's rules (page rules, container rules) for the viewport shown,
 // followed by the rules of its descendants as BuildStyleSheet writes them.
-std::string BuildRules(CTsObject& object, PageForm form);
+std::string BuildRules(CTsObject& object, PageForm form, const CConfigLoader& library);
 
 // Helpers shared with the page document.
 // "Int" value, or the leading decimal integer of a "String" text; 0 otherwise.

@@ -153,6 +153,7 @@ std::string EvaluateForeach(const CTemplateNode& node, CWidgetTemplate& widgetTe
         inner.page = context.page;
         inner.widget = context.widget;
         inner.recordFormat = format;
+        inner.render = context.render;
         out += Evaluate(*file->nodes, static_cast<int>(i), i == 0, widgetTemplate, inner);
     }
     return out;
@@ -166,7 +167,8 @@ std::string EvaluateSocket(const CTemplateNode& node, CWidgetTemplate& widgetTem
         const std::string name = Value(context, property);
         CTsObject* target = name.empty() ? nullptr : context.page->FindObjectByName(name);
         if (target && IsInProgress(target)) return std::string();  // a cycle of sockets
-        if (target) return Render(*target, form, true, context.page, EqualsNoCase(node.parts[2], "NoDiv"), false);
+        if (target)
+            return Render(*target, form, true, context.page, EqualsNoCase(node.parts[2], "NoDiv"), false, *context.render);
     }
     if (form == PageForm::Export) return std::string();
     return "<div style=\"border: 1px dotted #B7B7B7;height:100%;\">set " + property + " property to connect other object.</div>";
@@ -233,8 +235,8 @@ std::string Evaluate(const TemplateList& list, int index, bool first, CWidgetTem
     return out;
 }
 
-std::string RenderWidget(CTsObject& object, CTsObject* page, PageForm form) {
-    CWidgetTemplate* widgetTemplate = ConfigLoader().FindWidgetTemplate(object.type);
+std::string RenderWidget(CTsObject& object, CTsObject* page, PageForm form, const RenderContext& render) {
+    CWidgetTemplate* widgetTemplate = render.library.FindWidgetTemplate(object.type);
     if (!widgetTemplate) return std::string();
     const TEMPLATEFILE* file = widgetTemplate->Find(ShortTypeName(object.type) + ".htm");
     if (!file || !file->nodes) return std::string();
@@ -244,6 +246,7 @@ std::string RenderWidget(CTsObject& object, CTsObject* page, PageForm form) {
     context.object = &object;
     context.widget = &object;
     context.page = page;
+    context.render = &render;
     WidgetsInProgress().push_back(&object);
     std::string text = Evaluate(*file->nodes, 0, false, *widgetTemplate, context);
     WidgetsInProgress().pop_back();

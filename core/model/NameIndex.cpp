@@ -35,14 +35,20 @@ void CNameIndex::Rebuild(CTsObject& site) {
     bearers_.clear();
     keyOf_.clear();
     freeFrom_.clear();
-    pending_.clear();
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.clear();
+    }
     AddSubtree(site);
     built_ = true;
 }
 
 void CNameIndex::ReadPending() {
     std::unordered_set<CTsObject*> touched;
-    touched.swap(pending_);
+    {
+        std::lock_guard lock(pendingMutex_);
+        touched.swap(pending_);
+    }
     for (CTsObject* object : touched) {
         if (Contains(object)) Add(*object);
     }
@@ -65,7 +71,10 @@ void CNameIndex::SetAside(CTsObject& site) {
 }
 
 void NoteNameTouched(CTsObject* owner) {
-    if (CNameIndex* index = CNameIndex::Holding(owner)) index->pending_.insert(owner);
+    CNameIndex* index = CNameIndex::Holding(owner);
+    if (!index) return;
+    std::lock_guard lock(index->pendingMutex_);
+    index->pending_.insert(owner);
 }
 
 void CNameIndex::Add(CTsObject& object) {
@@ -80,7 +89,10 @@ void CNameIndex::Remove(const CTsObject& object) {
     if (found == keyOf_.end()) return;
     const std::string key = std::move(found->second);
     keyOf_.erase(found);
-    pending_.erase(const_cast<CTsObject*>(&object));
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.erase(const_cast<CTsObject*>(&object));
+    }
     auto bearers = bearers_.find(key);
     if (bearers == bearers_.end()) return;
     auto& list = bearers->second;

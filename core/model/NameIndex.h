@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,15 +12,16 @@ class CTsObject;
 // tree on first use and then follows it: the children lists report what is added
 // and removed, an object's own property map reports access to its "name" (the
 // name is read again before the next question). A wholesale replacement of a
-// children list drops it, to be rebuilt when next asked.
+// children list drops it, to be rebuilt when next asked. Pages may be generated
+// on several threads while the index stands: their reports of touched names may
+// arrive at once; the questions come from one thread at a time.
 class CNameIndex {
 public:
     // The index of `site`, built or brought up to date first.
     static CNameIndex& Of(CTsObject& site);
 
     // Forgets the index of `site` until it is next asked for. Meanwhile nothing
-    // reports to it, so the tree can be read on several threads at once (the
-    // export generates its pages so); the next question rebuilds it.
+    // reports to it; the next question rebuilds it in one pass.
     static void SetAside(CTsObject& site);
 
     // The index key of a name: trimmed and folded to lower case.
@@ -59,6 +61,7 @@ private:
     std::unordered_map<std::string, int> freeFrom_;
     // Objects whose "name" was reached for writing since the last question.
     std::unordered_set<CTsObject*> pending_;
+    std::mutex pendingMutex_;
     bool built_ = false;
 };
 

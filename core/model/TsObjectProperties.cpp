@@ -54,6 +54,10 @@ void CTsObject::SetProperty(const std::string& name, const PropertyVariant& valu
         if (oldValue != value) ApplyViewportChange(oldValue.AsText(), *this, value.AsText());
     }
     properties.At(name).SetValue(value);
+    // A name loses its surrounding blanks when it is stored, not when it is first
+    // read: reading a site's names then writes nothing, so its pages can be
+    // generated on several threads at once (the site reader trims them as well).
+    if (isName) GetName();
     IModelObserver* observer = ModelObserver();
     if (!observer) return;
     const StoredProperty kind = isName ? StoredProperty::Name

@@ -6,6 +6,7 @@
 #include "core/generation/OptimizedExport.h"
 #include "core/generation/PageRender.h"
 #include "core/generation/Sitemap.h"
+#include "core/library/ConfigLoader.h"
 #include "core/model/TsObject.h"
 #include "core/services/FolderPaths.h"
 #include "core/services/Paths.h"
@@ -69,7 +70,7 @@ bool CPreviewContent::RenderDocument(const std::string& pageFile, std::string& d
         rendered_.erase(pageFile);
         return false;
     }
-    document = RenderPage(*page, PageForm::Export);
+    document = RenderPage(*page, PageForm::Export, {ConfigLoader()});
     if (document.find("file://") != std::string::npos) document = RewriteFileUrls(document, kServedRoot, copies_);
     if (WantsOptimizedOutput(*site_)) OptimizePage(page->GetName(), document, made_);
     rendered_[pageFile] = document;

@@ -60,7 +60,13 @@ void SetProgramPath(const std::string& programPath) {
 }
 
 std::string ProgramDirectory() {
-    if (StoredProgramDirectory().empty()) SetProgramPath("");
+    // The default is found once, whichever thread asks first: pages generated
+    // on several threads all ask.
+    static const bool found = [] {
+        if (StoredProgramDirectory().empty()) SetProgramPath("");
+        return true;
+    }();
+    (void)found;
     return StoredProgramDirectory();
 }
 

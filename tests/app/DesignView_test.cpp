@@ -28,6 +28,7 @@
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
 #include "core/generation/PageRender.h"
+#include "core/library/ConfigLoader.h"
 #include "core/model/TsObject.h"
 #include "core/model/ValueSyntax.h"
 #include "core/services/Paths.h"
@@ -452,7 +453,7 @@ private slots:
         exported.show();
         QSignalSpy loaded(exported.page(), &QWebEnginePage::loadFinished);
         const QString folder = QString::fromStdString(Document()->GetDocumentDirectory());
-        exported.setHtml(QString::fromStdString(RenderPage(*Page(), PageForm::Export)), QUrl::fromLocalFile(folder + "/"));
+        exported.setHtml(QString::fromStdString(RenderPage(*Page(), PageForm::Export, {ConfigLoader()})), QUrl::fromLocalFile(folder + "/"));
         QVERIFY(loaded.wait(20000));
         // The exported page sizes itself once its scripts are ready.
         QVERIFY(WaitUntil([&] { return !InvokeScript(exported.page(), "document.getElementById('index').style.height").isEmpty(); }));

@@ -23,10 +23,7 @@ protected:
         UseConfigLoader(&loader);
         SetText(*site.site, "title", "Site title");
     }
-    void TearDown() override {
-        UseConfigLoader(nullptr);
-        SetDocumentDirectoryAccessor(nullptr);
-    }
+    void TearDown() override { UseConfigLoader(nullptr); }
     CTsObject& Heading(CTsObject& parent, const std::string& name) {
         CTsObject& heading = AddObject(parent, "_Basic_Heading", name);
         heading.externalCSS = "widgets/Basic/Heading/heading.css";
@@ -34,6 +31,19 @@ protected:
         SetText(heading, "text", "Hello");
         SetText(heading, "link", "", "Link");
         return heading;
+    }
+    // A phone layout in which Band is full-width; 300px wide in the base layout.
+    void PhoneBand() {
+        SetText(*site.site, "viewport",
+                R"([{"name":"Phone","media-min-width":"0px","media-max-width":"767px","page-width":"100%","enable":"yes"}])");
+        CTsObject& band = AddObject(*site.page, "Block", "Band");
+        SetText(band, "width", "300px");
+        ASSERT_EQ(band.properties.ViewportLists().size(), 1u);
+        band.properties.ViewportLists()[0].SetOwn("width", MakeProperty("width", "fullpagewidth"));
+        AddObject(*site.page, "Block", "Normal");
+    }
+    RenderContext Context(int viewport = 0, std::string documentDirectory = {}) {
+        return {loader, viewport, std::move(documentDirectory)};
     }
     // Support files lie beside the program; widget files in the library loaded.
     std::string Library(const std::string& relative) { return FileUrlFromPath(ProgramDirectory()) + relative; }
@@ -52,10 +62,6 @@ TEST_F(PageDocument, DesignSkeletonByteForByte) {
     Heading(*site.page, "Heading1");
     SetText(*site.page, "innerHTML", "<!--page-->");
     SetText(*site.site, "innerHTML", "<!--site-->");
-    SetDocumentDirectoryAccessor([](std::string& directory) {
-        directory = "/home/u/sites/";
-        return true;
-    });
     // The page's style sheet as the design form writes it, spelled out.
     const std::string css =
         "body { padding:0; margin:0; border: 0; }\n"
@@ -85,7 +91,7 @@ TEST_F(PageDocument, DesignSkeletonByteForByte) {
         "<!--page--><!--site-->"
         "</div>\n"
         "</body>\n</html>";
-    EXPECT_EQ(RenderPage(*site.page, PageForm::Design), expected);
+    EXPECT_EQ(RenderPage(*site.page, PageForm::Design, Context(0, "/home/u/sites/")), expected);
 }
 
 TEST_F(PageDocument, ExportFormDifferences) {
@@ -95,7 +101,7 @@ TEST_F(PageDocument, ExportFormDifferences) {
     AddObject(text, "Block", "Child");
     SetText(*site.site, "tracking-javascript", "<script>track()</script>\n");
 
-    const std::string exported = RenderPage(*site.page, PageForm::Export);
+    const std::string exported = RenderPage(*site.page, PageForm::Export, Context());
     EXPECT_FALSE(Contains(exported, "shadow_objects"));
     EXPECT_FALSE(Contains(exported, "<base"));
     EXPECT_FALSE(Contains(exported, "cke_button"));
@@ -107,14 +113,14 @@ TEST_F(PageDocument, ExportFormDifferences) {
 
     // While Text1 is edited in place: contenteditable, no children, the editor scripts.
     text.editing = true;
-    const std::string design = RenderPage(*site.page, PageForm::Design);
+    const std::string design = RenderPage(*site.page, PageForm::Design, Context());
     EXPECT_EQ(design.rfind("<!-- saved from url=(0014)about:internet -->\n<!DOCTYPE", 0), 0u);
     EXPECT_TRUE(Contains(design, "<script src=\"" + Library("ckeditor/ckeditor.js") + "\"></script>\n</head>\n"));
     EXPECT_TRUE(Contains(design, "<div id=\"Text1\" contenteditable=\"true\" >\nedit me</div>\n"
                                  "<script>CKEDITOR.disableAutoInline = true;var editor = CKEDITOR.inline( 'Text1' );"
                                  "\teditor.on('blur',function( e ){return false;});</script>\n"));
     EXPECT_FALSE(Contains(design, "id=\"Child\""));
-    const std::string stillExported = RenderPage(*site.page, PageForm::Export);
+    const std::string stillExported = RenderPage(*site.page, PageForm::Export, Context());
     EXPECT_TRUE(Contains(stillExported, "<div id=\"Text1\"  >\nedit me<div id=\"Child\"  >\n</div>\n</div>\n"));
 }
 
@@ -125,38 +131,54 @@ TEST_F(PageDocument, FullWidthObjectsStandOutsideThePageDiv) {
     CTsObject& inner = AddObject(band, "Block", "Deep");
     SetText(inner, "width", "FullPageWidth");  // nested deeper: never rendered
     AddObject(*site.page, "Block", "Normal");
-    const std::string design = RenderPage(*site.page, PageForm::Design);
+    const std::string design = RenderPage(*site.page, PageForm::Design, Context());
     EXPECT_TRUE(Contains(design, "<body>\n<div id=\"Band\"  >\nband</div>\n<div id=\"shadow_objects\"></div>\n"));
     EXPECT_FALSE(Contains(design, "id=\"Deep\""));
-    const std::string exported = RenderPage(*site.page, PageForm::Export);
+    const std::string exported = RenderPage(*site.page, PageForm::Export, Context());
     EXPECT_TRUE(Contains(exported, "<body>\n<div id=\"Band\"  >\nband</div>\n<div id=\"Page1\">\n<div id=\"Normal\"  >\n</div>\n"));
 }
 
 // The phone layout makes Band full-width; the export reads the base layout outside
 // its "@media" blocks, whatever viewport the design view shows.
 TEST_F(PageDocument, ExportIsTheSameWhateverViewportIsShown) {
-    SetText(*site.site, "viewport",
-            R"([{"name":"Phone","media-min-width":"0px","media-max-width":"767px","page-width":"100%","enable":"yes"}])");
-    CTsObject& band = AddObject(*site.page, "Block", "Band");
-    SetText(band, "width", "300px");
-    ASSERT_EQ(band.properties.ViewportLists().size(), 1u);
-    band.properties.ViewportLists()[0].SetOwn("width", MakeProperty("width", "fullpagewidth"));
-    AddObject(*site.page, "Block", "Normal");
-    std::string base, phone;
-    {
-        CViewportScope shown(0);
-        base = RenderPage(*site.page, PageForm::Export);
-    }
+    PhoneBand();
+    const std::string base = RenderPage(*site.page, PageForm::Export, Context(0));
+    std::string phone;
     {
         CViewportScope shown(1);
-        phone = RenderPage(*site.page, PageForm::Export);
+        phone = RenderPage(*site.page, PageForm::Export, Context(1));
         EXPECT_EQ(CurrentViewport(), 1);
-        // The design form shows the viewport being edited.
-        EXPECT_TRUE(Contains(RenderPage(*site.page, PageForm::Design), "<body>\n<div id=\"Band\""));
     }
     EXPECT_EQ(phone, base);
     EXPECT_TRUE(Contains(base, "<div id=\"Page1\">\n<div id=\"Band\"  >\n</div>\n<div id=\"Normal\""));
     EXPECT_TRUE(Contains(base, "@media (min-width: 0px) and (max-width: 767px) {\n#Band {\nposition: absolute;\nwidth: 100%;\n}"));
+}
+
+// The design form shows the viewport, the widgets and the folder its context
+// names, whatever the viewport shown to the thread and the library in use say.
+TEST_F(PageDocument, TheContextDecidesWhatTheDesignFormShows) {
+    PhoneBand();
+    Heading(*site.page, "Heading1");
+    const std::string bandOutside = "<body>\n<div id=\"Band\"";
+    const std::string heading = "<div id=\"Heading1\"  >\n<h1 style=";
+    UseConfigLoader(nullptr);  // the library in use is another, never loaded one
+    {
+        CViewportScope shown(0);
+        const std::string phone = RenderPage(*site.page, PageForm::Design, Context(1, "/sites/a/"));
+        EXPECT_TRUE(Contains(phone, bandOutside));
+        EXPECT_TRUE(Contains(phone, heading));
+        EXPECT_TRUE(Contains(phone, Widgets("widgets/Basic/Heading/heading.css")));
+        EXPECT_TRUE(Contains(phone, "<head>\n<base href=\"file:///sites/a/\" />\n"));
+        EXPECT_EQ(CurrentViewport(), 0);
+    }
+    {
+        CViewportScope shown(1);
+        const std::string base = RenderPage(*site.page, PageForm::Design, Context(0));
+        EXPECT_FALSE(Contains(base, bandOutside));
+        EXPECT_TRUE(Contains(base, heading));
+        EXPECT_FALSE(Contains(base, "<base"));
+        EXPECT_EQ(CurrentViewport(), 1);
+    }
 }
 
 TEST_F(PageDocument, NoDivAndSockets) {
@@ -168,7 +190,7 @@ TEST_F(PageDocument, NoDivAndSockets) {
     SetText(holder, "content", "Heading1", "Socket");
     Heading(*site.page, "Heading1");
 
-    const std::string exported = RenderPage(*site.page, PageForm::Export);
+    const std::string exported = RenderPage(*site.page, PageForm::Export, Context());
     EXPECT_TRUE(Contains(exported, "<div id=\"Page1\">\nbare text<div id=\"BareChild\"  >\n</div>\n"));
     // The socketed heading appears inside the holder only, sized to it.
     EXPECT_TRUE(Contains(exported, "<div id=\"Holder1\"  >\n<div class=\"holder\"><div id=\"Heading1\"  >\n<h1"));
@@ -179,7 +201,7 @@ TEST_F(PageDocument, NoDivAndSockets) {
 
     // Unlinked again when the holder lets it go.
     SetText(holder, "content", "", "Socket");
-    const std::string again = RenderPage(*site.page, PageForm::Export);
+    const std::string again = RenderPage(*site.page, PageForm::Export, Context());
     EXPECT_FALSE(site.page->children[2]->socketed);
     EXPECT_TRUE(Contains(again, "<div class=\"holder\"></div></div>\n<div id=\"Heading1\""));
 }
@@ -192,7 +214,7 @@ TEST_F(PageDocument, StyleSheetsAndScriptsAreListedOnceInOrder) {
     Heading(*site.page, "H2");
     CTsObject& menu = AddObject(*site.page, "_Basic_Menu", "Menu1");
     menu.externalJS = "bootstrap/js/bootstrap.min.js;;";
-    const std::string document = RenderPage(*site.page, PageForm::Export);
+    const std::string document = RenderPage(*site.page, PageForm::Export, Context());
     const std::string heading = Widgets("widgets/Basic/Heading/heading.css");
     EXPECT_TRUE(Contains(document,
                          "<link rel=\"stylesheet\" href=\"site.css\" type=\"text/css\" />\n"
@@ -211,7 +233,7 @@ TEST_F(PageDocument, HeadMetasFallBackToTheSiteExceptTheViewport) {
     SetText(*site.site, "description", "About us");
     SetText(*site.site, "inpage-stylesheet", "h2{}\n");
     SetText(*site.page, "inpage-javascript", "var x;");
-    const std::string document = RenderPage(*site.page, PageForm::Export);
+    const std::string document = RenderPage(*site.page, PageForm::Export, Context());
     EXPECT_TRUE(Contains(document, "<meta name=\"description\" content=\"About us\" />\n"
                                    "<meta name=\"generator\" content=\"www.quillora.com\" />\n"
                                    "<meta name=\"viewport\" content=\"initial-scale=1,\"/>\n"));
@@ -222,7 +244,7 @@ TEST_F(PageDocument, MenuLinksMarkTheCurrentPage) {
     CTsObject& menu = AddObject(*site.page, "_Basic_Menu", "Menu1");
     SetDataList(menu, "data", LinkRecordFormat(),
                 R"([{"title":"Home","link":"{\"link\":\"page1.htm\"}"},{"title":"About","link":"{\"link\":\"about.htm\"}"}])");
-    EXPECT_TRUE(Contains(RenderPage(*site.page, PageForm::Export),
+    EXPECT_TRUE(Contains(RenderPage(*site.page, PageForm::Export, Context()),
                          "<ul><li class=\"active\"><a href=\"page1.htm\" >Home</a></li><li><a href=\"about.htm\" >About</a></li></ul>"));
 }
 
@@ -233,7 +255,7 @@ TEST_F(PageDocument, SocketsThatFormACycleEndInsteadOfRecursing) {
     SetText(outer, "content", "First", "Socket");
     SetText(first, "content", "Second", "Socket");
     SetText(second, "content", "First", "Socket");
-    const std::string exported = RenderPage(*site.page, PageForm::Export);
+    const std::string exported = RenderPage(*site.page, PageForm::Export, Context());
     EXPECT_TRUE(Contains(exported, "<div id=\"Outer\"  >\n<div class=\"holder\"><div id=\"First\"  >\n"
                                    "<div class=\"holder\"><div id=\"Second\"  >\n<div class=\"holder\"></div></div>\n"
                                    "</div></div>\n</div></div>\n"))
@@ -243,7 +265,7 @@ TEST_F(PageDocument, SocketsThatFormACycleEndInsteadOfRecursing) {
 // The language goes on the html element and the site icon into the head, in both
 // forms; a page's language overrides the site's; empty values write nothing.
 TEST_F(PageDocument, LanguageAndSiteIcon) {
-    const std::string plain = RenderPage(*site.page, PageForm::Export);
+    const std::string plain = RenderPage(*site.page, PageForm::Export, Context());
     EXPECT_TRUE(Contains(plain, "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"));
     EXPECT_FALSE(Contains(plain, "rel=\"icon\""));
 
@@ -251,7 +273,7 @@ TEST_F(PageDocument, LanguageAndSiteIcon) {
     SetText(*site.site, "site-icon", "files/icon.svg", "File");
     SetText(*site.page, "lang", "");
     for (PageForm form : {PageForm::Design, PageForm::Export}) {
-        const std::string document = RenderPage(*site.page, form);
+        const std::string document = RenderPage(*site.page, form, Context());
         EXPECT_TRUE(Contains(document, "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\" xml:lang=\"en\">\n"));
         EXPECT_TRUE(Contains(document, "<meta name=\"viewport\" content=\"\"/>\n"
                                        "<link rel=\"icon\" href=\"files/icon.svg\" />\n"));
@@ -260,7 +282,7 @@ TEST_F(PageDocument, LanguageAndSiteIcon) {
     // The page's own language wins; quotes and brackets cannot leave the attribute.
     SetText(*site.page, "lang", "de\"><script>");
     SetText(*site.site, "site-icon", "file:///home/u/my \"icon\".png", "File");
-    const std::string document = RenderPage(*site.page, PageForm::Export);
+    const std::string document = RenderPage(*site.page, PageForm::Export, Context());
     EXPECT_TRUE(Contains(document, "lang=\"descript\" xml:lang=\"descript\">\n"));
     EXPECT_TRUE(Contains(document, "<link rel=\"icon\" href=\"file:///home/u/my %22icon%22.png\" />\n"));
 }

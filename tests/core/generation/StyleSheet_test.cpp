@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/generation/StyleSheet.h"
+#include "core/library/ConfigLoader.h"
 #include "core/model/ModelHooks.h"
 #include "core/model/Viewport.h"
 #include "core/services/Paths.h"
@@ -32,7 +33,7 @@ TEST(StyleSheet, DesignFormOfASmallPageInOrder) {
     SetText(box, "background-image", "img/a.png", "File");
     SetInt(box, "z-index", 0);
     SetText(box, "hover-link-color", "#ff0000");
-    EXPECT_EQ(BuildStyleSheet(*site.page, PageForm::Design),
+    EXPECT_EQ(BuildStyleSheet(*site.page, PageForm::Design, ConfigLoader()),
               "body { padding:0; margin:0; border: 0; background-color: #eeeeee;\n}\n"
               "html { overflow-x: visible !important; overflow-y: scroll !important; } body { overflow: visible !important; }\n"
               "p { margin: 0px; }\n"
@@ -63,14 +64,14 @@ TEST(StyleSheet, ContainerDeclarations) {
     };
     for (const Case& c : cases) {
         SetText(box, c.key, c.value);
-        const std::string rules = BuildRules(box, PageForm::Export);
+        const std::string rules = BuildRules(box, PageForm::Export, ConfigLoader());
         EXPECT_EQ(rules.substr(0, rules.find("}\n")), std::string("#W {\n") + c.expected) << c.key << "=" << c.value;
         SetText(box, c.key, "");
     }
     SetText(box, "background-gradient", "top");
     SetText(box, "background-gradient-color1", "#000");
     SetText(box, "background-gradient-color2", "#fff");
-    EXPECT_TRUE(Contains(BuildRules(box, PageForm::Export),
+    EXPECT_TRUE(Contains(BuildRules(box, PageForm::Export, ConfigLoader()),
                          "background-image:-webkit-linear-gradient(top, #000, #fff);\n"
                          "background-image:-moz-linear-gradient(top, #000, #fff);\n"
                          "background-image:-o-linear-gradient(top, #000, #fff);\n"
@@ -84,9 +85,9 @@ TEST(StyleSheet, AFontSizeReachesTheHeadingsAndParagraphsInside) {
     const std::string inherit = "#Title h1, #Title h2, #Title h3, #Title h4, #Title h5, #Title h6, #Title p "
                                 "{ font-size: inherit; }\n";
     for (const PageForm form : {PageForm::Design, PageForm::Export}) {
-        EXPECT_FALSE(Contains(BuildRules(heading, form), "inherit"));  // unset: the library's sizes stay
+        EXPECT_FALSE(Contains(BuildRules(heading, form, ConfigLoader()), "inherit"));  // unset: the library's sizes stay
         SetText(heading, "font-size", "40px");
-        const std::string rules = BuildRules(heading, form);
+        const std::string rules = BuildRules(heading, form, ConfigLoader());
         EXPECT_TRUE(Contains(rules, "font-size: 40px;\n}\n" + inherit)) << rules;
         SetText(heading, "font-size", "");
     }
@@ -96,7 +97,7 @@ TEST(StyleSheet, ObjectsNeitherPageNorContainerHaveNoRulesOfTheirOwn) {
     TestSite site;
     CTsObject& plain = AddObject(*site.page, "_Plain", "Plain1", "");
     AddObject(plain, "Container", "Inside");
-    const std::string rules = BuildStyleSheet(plain, PageForm::Design);
+    const std::string rules = BuildStyleSheet(plain, PageForm::Design, ConfigLoader());
     EXPECT_FALSE(Contains(rules, "#Plain1"));
     EXPECT_TRUE(Contains(rules, "#Inside {"));
 }
@@ -107,15 +108,15 @@ TEST(StyleSheet, InPlaceEditingPlacementInTheDesignForm) {
     SetText(text, "top", "50px");
     text.editing = true;
     text.rect = TSRECT{24, 50, 224, 90};
-    const std::string design = BuildRules(text, PageForm::Design);
+    const std::string design = BuildRules(text, PageForm::Design, ConfigLoader());
     EXPECT_TRUE(Contains(design, "#Text1 {\nposition: fixed;\nleft: 24px;\ntop: 180px;\n")) << design;
     EXPECT_TRUE(Contains(design, "z-index: 9999;\n"));
-    EXPECT_TRUE(Contains(BuildRules(text, PageForm::Export), "#Text1 {\ntop: 50px;\n"));
+    EXPECT_TRUE(Contains(BuildRules(text, PageForm::Export, ConfigLoader()), "#Text1 {\ntop: 50px;\n"));
 
     SetText(text, "position", "");
     SetText(text, "top", "300px");
     text.rect.top = 300;
-    EXPECT_TRUE(Contains(BuildRules(text, PageForm::Design), "#Text1 {\ntop: 300px;\n"));
+    EXPECT_TRUE(Contains(BuildRules(text, PageForm::Design, ConfigLoader()), "#Text1 {\ntop: 300px;\n"));
 }
 
 // The editing placement comes after the object's own position and left, which
@@ -136,9 +137,9 @@ TEST(StyleSheet, InPlaceEditingPlacementFollowsTheObjectsOwnPlacement) {
         SetText(text, "position", c.position);
         text.editing = true;
         text.rect = TSRECT{24, 50, 224, 90};
-        const std::string design = BuildRules(text, PageForm::Design);
+        const std::string design = BuildRules(text, PageForm::Design, ConfigLoader());
         EXPECT_TRUE(Contains(design, c.expected)) << design;
-        EXPECT_TRUE(Contains(BuildRules(text, PageForm::Export),
+        EXPECT_TRUE(Contains(BuildRules(text, PageForm::Export, ConfigLoader()),
                              std::string("#Text1 {\ntop: 50px;\nposition: ") + c.position + ";\nleft: 40px;\n"));
     }
 }
@@ -153,7 +154,7 @@ TEST(StyleSheet, AutoShrinkTargetsThePageRendered) {
         SetText(*site.site, "auto-shrink", "YES");
         SetText(*site.page, "page-width", c.width);
         const std::string rule = std::string("@media (max-width: ") + c.width + ") { #Home {width: 100%;} }\n";
-        const std::string css = BuildStyleSheet(*site.page, PageForm::Export);
+        const std::string css = BuildStyleSheet(*site.page, PageForm::Export, ConfigLoader());
         EXPECT_EQ(Contains(css, rule), c.rule) << c.width;
         EXPECT_FALSE(Contains(css, "#Page1")) << c.width;
     }
@@ -163,7 +164,7 @@ TEST(StyleSheet, FontFacesFromTheSite) {
     TestSite site;
     SetText(*site.site, "external-font",
             R"([{"file":"thirdparty/f/a.ttf","name":"A"},{"file":"THIRDPARTY/f/a.ttf","name":"a"},{"file":"b.ttf","name":"B"},{"file":"c.ttf","name":"B"}])");
-    const std::string rules = BuildStyleSheet(*site.page, PageForm::Design);
+    const std::string rules = BuildStyleSheet(*site.page, PageForm::Design, ConfigLoader());
     EXPECT_TRUE(Contains(rules, "@font-face {font-family: A; src: url(" + FileUrlFromPath(ProgramDirectory()) +
                                     "thirdparty/f/a.ttf);}\n@font-face {font-family: B; src: url(b.ttf);}\nbody {"))
         << rules;
@@ -187,7 +188,7 @@ TEST(StyleSheet, FontFacesPairEachRecordsOwnNameAndFile) {
     for (const Case& c : cases) {
         TestSite site;
         SetText(*site.site, "external-font", c.fonts);
-        const std::string rules = BuildStyleSheet(*site.page, PageForm::Export);
+        const std::string rules = BuildStyleSheet(*site.page, PageForm::Export, ConfigLoader());
         EXPECT_EQ(rules.substr(0, rules.find("body {")), c.expected) << c.fonts;
     }
 }
@@ -217,7 +218,7 @@ TEST(StyleSheet, ExportWritesOneMediaBlockPerEnabledViewport) {
     std::string css;
     {
         CViewportScope shown(2);  // the user edits the second viewport
-        css = BuildStyleSheet(box, PageForm::Export);
+        css = BuildStyleSheet(box, PageForm::Export, ConfigLoader());
         EXPECT_EQ(CurrentViewport(), 2);  // restored
     }
     const std::string base = "#Box1 {\nwidth: 300px;\n}\n#Box1:hover {\n}\n#Box1 a {\n}\n";
@@ -225,7 +226,7 @@ TEST(StyleSheet, ExportWritesOneMediaBlockPerEnabledViewport) {
     EXPECT_EQ(css, base + "@media (min-width: 0px) and (max-width: 767px) {\n" + small + "}\n");
 
     // An ancestor's block holds its descendants' base rules and their own blocks again.
-    const std::string page = BuildStyleSheet(*site.page, PageForm::Export);
+    const std::string page = BuildStyleSheet(*site.page, PageForm::Export, ConfigLoader());
     size_t count = 0;
     for (size_t at = page.find("@media (min-width: 0px)"); at != std::string::npos; at = page.find("@media (min-width: 0px)", at + 1))
         ++count;
@@ -238,8 +239,8 @@ TEST(StyleSheet, ExternalFilesBecomeFileUrlsInTheDesignFormOnly) {
     slider.externalFiles = "widgets/x/bg.png;";
     SetText(slider, "background-image", "url(widgets/x/bg.png)");
     const std::string url = FileUrlFromPath(ProgramDirectory()) + "widgets/x/bg.png";
-    EXPECT_TRUE(Contains(BuildRules(slider, PageForm::Design), "background-image: url(" + url + ");"));
-    EXPECT_TRUE(Contains(BuildRules(slider, PageForm::Export), "background-image: url(widgets/x/bg.png);"));
+    EXPECT_TRUE(Contains(BuildRules(slider, PageForm::Design, ConfigLoader()), "background-image: url(" + url + ");"));
+    EXPECT_TRUE(Contains(BuildRules(slider, PageForm::Export, ConfigLoader()), "background-image: url(widgets/x/bg.png);"));
 }
 
 TEST(StyleSheet, SocketedObjectsTakeTheirOwnersHeight) {
@@ -251,7 +252,7 @@ TEST(StyleSheet, SocketedObjectsTakeTheirOwnersHeight) {
     SetText(inner, "left", "5px");
     inner.socketed = true;
     inner.socketOwner = &owner;
-    EXPECT_TRUE(Contains(BuildRules(inner, PageForm::Export), "#Inner {\nheight: 120px;\nwidth: 100%;\n}\n"));
+    EXPECT_TRUE(Contains(BuildRules(inner, PageForm::Export, ConfigLoader()), "#Inner {\nheight: 120px;\nwidth: 100%;\n}\n"));
 }
 
 // ---- nesting -------------------------------------------------------------------------
@@ -290,7 +291,7 @@ CTsObject& AddLevel(CTsObject& parent, int depth) {
 std::string OwnRulesOf(CTsObject& object) {
     std::vector<CTsObject*> children;
     object.children.swap(children);
-    std::string own = BuildRules(object, PageForm::Export);
+    std::string own = BuildRules(object, PageForm::Export, ConfigLoader());
     object.children.swap(children);
     return own;
 }
@@ -368,7 +369,7 @@ TEST(StyleSheet, ExportSizeGrowsLinearlyWithNestingDepth) {
         CTsObject* deepest = site.page;
         for (int depth = 1; depth <= 300; ++depth) {
             deepest = &AddLevel(*deepest, depth);
-            if (measured.count(depth)) sizes[depth] = BuildStyleSheet(*site.page, PageForm::Export).size();
+            if (measured.count(depth)) sizes[depth] = BuildStyleSheet(*site.page, PageForm::Export, ConfigLoader()).size();
         }
         const size_t step = sizes[2] - sizes[1];
         for (const auto& [depth, size] : sizes)
@@ -376,7 +377,7 @@ TEST(StyleSheet, ExportSizeGrowsLinearlyWithNestingDepth) {
         // The page's own blocks hold everything below it again, each object's own
         // blocks once: (V+1) x (V+1) rule sets per object, whatever its depth.
         size_t copies = 0;
-        const std::string css = BuildStyleSheet(*site.page, PageForm::Export);
+        const std::string css = BuildStyleSheet(*site.page, PageForm::Export, ConfigLoader());
         for (size_t at = css.find("#D300 {\n"); at != std::string::npos; at = css.find("#D300 {\n", at + 1)) ++copies;
         EXPECT_EQ(copies, static_cast<size_t>((viewports + 1) * (viewports + 1)));
     }
@@ -403,7 +404,7 @@ TEST(StyleSheet, FlattenedNestingKeepsTheRulesInEffect) {
         {3, "@media (min-width: 200px) and (max-width: 399px) {\n"},
         {4, "@media (min-width: 400px) and (max-width: 599px) {\n"}};
     const std::string nested = NestedStyleSheet(*site.page, blocks);
-    const std::string flat = BuildStyleSheet(*site.page, PageForm::Export);
+    const std::string flat = BuildStyleSheet(*site.page, PageForm::Export, ConfigLoader());
     EXPECT_LT(flat.size(), nested.size());
     const std::vector<PlacedRule> before = SplitRules(nested), after = SplitRules(flat);
     for (int mask = 0; mask < 8; ++mask) {
@@ -416,6 +417,6 @@ TEST(StyleSheet, FlattenedNestingKeepsTheRulesInEffect) {
     TestSite flatPage("Home");
     SetText(*flatPage.site, "viewport", ViewportList(2));
     for (int i = 1; i <= 3; ++i) AddLevel(*flatPage.page, i);
-    EXPECT_EQ(BuildStyleSheet(*flatPage.page, PageForm::Export),
+    EXPECT_EQ(BuildStyleSheet(*flatPage.page, PageForm::Export, ConfigLoader()),
               NestedStyleSheet(*flatPage.page, {{1, blocks[0].second}, {3, blocks[1].second}}));
 }

@@ -14,6 +14,7 @@
 #include "core/document/TesseraDoc.h"
 #include "core/generation/ExportSite.h"
 #include "core/generation/PageRender.h"
+#include "core/library/ConfigLoader.h"
 #include "core/library/Instantiate.h"
 #include "core/library/WidgetTree.h"
 #include "core/model/SharedObjects.h"
@@ -120,7 +121,7 @@ TEST_F(DemoSites, PagesDeclareTheirLanguageAndKeepTheirOutline) {
         EXPECT_TRUE(std::filesystem::is_regular_file(PathJoin(demo.directory, icon))) << "site icon " << icon;
         for (CTsObject* page : doc.site.children) {
             SCOPED_TRACE(page->GetName());
-            const std::string document = RenderPage(*page, PageForm::Export);
+            const std::string document = RenderPage(*page, PageForm::Export, {ConfigLoader()});
             EXPECT_EQ(HtmlLanguage(document), lang);
             EXPECT_NE(document.find("<link rel=\"icon\" href=\"" + icon + "\" />"), std::string::npos);
             EXPECT_EQ(SkippedHeading(HeadingLevels(document), 0), "");

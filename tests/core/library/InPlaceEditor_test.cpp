@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/generation/PageRender.h"
+#include "core/library/ConfigLoader.h"
 #include "core/library/Instantiate.h"
 #include "core/model/TsObject.h"
 #include "core/services/Paths.h"
@@ -41,7 +42,7 @@ protected:
         // Written to scratch space, loaded as if it lay in the program directory.
         CScratchDirectory scratch;
         const std::string path = scratch.Join("editing-test.htm");
-        std::ofstream(path, std::ios::binary) << RenderPage(*page, PageForm::Design);
+        std::ofstream(path, std::ios::binary) << RenderPage(*page, PageForm::Design, {ConfigLoader()});
         return CHeadlessBrowser::Load(path, script, QUILLORA_PROGRAM_DIR);
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/generation/RenderContext.h"
 #include "core/library/ConfigLoader.h"
 #include "core/library/TemplateEvaluator.h"
 #include "core/library/TemplateParser.h"
@@ -23,9 +24,11 @@ public:
         context.object = &object;
         context.widget = &object;
         context.page = page;
+        context.render = &render;
         return Evaluate(*widget.Find(fileName)->nodes, 0, false, widget, context);
     }
     CWidgetTemplate widget;
+    const RenderContext render{ConfigLoader()};
 };
 
 const char* kRecords = R"([{"title":"a","size":"10"},{"title":"b","size":"9"},{"title":"c"}])";

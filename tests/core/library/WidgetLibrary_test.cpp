@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/generation/PageRender.h"
+#include "core/library/ConfigLoader.h"
 #include "core/library/Instantiate.h"
 #include "core/library/TemplateEvaluator.h"
 #include "core/library/WidgetTree.h"
@@ -110,7 +111,7 @@ TEST_F(WidgetLibrary, APageSettingTheSiteFillsSaysSo) {
         if (!property.Options().empty()) return property.Options().front();
         return "probe";
     };
-    const std::string baseline = RenderPage(*page, PageForm::Export);
+    const std::string baseline = RenderPage(*page, PageForm::Export, {ConfigLoader()});
     const auto own = page->properties.Own();
     for (auto it = own.begin(); it != own.end(); ++it) {
         const std::string& key = it->first;
@@ -118,7 +119,7 @@ TEST_F(WidgetLibrary, APageSettingTheSiteFillsSaysSo) {
         if (key == "name" || !onSite) continue;
         const PropertyVariant before = onSite->GetValue();
         site->SetProperty(key, PropertyVariant(sampleFor(*onSite)));
-        const bool siteShows = RenderPage(*page, PageForm::Export) != baseline;
+        const bool siteShows = RenderPage(*page, PageForm::Export, {ConfigLoader()}) != baseline;
         site->SetProperty(key, before);
         if (siteShows) EXPECT_NE(it->second.Description().find("site"), std::string::npos) << key << ": " << it->second.Description();
     }
@@ -134,14 +135,14 @@ TEST_F(WidgetLibrary, EveryWidgetRendersFromItsDefaults) {
         CTsObject* object = Add(widget.typeName, "My" + shortName);
         EXPECT_TRUE(object->baseKind == "Container") << "base kind " << object->baseKind;
         for (PageForm form : {PageForm::Design, PageForm::Export}) {
-            const std::string document = RenderPage(*page, form);
+            const std::string document = RenderPage(*page, form, {ConfigLoader()});
             const size_t start = document.find("<div id=\"My" + shortName + "\"");
             ASSERT_NE(start, std::string::npos) << "the widget's element is missing";
             const std::string markup = document.substr(start);
             EXPECT_EQ(markup.find("[["), std::string::npos) << markup.substr(markup.find("[["), 80);
             EXPECT_EQ(markup.find("[#"), std::string::npos) << markup.substr(markup.find("[#"), 80);
             // The widget's own template makes markup of its own, not just the element around it.
-            const std::string own = RenderWidget(*object, page, form);
+            const std::string own = RenderWidget(*object, page, form, {ConfigLoader()});
             EXPECT_NE(own.find('<'), std::string::npos) << "the widget renders no element: " << own;
         }
         EXPECT_TRUE(prompt->messages.empty()) << prompt->messages.front();
@@ -191,7 +192,7 @@ TEST_F(WidgetLibrary, DefaultMarkupKeepsTheOutlineAndTheRoles) {
     for (const WidgetEntry& widget : widgets) {
         SCOPED_TRACE(widget.typeName);
         CTsObject* object = Add(widget.typeName, "Probe");
-        const std::string markup = WidgetMarkup(RenderPage(*page, PageForm::Export), "Probe");
+        const std::string markup = WidgetMarkup(RenderPage(*page, PageForm::Export, {ConfigLoader()}), "Probe");
         const std::vector<int> levels = HeadingLevels(markup);
         EXPECT_EQ(SkippedHeading(levels, 1), "");
         const std::vector<std::string> faults = ForbiddenAriaAttributes(markup);
@@ -201,7 +202,7 @@ TEST_F(WidgetLibrary, DefaultMarkupKeepsTheOutlineAndTheRoles) {
             ASSERT_NE(level, nullptr) << "writes headings without a heading level";
             EXPECT_EQ(level->Options(), (std::vector<std::string>{"h2", "h3", "h4", "h5", "h6"}));
             object->SetProperty("headinglevel", PropertyVariant(std::string("h5")));
-            const std::vector<int> chosen = HeadingLevels(WidgetMarkup(RenderPage(*page, PageForm::Export), "Probe"));
+            const std::vector<int> chosen = HeadingLevels(WidgetMarkup(RenderPage(*page, PageForm::Export, {ConfigLoader()}), "Probe"));
             EXPECT_EQ(chosen, std::vector<int>(levels.size(), 5)) << "every heading follows the chosen level";
         }
         page->RemoveChild(object);
@@ -232,7 +233,7 @@ TEST_F(WidgetLibrary, NavigationBarMarksTheCurrentPageAndOpensDropDowns) {
         "[{\"name\":\"Home\",\"titlelink\":\"{\\\"link\\\":\\\"index.htm\\\",\\\"target\\\":\\\"\\\"}\"},"
         "{\"name\":\"More\",\"titlelink\":\"\",\"children\":[{\"name\":\"About\","
         "\"titlelink\":\"{\\\"link\\\":\\\"about.htm\\\",\\\"target\\\":\\\"_blank\\\"}\"}]}]")));
-    const std::string document = RenderPage(*page, PageForm::Export);
+    const std::string document = RenderPage(*page, PageForm::Export, {ConfigLoader()});
     EXPECT_NE(document.find("<li class=\"active\"><a href=\"index.htm\"  aria-current=\"page\">Home</a></li>"),
               std::string::npos);
     EXPECT_NE(document.find("<li class=\"dropdown\">"), std::string::npos);
@@ -246,7 +247,7 @@ TEST_F(WidgetLibrary, TabsShowTheObjectsNamedInTheirPanes) {
     CTsObject* tabs = Add("_Content_Tabs", "Tabs");
     tabs->SetProperty("data", PropertyVariant(std::string(
         "[{\"name\":\"Hours\",\"content\":\"Opening\",\"text\":\"\"},{\"name\":\"Else\",\"content\":\"\",\"text\":\"Nothing\"}]")));
-    const std::string document = RenderPage(*page, PageForm::Export);
+    const std::string document = RenderPage(*page, PageForm::Export, {ConfigLoader()});
     const size_t pane = document.find("id=\"Tabs-pane0\"");
     const size_t shown = document.find("Open from nine");
     ASSERT_NE(pane, std::string::npos);
@@ -259,7 +260,7 @@ TEST_F(WidgetLibrary, TabsShowTheObjectsNamedInTheirPanes) {
 
 TEST_F(WidgetLibrary, SliderMarksOnlyTheFirstSlideActive) {
     Add("_Media_Slider", "Show");
-    const std::string document = RenderPage(*page, PageForm::Export);
+    const std::string document = RenderPage(*page, PageForm::Export, {ConfigLoader()});
     size_t count = 0;
     for (size_t at = document.find("class=\"item active\""); at != std::string::npos;
          at = document.find("class=\"item active\"", at + 1))

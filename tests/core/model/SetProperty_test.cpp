@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/core/model/ModelFixture.h"
 
 namespace {
@@ -26,6 +28,16 @@ TEST_F(SetPropertyTest, RenameRaisesTheTreeEvents) {
     EXPECT_EQ(events, (std::vector<int>{RefreshWidgetTree, SetModified}));
     EXPECT_EQ(posted, (std::vector<int>{RefreshSiteTree}));
     EXPECT_TRUE(prompt.messages.empty());
+}
+
+// Pages are generated on several threads without any preparation: reading a
+// name must write nothing, so a name is stored without its blanks.
+TEST_F(SetPropertyTest, ANameIsStoredTrimmed) {
+    text->SetProperty("name", " Welcome\t");
+    const CTsProperty* stored = std::as_const(text->properties).Find("name");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->value.text, "Welcome");
+    EXPECT_EQ(events, (std::vector<int>{RefreshWidgetTree, SetModified}));
 }
 
 TEST_F(SetPropertyTest, RefusedRenameIsReportedEveryOtherTime) {

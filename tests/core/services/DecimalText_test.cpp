@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/library/ConfigLoader.h"
 #include "tests/core/document/ScratchDirectory.h"
 #include "core/design/LengthMenu.h"
 #include "core/generation/PageRender.h"
@@ -88,7 +89,7 @@ TEST_F(CommaDecimalLocale, ConversionsAndPagesIgnoreTheLocale) {
     SetText(*site.page, "main-opacity", "0.5");
     SetText(box, "width", "");
     SetLength(box, "width", LENGTHVALUE{33.5, true, true});
-    const std::string page = RenderPage(*site.page, PageForm::Export);
+    const std::string page = RenderPage(*site.page, PageForm::Export, {ConfigLoader()});
     EXPECT_TRUE(Contains(page, "opacity: 0.75;\nfilter:Alpha(opacity=75);\n")) << page;
     EXPECT_TRUE(Contains(page, "opacity: 0.5;\nfilter:Alpha(opacity=50);\n"));
     EXPECT_TRUE(Contains(page, "width: 33.50%;\n"));

@@ -10,6 +10,7 @@
 #include "core/generation/LinkMarkup.h"
 #include "core/generation/LinkValue.h"
 #include "core/generation/StyleSheet.h"
+#include "core/library/ConfigLoader.h"
 #include "core/model/Viewport.h"
 #include "core/services/JsonParse.h"
 #include "tests/support/SiteBuilder.h"
@@ -54,7 +55,7 @@ TEST(JsonParse, EveryReaderOfAPropertyValueTakesADeepValueAsMalformed) {
     TestSite plain;
     EXPECT_EQ(FontFamilyChoices(site.site.get()), FontFamilyChoices(plain.site.get()));
     AddObject(*site.page, "Container", "Box1");
-    const std::string css = BuildStyleSheet(*site.page, PageForm::Export);
+    const std::string css = BuildStyleSheet(*site.page, PageForm::Export, ConfigLoader());
     EXPECT_EQ(css.find("@font-face"), std::string::npos);
     EXPECT_EQ(css.find("@media"), std::string::npos);
     EXPECT_NE(css.find("#Box1 {"), std::string::npos);
