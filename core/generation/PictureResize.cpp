@@ -9,6 +9,7 @@
 
 #include "core/services/Paths.h"
 #include "core/services/Sha256.h"
+#include "core/services/TextFile.h"
 
 namespace {
 
@@ -21,10 +22,16 @@ struct ImageRef {
     }
 };
 
-bool CopyFile(const std::string& from, const std::string& to) {
+// Puts a copy into the picture cache, written beside its entry and renamed, so
+// a stopped export never leaves half a picture there. A cache that can't be
+// written only costs the next export the resizing.
+void KeepInCache(const std::string& cacheFolder, const std::string& entry, const std::string& webp) {
+    MakeDirectories(cacheFolder);
+    const std::string partial = entry + ".part" + std::to_string(getpid());
     std::error_code error;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    return !error;
+    if (WriteTextFile(partial, webp)) std::filesystem::rename(partial, entry, error);
+    else error = std::make_error_code(std::errc::io_error);
+    if (error) std::filesystem::remove(partial, error);
 }
 
 }  // namespace
@@ -58,11 +65,10 @@ std::string PictureCacheDirectory() {
     return PathJoin(PathJoin(base, "Quillora"), "pictures");
 }
 
-bool WriteResizedWebp(const std::string& source, const std::string& sourceBytes, int width,
-                      const std::string& destination) {
+bool ResizedWebp(const std::string& source, const std::string& sourceBytes, int width, std::string& webp) {
     const std::string cacheFolder = PictureCacheDirectory();
     const std::string cached = PathJoin(cacheFolder, Sha256Hex(sourceBytes) + "-" + std::to_string(width) + ".webp");
-    if (std::filesystem::is_regular_file(cached) && CopyFile(cached, destination)) return true;
+    if (std::filesystem::is_regular_file(cached) && ReadTextFile(cached, webp)) return true;
     PictureSize size;
     if (!ReadPictureSize(source, size) || IsTooLargeToResize(size)) return false;
     // The size was read, so the library is loaded.
@@ -74,17 +80,14 @@ bool WriteResizedWebp(const std::string& source, const std::string& sourceBytes,
         vips.errorClear();
         return false;
     }
-    // Written beside the cache entry and renamed, so a stopped export never
-    // leaves half a picture in the cache.
-    MakeDirectories(cacheFolder);
-    const std::string partial = cached + ".part" + std::to_string(getpid());
-    if (vips.webpSave(resized.image, partial.c_str(), "Q", 78, "strip", TRUE, "effort", 4, nullptr) != 0) {
+    void* buffer = nullptr;
+    size_t length = 0;
+    if (vips.webpSaveBuffer(resized.image, &buffer, &length, "Q", 78, "strip", TRUE, "effort", 4, nullptr) != 0) {
         vips.errorClear();
-        std::filesystem::remove(partial);
         return false;
     }
-    std::error_code error;
-    std::filesystem::rename(partial, cached, error);
-    if (error) return CopyFile(partial, destination) && std::filesystem::remove(partial);
-    return CopyFile(cached, destination);
+    webp.assign(static_cast<const char*>(buffer), length);
+    vips.free(buffer);
+    KeepInCache(cacheFolder, cached, webp);
+    return true;
 }

@@ -22,8 +22,8 @@ bool FindAll(void* library, VipsLibrary& vips) {
            Find(library, "vips_image_new_from_file", vips.imageNewFromFile) &&
            Find(library, "vips_image_get_width", vips.imageGetWidth) &&
            Find(library, "vips_image_get_height", vips.imageGetHeight) &&
-           Find(library, "vips_thumbnail", vips.thumbnail) && Find(library, "vips_webpsave", vips.webpSave) &&
-           Find(library, "g_object_unref", vips.objectUnref);
+           Find(library, "vips_thumbnail", vips.thumbnail) && Find(library, "vips_webpsave_buffer", vips.webpSaveBuffer) &&
+           Find(library, "g_object_unref", vips.objectUnref) && Find(library, "g_free", vips.free);
 }
 
 // The check VIPS_INIT makes before starting the library.

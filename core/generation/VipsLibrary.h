@@ -14,8 +14,9 @@ struct VipsLibrary {
     decltype(&vips_image_get_width) imageGetWidth;
     decltype(&vips_image_get_height) imageGetHeight;
     decltype(&vips_thumbnail) thumbnail;
-    decltype(&vips_webpsave) webpSave;
+    decltype(&vips_webpsave_buffer) webpSaveBuffer;
     decltype(&g_object_unref) objectUnref;
+    decltype(&g_free) free;
 };
 
 // The library, loaded and started once per process (its operation cache left
