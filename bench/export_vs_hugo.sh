@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Exports a synthetic site with quillora-cli and builds the equivalent Hugo site in
-# the same run, and reports median times, their ratios (quillora / hugo) and the
-# peak memory of each export. The site is exported in two forms:
+# the same run, and reports median times (wall and CPU), their ratios (quillora /
+# hugo) and the peak memory of each program. The site is exported in two forms:
 #   compact  the generated file, storing only the properties each object sets;
 #   full     the same site opened and saved by Quillora (bench/resave_site.cpp),
 #            storing every property of every object, as the program saves it.
@@ -69,6 +69,7 @@ for entry in "${cases[@]}"; do
     "$program" export "$work/site/$file.quillora" "$work/out-$name" --force --library "$work/library"
   echo "export_vs_hugo: $name wrote $(ls "$work/out-$name"/*.htm | wc -l) pages"
 done
+/usr/bin/time -f "%M" -o "$work/peak-hugo" hugo --quiet --source "$work/hugo" --destination "$work/hugo-out"
 echo "export_vs_hugo: hugo wrote $(find "$work"/hugo-out -name index.html | wc -l) pages"
 python3 - "$work" "${cases[@]}" <<'PY'
 import json, sys
@@ -76,11 +77,12 @@ work, names = sys.argv[1], [entry.split()[0] for entry in sys.argv[2:]]
 results = {r["command"]: r for r in json.load(open(work + "/times.json"))["results"]}
 def cpu(name):  # user and system time of the process and its threads, mean of the runs
     return results[name]["user"] + results[name]["system"]
+def peak(name):  # maximum resident memory of one run, MB
+    return int(open("%s/peak-%s" % (work, name)).read().split()[-1]) / 1024
 hugo = results["hugo"]["median"]
-print("export_vs_hugo: median hugo %.3f s (cpu %.3f s)" % (hugo, cpu("hugo")))
+print("export_vs_hugo: median hugo %.3f s (cpu %.3f s), peak %.0f MB" % (hugo, cpu("hugo"), peak("hugo")))
 for name in names:
     median = results[name]["median"]
-    peak = int(open("%s/peak-%s" % (work, name)).read().split()[-1]) / 1024
     print("export_vs_hugo: median %-16s %7.3f s, ratio %5.2f (cpu %7.3f s, ratio %5.2f), peak %6.0f MB"
-          % (name, median, median / hugo, cpu(name), cpu(name) / cpu("hugo"), peak))
+          % (name, median, median / hugo, cpu(name), cpu(name) / cpu("hugo"), peak(name)))
 PY

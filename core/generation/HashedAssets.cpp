@@ -1,9 +1,6 @@
 #include "core/generation/HashedAssets.h"
 
-#include <filesystem>
-
 #include "core/services/HexDigit.h"
-#include "core/services/Paths.h"
 #include "core/services/Sha256.h"
 #include "core/services/TextFile.h"
 
@@ -43,15 +40,14 @@ AssetReference SplitReference(const std::string& written) {
     return reference;
 }
 
-CHashedAssets::CHashedAssets(std::string folder) : folder_(std::move(folder)) {}
-
 bool CHashedAssets::Read(const std::string& path, std::string& bytes) {
     if (const auto found = contents_.find(path); found != contents_.end()) {
         bytes = found->second;
         return true;
     }
-    const std::string full = PathJoin(folder_, path);
-    if (!std::filesystem::is_regular_file(full) || !ReadTextFile(full, bytes)) return false;
+    if (!StaysInsideExport(path)) return false;
+    const std::string file = files_.Locate(path);
+    if (file.empty() || !ReadTextFile(file, bytes)) return false;
     contents_[path] = bytes;
     return true;
 }
@@ -61,24 +57,11 @@ std::string CHashedAssets::Hashed(const std::string& path) {
     if (const auto found = hashed_.find(path); found != hashed_.end()) return found->second;
     std::string bytes;
     if (!Read(path, bytes)) return std::string();
-    return hashed_[path] = Store(path, bytes);
+    const std::string name = HashedFileName(path, bytes);
+    return hashed_[path] = files_.PutCopy(name, files_.Locate(path), bytes) ? name : std::string();
 }
 
 std::string CHashedAssets::Store(const std::string& path, const std::string& bytes) {
     const std::string name = HashedFileName(path, bytes);
-    const std::string full = PathJoin(folder_, name);
-    std::error_code error;
-    // What stands there is replaced, never written through.
-    if (std::filesystem::is_symlink(full, error)) std::filesystem::remove(full, error);
-    else if (std::filesystem::is_regular_file(full, error) && std::filesystem::file_size(full, error) == bytes.size())
-        return name;
-    return WriteTextFile(full, bytes) ? name : std::string();
-}
-
-void CHashedAssets::RemoveReplaced() {
-    for (const std::string& path : replaced_) {
-        if (path.rfind("files/", 0) == 0) continue;
-        std::error_code ignored;
-        std::filesystem::remove(PathJoin(folder_, path), ignored);
-    }
+    return files_.Put(name, bytes) ? name : std::string();
 }

@@ -1,8 +1,10 @@
 #include "core/generation/LibraryLoader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -34,7 +36,82 @@ std::string ScriptString(const std::string& text) {
     return out + "\"";
 }
 
+// Where the white space and comments from `at` end.
+size_t SkipBlank(const std::string& script, size_t at) {
+    while (at < script.size()) {
+        if (std::isspace(static_cast<unsigned char>(script[at]))) ++at;
+        else if (script.compare(at, 2, "//") == 0) at = std::min(script.find('\n', at), script.size());
+        else if (script.compare(at, 2, "/*") == 0) at = std::min(script.find("*/", at + 2), script.size() - 2) + 2;
+        else break;
+    }
+    return at;
+}
+
+// The end of the string literal opening at `at` (past its closing quote), or npos.
+size_t StringEnd(const std::string& script, size_t at) {
+    const char quote = script[at];
+    for (++at; at < script.size(); ++at) {
+        if (script[at] == '\\') ++at;
+        else if (script[at] == quote) return at + 1;
+    }
+    return std::string::npos;
+}
+
+// Past the ")" that closes the "(" before `at`, strings and comments skipped; npos when none does.
+size_t ClosingParenthesis(const std::string& script, size_t at) {
+    int depth = 1;
+    while (at < script.size()) {
+        at = SkipBlank(script, at);
+        if (at >= script.size()) break;
+        const char c = script[at];
+        if (c == '"' || c == '\'' || c == '`') {
+            at = StringEnd(script, at);
+            if (at == std::string::npos) break;
+            continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) return at + 1;
+        ++at;
+    }
+    return std::string::npos;
+}
+
+// Whether the events a handler is given for (its first argument, a string
+// literal) are all Bootstrap's ("shown.bs.tab": a name, ".bs." and the plugin).
+bool NamesLibraryEvents(const std::string& script, size_t at) {
+    if (at >= script.size() || (script[at] != '\'' && script[at] != '"')) return false;
+    const size_t end = StringEnd(script, at);
+    if (end == std::string::npos) return false;
+    std::istringstream names(script.substr(at + 1, end - at - 2));
+    std::string name;
+    bool any = false;
+    while (names >> name) {
+        const size_t bs = name.find(".bs.");
+        if (bs == 0 || bs == std::string::npos || bs + 4 >= name.size()) return false;
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
+
+bool OnlyHandlesLibraryEvents(const std::string& script) {
+    static const char* const kStarts[] = {"$(document).on(", "jQuery(document).on("};
+    size_t at = SkipBlank(script, 0);
+    bool any = false;
+    while (at < script.size()) {
+        const char* const* start = std::find_if(std::begin(kStarts), std::end(kStarts), [&](const char* s) { return script.compare(at, std::char_traits<char>::length(s), s) == 0; });
+        if (start == std::end(kStarts)) return false;
+        at += std::char_traits<char>::length(*start);
+        if (!NamesLibraryEvents(script, SkipBlank(script, at))) return false;
+        at = ClosingParenthesis(script, at);
+        if (at == std::string::npos) return false;
+        at = SkipBlank(script, at);
+        if (at < script.size() && script[at] == ';') at = SkipBlank(script, at + 1);
+        any = true;
+    }
+    return any;
+}
 
 bool MarkupNeedsBootstrap(const std::string& markup) {
     return ContainsAny(markup, std::begin(kOnClick), std::end(kOnClick)) || ContainsAny(markup, std::begin(kOnLoad), std::end(kOnLoad));

@@ -16,6 +16,13 @@ bool MarkupNeedsBootstrap(const std::string& markup);
 // data-spy), and no script of its own uses them.
 bool LibrariesCanWaitForVisitor(const std::string& markup, bool ownScriptsUseLibraries);
 
+// Whether a script only gives the document jQuery handlers of Bootstrap's own
+// events ("$(document).on('shown.bs.tab', ...);" and comments, nothing else):
+// those events come from Bootstrap's scripts acting on what the visitor did,
+// so nothing in it is missed when it loads with the libraries as they wait
+// for the visitor.
+bool OnlyHandlesLibraryEvents(const std::string& script);
+
 // The inline script that loads `sources` in order at the visitor's first
 // pointer, touch, key or focus, asks the browser to fetch them beforehand once
 // the page has loaded (fetching takes no time from the page), and holds a click

@@ -5,14 +5,17 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/generation/BackgroundPictures.h"
+#include "core/generation/ExportFiles.h"
 #include "core/generation/HashedAssets.h"
 #include "core/generation/HtmlTag.h"
 #include "core/generation/LibraryLoader.h"
 #include "core/generation/MarkupNames.h"
 #include "core/generation/PicturePlan.h"
+#include "core/generation/PictureResize.h"
 #include "core/generation/StyleRuleFilter.h"
 #include "core/generation/TextUtil.h"
 #include "core/model/TsObject.h"
@@ -236,16 +239,14 @@ class CPageOptimizer {
 public:
     explicit CPageOptimizer(CHashedAssets& assets) : assets_(assets) {}
 
-    bool Optimize(const std::string& pageId) {
+    // Rewrites one page of the export in place; false when a file it needs
+    // can't be written.
+    bool Optimize(const std::string& pageId, std::string& html) {
         pageId_ = pageId;
-        const std::string pageFile = pageId + ".htm";
-        std::string html;
-        if (!ReadTextFile(PathJoin(assets_.Folder(), pageFile), html)) return false;
         std::vector<Piece> pieces = SplitPage(html);
         Survey(html, pieces);
         std::vector<size_t> pictures;
         CEnclosing enclosing;
-        std::string out;
         bool ok = true;
         for (size_t i = 0; i < pieces.size(); ++i) {
             Piece& piece = pieces[i];
@@ -259,8 +260,9 @@ public:
         }
         ok = RewritePictures(pieces, pictures) && ok;
         PlaceLibraryLoader();
-        for (const Piece& piece : pieces) out += piece.tag + piece.content + piece.end;
-        return WriteTextFile(PathJoin(assets_.Folder(), pageFile), out) && ok;
+        html.clear();
+        for (const Piece& piece : pieces) html += piece.tag + piece.content + piece.end;
+        return ok;
     }
 
 private:
@@ -268,6 +270,7 @@ private:
     void Survey(const std::string& html, const std::vector<Piece>& pieces) {
         names_ = MarkupNames();
         names_.AddMarkup(html);
+        visitorScripts_.clear();
         std::string ownScripts;
         for (const Piece& piece : pieces) {
             if (TagName(piece.tag) == "style") boxes_ = BoxesOf(piece.content);
@@ -276,8 +279,9 @@ private:
             const AssetReference source = SplitReference(TagAttribute(piece.tag, "src"));
             if (source.local) assets_.Read(source.path, script);
             names_.AddScript(script);
-            if (source.path != kJquery && source.path != kBootstrapScript && script != PageHeightScript(pageId_))
-                ownScripts += script;
+            if (source.path == kJquery || source.path == kBootstrapScript || script == PageHeightScript(pageId_)) continue;
+            if (source.local && OnlyHandlesLibraryEvents(script)) visitorScripts_.insert(source.path);
+            else ownScripts += script;
         }
         static const char* const kPlugins[] = {".modal(", ".collapse(", ".tab(", ".carousel(", ".dropdown(",
                                                ".tooltip(", ".popover(", ".scrollspy(", ".affix(", ".bs."};
@@ -285,7 +289,7 @@ private:
         const bool ownUseJquery = ownScripts.find("jQuery") != std::string::npos || ownScripts.find("$(") != std::string::npos ||
                                   ownScripts.find("$.") != std::string::npos;
         needsBootstrap_ = MarkupNeedsBootstrap(html) || ownUsePlugins;
-        needsJquery_ = needsBootstrap_ || ownUseJquery;
+        needsJquery_ = needsBootstrap_ || ownUseJquery || !visitorScripts_.empty();
         librariesWait_ = LibrariesCanWaitForVisitor(html, ownUsePlugins || ownUseJquery);
         waitingLibraries_.clear();
         loaderPlace_ = nullptr;
@@ -409,7 +413,7 @@ private:
         if (reference.local) {
             if (const std::string hashed = assets_.Hashed(reference.path); !hashed.empty()) address = HashedReference(src, hashed);
         }
-        if (librariesWait_ && (reference.path == kJquery || reference.path == kBootstrapScript)) {
+        if (librariesWait_ && (reference.path == kJquery || reference.path == kBootstrapScript || visitorScripts_.count(reference.path))) {
             waitingLibraries_.push_back(address);
             piece = Piece();
             loaderPlace_ = &piece;
@@ -440,7 +444,7 @@ private:
     // The size of a picture of the export from its header; false, with a line
     // in the log, for one that can't be read or is too large to resize.
     bool ReadResizableSize(const std::string& path, PictureSize& size) {
-        if (!ReadPictureSize(PathJoin(assets_.Folder(), path), size)) {
+        if (!ReadPictureSize(assets_.Locate(path), size)) {
             WriteLog("Optimized export: copied picture %s as it is: it can't be read.\n", path.c_str());
             return false;
         }
@@ -497,13 +501,9 @@ private:
     std::string WebpCopy(const std::string& path, const std::string& bytes, int width) {
         const std::string name = path.substr(0, path.rfind('.')) + "-" + std::to_string(width) + "w.webp";
         if (const auto found = webp_.find(name); found != webp_.end()) return found->second;
-        const std::string scratch = PathJoin(assets_.Folder(), name);
-        if (!WriteResizedWebp(PathJoin(assets_.Folder(), path), bytes, width, scratch)) return std::string();
         std::string webp;
-        const bool read = ReadTextFile(scratch, webp);
-        std::error_code ignored;
-        fs::remove(scratch, ignored);
-        return webp_[name] = read ? assets_.Store(name, webp) : std::string();
+        if (!ResizedWebp(assets_.Locate(path), bytes, width, webp)) return std::string();
+        return webp_[name] = assets_.Store(name, webp);
     }
 
     CHashedAssets& assets_;
@@ -515,9 +515,17 @@ private:
     bool needsBootstrap_ = false;
     bool needsJquery_ = false;
     bool librariesWait_ = false;
+    std::set<std::string> visitorScripts_;       // script files that only handle Bootstrap's events
     std::vector<std::string> waitingLibraries_;  // addresses, in the page's order
     Piece* loaderPlace_ = nullptr;
 };
+
+// The page is written even when a file it loads couldn't be; the export then
+// reports the failure.
+bool OptimizePageFile(CPageOptimizer& optimizer, const std::string& pageId, const std::string& pageFile, std::string& html) {
+    const bool ok = optimizer.Optimize(pageId, html);
+    return WriteTextFile(pageFile, html) && ok;
+}
 
 }  // namespace
 
@@ -526,14 +534,25 @@ bool WantsOptimizedOutput(const CTsObject& site) {
 }
 
 bool OptimizeExport(const CTsObject& site, const std::string& directory) {
-    CHashedAssets assets(directory);
+    CExportFolderFiles files(directory);
+    CHashedAssets assets(files);
     CPageOptimizer optimizer(assets);
     bool ok = true;
     for (const CTsObject* page : site.children) {
-        if (optimizer.Optimize(page->GetName())) continue;
+        const std::string pageFile = PathJoin(directory, page->GetName() + ".htm");
+        std::string html;
+        if (ReadTextFile(pageFile, html) && OptimizePageFile(optimizer, page->GetName(), pageFile, html)) continue;
         WriteLog("Optimized export: page %s.htm could not be written.\n", page->GetName().c_str());
         ok = false;
     }
-    assets.RemoveReplaced();
+    // What the pages now load under hashed names goes, but the site's own
+    // "files" folder stays whole: visitors may reach its files by their names.
+    for (const std::string& path : assets.ReplacedPaths())
+        if (path.rfind("files/", 0) != 0) files.Remove(path);
     return ok;
+}
+
+bool OptimizePage(const std::string& pageId, std::string& html, CExportFiles& files) {
+    CHashedAssets assets(files);
+    return CPageOptimizer(assets).Optimize(pageId, html);
 }

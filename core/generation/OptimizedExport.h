@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+class CExportFiles;
 class CTsObject;
 
 // Whether the site asks for optimized output ("optimize output" is "yes").
@@ -16,3 +17,8 @@ bool WantsOptimizedOutput(const CTsObject& site);
 // name that changes with its content. Pages keep their names. False when a file
 // can't be written.
 bool OptimizeExport(const CTsObject& site, const std::string& directory);
+
+// The same for one page held in memory (the export form of page `pageId`), its
+// files found in and made into `files`, as the live preview serves it. False
+// when a file it makes can't be put there.
+bool OptimizePage(const std::string& pageId, std::string& html, CExportFiles& files);

@@ -1,55 +1,51 @@
 #include "core/generation/PictureResize.h"
 
-#include <vips/vips.h>
+#include "core/generation/VipsLibrary.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 
 #include "core/services/Paths.h"
 #include "core/services/Sha256.h"
+#include "core/services/TextFile.h"
 
 namespace {
 
-// libvips starts once per process; its operation cache is left off, as the
-// export reads each picture once and the cache would only hold memory.
-bool StartVips() {
-    static std::once_flag once;
-    static bool started = false;
-    std::call_once(once, [] {
-        started = VIPS_INIT("quillora") == 0;
-        if (started) vips_cache_set_max(0);
-    });
-    return started;
-}
-
 // A libvips picture, released with the object.
 struct ImageRef {
+    const VipsLibrary& vips;
     VipsImage* image = nullptr;
     ~ImageRef() {
-        if (image) g_object_unref(image);
+        if (image) vips.objectUnref(image);
     }
 };
 
-bool CopyFile(const std::string& from, const std::string& to) {
+// Puts a copy into the picture cache, written beside its entry and renamed, so
+// a stopped export never leaves half a picture there. A cache that can't be
+// written only costs the next export the resizing.
+void KeepInCache(const std::string& cacheFolder, const std::string& entry, const std::string& webp) {
+    MakeDirectories(cacheFolder);
+    const std::string partial = entry + ".part" + std::to_string(getpid());
     std::error_code error;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    return !error;
+    if (WriteTextFile(partial, webp)) std::filesystem::rename(partial, entry, error);
+    else error = std::make_error_code(std::errc::io_error);
+    if (error) std::filesystem::remove(partial, error);
 }
 
 }  // namespace
 
 bool ReadPictureSize(const std::string& path, PictureSize& size) {
-    if (!StartVips()) return false;
-    ImageRef picture;
-    picture.image = vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+    const VipsLibrary* vips = Vips();
+    if (!vips) return false;
+    ImageRef picture{*vips};
+    picture.image = vips->imageNewFromFile(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
     if (!picture.image) {
-        vips_error_clear();
+        vips->errorClear();
         return false;
     }
-    size = {vips_image_get_width(picture.image), vips_image_get_height(picture.image)};
+    size = {vips->imageGetWidth(picture.image), vips->imageGetHeight(picture.image)};
     return size.width > 0 && size.height > 0;
 }
 
@@ -69,31 +65,29 @@ std::string PictureCacheDirectory() {
     return PathJoin(PathJoin(base, "Quillora"), "pictures");
 }
 
-bool WriteResizedWebp(const std::string& source, const std::string& sourceBytes, int width,
-                      const std::string& destination) {
+bool ResizedWebp(const std::string& source, const std::string& sourceBytes, int width, std::string& webp) {
     const std::string cacheFolder = PictureCacheDirectory();
     const std::string cached = PathJoin(cacheFolder, Sha256Hex(sourceBytes) + "-" + std::to_string(width) + ".webp");
-    if (std::filesystem::is_regular_file(cached) && CopyFile(cached, destination)) return true;
+    if (std::filesystem::is_regular_file(cached) && ReadTextFile(cached, webp)) return true;
     PictureSize size;
     if (!ReadPictureSize(source, size) || IsTooLargeToResize(size)) return false;
-    ImageRef resized;
+    // The size was read, so the library is loaded.
+    const VipsLibrary& vips = *Vips();
+    ImageRef resized{vips};
     // A height no picture reaches: the width alone decides, the proportions stay.
-    if (vips_thumbnail(source.c_str(), &resized.image, width, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN,
+    if (vips.thumbnail(source.c_str(), &resized.image, width, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN,
                        nullptr) != 0) {
-        vips_error_clear();
+        vips.errorClear();
         return false;
     }
-    // Written beside the cache entry and renamed, so a stopped export never
-    // leaves half a picture in the cache.
-    MakeDirectories(cacheFolder);
-    const std::string partial = cached + ".part" + std::to_string(getpid());
-    if (vips_webpsave(resized.image, partial.c_str(), "Q", 78, "strip", TRUE, "effort", 4, nullptr) != 0) {
-        vips_error_clear();
-        std::filesystem::remove(partial);
+    void* buffer = nullptr;
+    size_t length = 0;
+    if (vips.webpSaveBuffer(resized.image, &buffer, &length, "Q", 78, "strip", TRUE, "effort", 4, nullptr) != 0) {
+        vips.errorClear();
         return false;
     }
-    std::error_code error;
-    std::filesystem::rename(partial, cached, error);
-    if (error) return CopyFile(partial, destination) && std::filesystem::remove(partial);
-    return CopyFile(cached, destination);
+    webp.assign(static_cast<const char*>(buffer), length);
+    vips.free(buffer);
+    KeepInCache(cacheFolder, cached, webp);
+    return true;
 }

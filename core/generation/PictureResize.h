@@ -19,14 +19,13 @@ bool ReadPictureSize(const std::string& path, PictureSize& size);
 inline constexpr long long kMaxPicturePixels = 50'000'000;
 bool IsTooLargeToResize(const PictureSize& size);
 
-// Writes `destination` as a WebP copy of the picture `width` pixels wide (never
-// wider than the picture), the height in proportion, without metadata. The
-// copy is taken from the picture cache when the same bytes were resized to that
-// width before, and put there when not. False when the picture can't be read or
-// the copy can't be written, and when the picture has more than
-// kMaxPicturePixels (checked from its header before anything is decoded).
-bool WriteResizedWebp(const std::string& source, const std::string& sourceBytes, int width,
-                      const std::string& destination);
+// The bytes of a WebP copy of the picture in the file `source` (whose bytes are
+// `sourceBytes`), `width` pixels wide (never wider than the picture), the height
+// in proportion, without metadata. The copy is taken from the picture cache
+// when the same bytes were resized to that width before, and put there when
+// not. False when the picture can't be read or resized, and when it has more
+// than kMaxPicturePixels (checked from its header before anything is decoded).
+bool ResizedWebp(const std::string& source, const std::string& sourceBytes, int width, std::string& webp);
 
 // Where resized pictures are kept between exports, by the hash of their source
 // bytes: $XDG_CACHE_HOME/Quillora/pictures (~/.cache/Quillora/pictures).

@@ -1,7 +1,5 @@
 #include "core/model/SiteLoading.h"
 
-#include <strings.h>
-
 #include <utility>
 
 #include "core/model/ModelHooks.h"
@@ -10,6 +8,7 @@
 #include "core/model/Viewport.h"
 #include "core/services/Log.h"
 #include "core/services/Prompt.h"
+#include "core/services/TextCompare.h"
 
 namespace {
 
@@ -70,9 +69,9 @@ void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* 
     // A stored value is taken by the type it was stored with; one equal to the
     // default leaves the entry shared with the definition's defaults.
     PropertyVariant value;
-    if (strcasecmp(type, "Int") == 0)
+    if (EqualsNoCase(type, "Int"))
         value = PropertyVariant(integer);
-    else if (strcasecmp(type, "String") == 0)
+    else if (EqualsNoCase(type, "String"))
         value = PropertyVariant(std::move(text));
     else
         value = PropertyVariant(std::string());

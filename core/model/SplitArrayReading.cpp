@@ -4,9 +4,9 @@
 
 namespace {
 
-// The helper starts a little past the middle: the main parse is slowed by the
-// reading of the text's first part, which the helper finds there already.
-constexpr size_t kStartPercent = 55;
+// The helper starts in the middle: a text arriving in two parts brings both
+// halves at the same pace, and the two parses read alike.
+constexpr size_t kStartPercent = 50;
 // A guess inside nested arrays ends at each of them in turn; beyond this many the
 // text is left to the main parse.
 constexpr int kMaxAttempts = 16;
@@ -33,6 +33,7 @@ size_t ElementAfterSeparator(std::string_view text, size_t at) {
 CSplitArrayReading::CSplitArrayReading(IArrivingText& text, size_t minimumSize, int depth, MakeEvents makeEvents,
                                        Adopt adopt)
     : text_(text),
+      helperText_(text),
       depth_(depth),
       searchFrom_(text.ExpectedSize() / 100 * kStartPercent),
       makeEvents_(std::move(makeEvents)),
@@ -41,6 +42,9 @@ CSplitArrayReading::CSplitArrayReading(IArrivingText& text, size_t minimumSize, 
         finished_ = true;
         return;
     }
+    // The helper's part arrives alongside the start, so that it can begin at once.
+    searchFrom_ = text.AlsoFrom(searchFrom_);
+    helperText_.begin = searchFrom_;
     helper_ = std::thread([this] {
         try {
             Help();
@@ -59,6 +63,14 @@ void CSplitArrayReading::Stop() {
 
 size_t CSplitArrayReading::ReadElsewhere(int depth, size_t offset) {
     if (depth != depth_) return kNotRead;
+    const size_t resumeAt = TakeHelpersPart(offset);
+    // Neither parse looks back: the main one goes on from here (or past the
+    // helper's part), and the helper, if still reading, reads further on.
+    text_.Consumed(resumeAt == kNotRead ? offset : resumeAt);
+    return resumeAt;
+}
+
+size_t CSplitArrayReading::TakeHelpersPart(size_t offset) {
     std::unique_lock<std::mutex> lock(mutex_);
     // Past where the helper looks, the main parse waits until the helper has
     // begun an attempt further on, or here (then for its outcome): an attempt
@@ -77,7 +89,7 @@ void CSplitArrayReading::Help() {
     for (int attempt = 0; attempt < kMaxAttempts && start != kNotRead && !stop_; ++attempt) {
         Publish(start, false);
         std::unique_ptr<IJsonEvents> events = makeEvents_();
-        const size_t end = CTolerantJsonParser().ParseArrayRest(text_, start, depth_, *events, stop_);
+        const size_t end = CTolerantJsonParser().ParseArrayRest(helperText_, start, depth_, *events, stop_);
         if (end == kNotRead) break;
         const size_t next = FindElementStart(end);
         if (next == kNotRead) {
@@ -114,9 +126,9 @@ size_t CSplitArrayReading::FindElementStart(size_t from) {
 }
 
 std::string_view CSplitArrayReading::ArrivedUpTo(size_t size) {
-    std::string_view text = text_.After(0);
+    std::string_view text = helperText_.After(0);
     while (text.size() < size && !stop_) {
-        const std::string_view more = text_.After(text.size());
+        const std::string_view more = helperText_.After(text.size());
         if (more.size() == text.size()) break;
         text = more;
     }

@@ -40,14 +40,28 @@ public:
     void Stop();
 
 private:
+    // The end of the helper's part when it starts at `offset` and is taken, else kNotRead.
+    size_t TakeHelpersPart(size_t offset);
     void Help();
     size_t FindElementStart(size_t from);
     std::string_view ArrivedUpTo(size_t size);
     void Publish(size_t attemptStart, bool finished);
 
+    // The text as the helper reads it: from where it looks on, nothing before.
+    struct CHelperText final : IArrivingText {
+        explicit CHelperText(IArrivingText& whole) : text(whole) {}
+        std::string_view After(size_t have) override { return text.AfterFrom(begin, have); }
+        size_t ExpectedSize() const override { return text.ExpectedSize(); }
+        bool Complete() override { return text.Complete(); }
+        void Release() override {}
+        IArrivingText& text;
+        size_t begin = 0;
+    };
+
     IArrivingText& text_;
+    CHelperText helperText_;
     const int depth_;
-    const size_t searchFrom_;  // where the helper looks for its first element
+    size_t searchFrom_;  // where the helper looks for its first element
     MakeEvents makeEvents_;
     Adopt adopt_;
     std::atomic<bool> stop_{false};

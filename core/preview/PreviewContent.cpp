@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/generation/ExportSite.h"
+#include "core/generation/OptimizedExport.h"
 #include "core/generation/PageRender.h"
 #include "core/generation/Sitemap.h"
 #include "core/library/ConfigLoader.h"
@@ -29,13 +30,17 @@ ServedAnswer TextAnswer(std::string body, std::string contentType) {
 }  // namespace
 
 CPreviewContent::CPreviewContent(CTsObject& site, std::string documentDirectory, UpdatesChannel channel)
-    : site_(&site), documentDirectory_(std::move(documentDirectory)), channel_(channel) {
+    : site_(&site),
+      documentDirectory_(std::move(documentDirectory)),
+      channel_(channel),
+      made_([this](const std::string& path) { return LocalFileOf(path); }) {
     StartCopyList();
 }
 
 void CPreviewContent::SetSite(CTsObject& site, std::string documentDirectory) {
     site_ = &site;
     documentDirectory_ = std::move(documentDirectory);
+    made_.Clear();
     StartCopyList();
 }
 
@@ -67,6 +72,7 @@ bool CPreviewContent::RenderDocument(const std::string& pageFile, std::string& d
     }
     document = RenderPage(*page, PageForm::Export, {ConfigLoader()});
     if (document.find("file://") != std::string::npos) document = RewriteFileUrls(document, kServedRoot, copies_);
+    if (WantsOptimizedOutput(*site_)) OptimizePage(page->GetName(), document, made_);
     rendered_[pageFile] = document;
     return true;
 }
@@ -102,10 +108,14 @@ ServedAnswer CPreviewContent::SitemapAnswer() const {
 }
 
 ServedAnswer CPreviewContent::FileAnswer(const std::string& path) const {
+    std::string bytes;
+    std::string file;
+    if (made_.FindMade(path, bytes, file) && file.empty()) return TextAnswer(std::move(bytes), ContentTypeOf(path));
+    if (file.empty()) file = LocalFileOf(path);
     ServedAnswer answer;
-    answer.file = LocalFileOf(path);
-    if (answer.file.empty()) return answer;
+    if (file.empty()) return answer;
     answer.status = 200;
+    answer.file = file;
     answer.contentType = ContentTypeOf(path);
     return answer;
 }

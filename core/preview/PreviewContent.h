@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "core/generation/FileCollection.h"
+#include "core/preview/PreviewFiles.h"
 #include "core/preview/ReloadScript.h"
 #include "core/preview/ServeRules.h"
 
@@ -24,10 +25,15 @@ struct ServedAnswer {
 // Served besides the pages are only the files the export would copy (the site's
 // "files" folder, the files its pages gather there, the library files they name)
 // and the sitemap when the site has a domain; everything else is not found.
-// Used from one thread at a time.
+// A site whose output is optimized is served optimized, as its export would
+// be: the files its pages then load under hashed names, and the copies made
+// for them, are served too. Used from one thread at a time.
 class CPreviewContent {
 public:
     CPreviewContent(CTsObject& site, std::string documentDirectory, UpdatesChannel channel);
+    // The made files find the site's files through this object.
+    CPreviewContent(const CPreviewContent&) = delete;
+    CPreviewContent& operator=(const CPreviewContent&) = delete;
 
     // Serves another state of the site (read again from its file): the files it
     // names are gathered afresh; what the pages showed is kept, to compare.
@@ -67,5 +73,6 @@ private:
     std::string documentDirectory_;
     UpdatesChannel channel_;
     CopyList copies_;
+    CPreviewFiles made_;
     std::unordered_map<std::string, std::string> rendered_;  // page file -> its last document
 };

@@ -15,6 +15,8 @@ namespace {
 
 // Large enough that the reader rarely waits, small enough that parsing starts at once.
 constexpr size_t kPieceSize = size_t{1} << 20;
+// Parsed text is given back in steps of this size, few enough to cost little.
+constexpr size_t kGiveBackStep = size_t{4} << 20;
 
 }  // namespace
 
@@ -40,38 +42,86 @@ bool CReadAheadFile::Open(const std::string& path) {
         return true;
     }
     size_ = static_cast<size_t>(status.st_size);
-    bytes_.reset(new char[size_]);  // left uninitialised: the reading fills it
-    data_ = bytes_.get();
-    reader_ = std::thread([this] { ReadPieces(); });
+    if (!bytes_.Allocate(size_)) {
+        close(std::exchange(fd_, -1));
+        errno = ENOMEM;
+        return false;
+    }
+    data_ = bytes_.Data();
+    reader_ = std::thread([this] {
+        ReadPieces();
+        GiveBackWhileRead();
+    });
     return true;
 }
 
-// The file's bytes as they were sized when opened; a file that shrank meanwhile
-// ends where its reading did.
-void CReadAheadFile::ReadPieces() {
-    size_t read = 0;
-    while (read < size_) {
-        const ssize_t count = ::read(fd_, bytes_.get() + read, std::min(kPieceSize, size_ - read));
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            Arrive(read, true, count < 0 ? errno : 0);
-            return;
-        }
-        const char* zero = static_cast<const char*>(std::memchr(bytes_.get() + read, '\0', static_cast<size_t>(count)));
-        if (zero) {
-            Arrive(static_cast<size_t>(zero - bytes_.get()), true, 0);
-            return;
-        }
-        read += static_cast<size_t>(count);
-        Arrive(read, read == size_, 0);
-    }
-    Arrive(read, true, 0);
+// Up to a piece of the file's bytes at `at`, short of `limit`.
+CReadAheadFile::Piece CReadAheadFile::ReadPiece(size_t at, size_t limit) {
+    const size_t size = std::min(kPieceSize, limit - at);
+    bytes_.Touch(at, size);
+    ssize_t count;
+    do {
+        count = pread(fd_, bytes_.Data() + at, size, static_cast<off_t>(at));
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) return Piece{0, true, errno};
+    if (count == 0) return Piece{0, true, 0};
+    const char* zero = static_cast<const char*>(std::memchr(bytes_.Data() + at, '\0', static_cast<size_t>(count)));
+    if (zero) return Piece{static_cast<size_t>(zero - (bytes_.Data() + at)), true, 0};
+    return Piece{static_cast<size_t>(count), false, 0};
 }
 
-void CReadAheadFile::Arrive(size_t count, bool done, int error) {
+// The file's bytes as they were sized when opened; a file that shrank meanwhile
+// ends where its reading did. With a second part, a piece of each in turn: the
+// text ends at the first end met in the first part, else at the one in the second.
+void CReadAheadFile::ReadPieces() {
+    size_t first = 0, second = kNoSplit;
+    bool secondEnded = false, secondNext = false;
+    for (;;) {
+        const size_t split = FirstPartEnd(std::min(first + kPieceSize, size_));
+        const size_t firstEnd = std::min(split, size_);
+        if (second == kNoSplit) second = split;  // (still none when none is asked for)
+        const bool firstOpen = first < firstEnd;
+        const bool secondOpen = second != kNoSplit && !secondEnded && second < size_;
+        if (!firstOpen && !secondOpen) break;
+        const bool readSecond = secondOpen && (!firstOpen || secondNext);
+        secondNext = !secondNext;
+        const Piece piece = ReadPiece(readSecond ? second : first, readSecond ? size_ : firstEnd);
+        if (piece.error) {
+            Arrive(first, second, true, piece.error);
+            return;
+        }
+        if (readSecond) {
+            second += piece.count;
+            secondEnded = piece.ends || second == size_;
+        } else {
+            first += piece.count;
+            // The text ends in its first part: nothing after it counts.
+            if (piece.ends) {
+                Arrive(first, kNoSplit, true, 0);
+                return;
+            }
+        }
+        Arrive(first, second, false, 0, secondEnded);
+    }
+    Arrive(first, second, true, 0, true);
+}
+
+size_t CReadAheadFile::FirstPartEnd(size_t limit) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    firstReading_ = std::min(limit, split_);
+    return split_;
+}
+
+void CReadAheadFile::Arrive(size_t first, size_t second, bool done, int error, bool secondEnded) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        arrived_ = count;
+        // A text let go while read stays let go.
+        if (!released_) {
+            // Past the first part the text goes on with the second.
+            arrived_ = split_ == kNoSplit || first < split_ || second == kNoSplit ? first : second;
+            if (second != kNoSplit) second_ = second;
+        }
+        secondEnded_ = secondEnded || done;
         done_ = done;
         error_ = error;
     }
@@ -82,6 +132,54 @@ std::string_view CReadAheadFile::After(size_t have) {
     std::unique_lock<std::mutex> lock(mutex_);
     arrival_.wait(lock, [&] { return done_ || arrived_ > have; });
     return std::string_view(data_, arrived_);
+}
+
+size_t CReadAheadFile::AlsoFrom(size_t offset) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    // Only once, and only where the first part has not been read yet.
+    if (split_ != kNoSplit || !reader_.joinable() || offset >= size_) return offset;
+    const size_t split = std::max(offset, firstReading_);
+    if (split >= size_) return offset;
+    split_ = second_ = split;
+    return split;
+}
+
+std::string_view CReadAheadFile::AfterFrom(size_t begin, size_t have) {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (split_ != kNoSplit && begin == split_) {
+            arrival_.wait(lock, [&] { return done_ || secondEnded_ || second_ > have; });
+            return std::string_view(data_, second_);
+        }
+    }
+    return After(have);
+}
+
+// Once read, the text is given back as its reader moves on, and the rest when it
+// is let go: the freeing costs the reader nothing.
+void CReadAheadFile::GiveBackWhileRead() {
+    close(std::exchange(fd_, -1));
+    std::unique_lock<std::mutex> lock(mutex_);
+    size_t givenBack = 0;
+    for (;;) {
+        arrival_.wait(lock, [&] { return released_ || consumed_ >= givenBack + kGiveBackStep; });
+        if (released_) break;
+        givenBack = consumed_;
+        lock.unlock();
+        bytes_.ReleaseBelow(givenBack);
+        lock.lock();
+    }
+    lock.unlock();
+    bytes_.Release();
+}
+
+void CReadAheadFile::Consumed(size_t offset) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (offset <= consumed_) return;
+        consumed_ = offset;
+    }
+    arrival_.notify_all();
 }
 
 bool CReadAheadFile::Complete() {
@@ -97,15 +195,18 @@ int CReadAheadFile::Error() {
 }
 
 void CReadAheadFile::Release() {
-    StopReading();
-    bytes_.reset();
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        data_ = nullptr;
+        arrived_ = second_ = 0;
+    }
+    arrival_.notify_all();
     std::string().swap(whole_);
-    const std::lock_guard<std::mutex> lock(mutex_);
-    data_ = nullptr;
-    arrived_ = 0;
 }
 
 void CReadAheadFile::StopReading() {
+    Release();
     if (reader_.joinable()) reader_.join();
     if (fd_ >= 0) close(std::exchange(fd_, -1));
 }

@@ -181,7 +181,7 @@ TEST_F(PackageTest, ControlFieldsComeFromTheProjectAndTheBinaries) {
     EXPECT_EQ(Field("Version"), std::string(QUILLORA_VERSION_TEXT) + "\n");
     const std::string depends = Field("Depends");
     for (const char* library : {"libqt6webenginewidgets6", "libqt6webenginecore6-bin", "libcurl4", "libjsoncpp",
-                                "libc6"})
+                                "libc6", "libvips42"})
         EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
 }
 

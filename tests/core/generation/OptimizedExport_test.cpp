@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -171,8 +172,9 @@ TEST_F(OptimizedExportTest, APictureOfTooManyPixelsIsLeftAsItIs) {
     PictureSize size;
     ASSERT_TRUE(ReadPictureSize(siteFolder + "/files/bomb.png", size));
     ASSERT_EQ(size.width, 30000) << "the header is what a decoder would trust";
-    EXPECT_FALSE(WriteResizedWebp(siteFolder + "/files/bomb.png", bomb, 480, scratch.Join("bomb.webp")));
-    EXPECT_FALSE(fs::exists(scratch.Join("bomb.webp")));
+    std::string webp;
+    EXPECT_FALSE(ResizedWebp(siteFolder + "/files/bomb.png", bomb, 480, webp));
+    EXPECT_TRUE(webp.empty());
 
     SetText(*site.site, "optimize-output", "yes");
     CTsObject& box = AddObject(*site.page, "Container", "Box");
@@ -229,6 +231,32 @@ TEST_F(OptimizedExportTest, BackgroundPicturesGetWebpCopies) {
         PictureSize size;
         EXPECT_TRUE(ReadPictureSize(scratch.Join("out/" + copy), size)) << copy;
     }
+}
+
+// A page's own markup may name files beyond the export folder; the pass must
+// neither copy them in under hashed names nor remove them as replaced.
+TEST_F(OptimizedExportTest, FilesOutsideTheExportAreNeitherReadNorRemoved) {
+    SetText(*site.site, "optimize-output", "yes");
+    std::ofstream(scratch.Join("private.js")) << "var secret = 'in a script';";
+    std::ofstream(scratch.Join("private.css")) << "p { color: red; } /* secret in a sheet */";
+    std::ofstream(scratch.Join("private.png")) << "secret in a picture";
+    CTsObject& box = AddObject(*site.page, "Container", "Box");
+    SetText(box, "innerHTML", "<p>text</p><script src=\"../private.js\"></script>"
+                              "<link rel=\"stylesheet\" href=\"../private.css\" />"
+                              "<link rel=\"icon\" href=\"files/../../private.png\" />"
+                              "<img src=\"../private.png\" alt=\"p\" />");
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), scratch.Join("site")));
+
+    const std::string page = ReadAll(scratch.Join("out/index.htm"));
+    EXPECT_FALSE(Contains(page, "secret")) << page;
+    EXPECT_TRUE(Contains(page, "href=\"../private.css\"")) << page;
+    EXPECT_TRUE(Contains(page, "href=\"files/../../private.png\"")) << page;
+    for (const auto& [name, bytes] : FilesOf(scratch.Join("out"))) EXPECT_FALSE(Contains(bytes, "secret")) << name;
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(scratch.Path()))
+        if (entry.is_regular_file()) beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"private.css", "private.js", "private.png"}));
 }
 
 // Publishing sends what the export writes: the optimized form when the site asks for it.
@@ -288,8 +316,11 @@ TEST_F(OptimizedExportTest, LibrariesOnlyClicksNeedWaitForTheVisitor) {
         {"menu", "<button class=\"navbar-toggle\" data-toggle=\"collapse\" data-target=\"#m\">Menu</button><ul id=\"m\"></ul>", true},
         {"slides", "<div class=\"carousel\" data-ride=\"carousel\"><a data-slide=\"next\">next</a></div>", false},
         {"own", "<a data-toggle=\"tab\" href=\"#p\">Tab</a><script>$('a').tab('show');</script>", false},
+        {"tabs", "<a data-toggle=\"tab\" href=\"#p\">Tab</a><script src=\"files/tabs.js\"></script>", true},
     };
     for (const auto& c : cases) SetText(AddObject(*site.site, "Page", c.page, ""), "innerHTML", c.markup);
+    fs::create_directories(scratch.Join("site/files"));
+    std::ofstream(scratch.Join("site/files/tabs.js")) << "$(document).on('shown.bs.tab', 'a', function (e) { e.target.title = 'shown'; });";
     ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), scratch.Join("site")));
 
     for (const auto& c : cases) {
@@ -308,6 +339,29 @@ TEST_F(OptimizedExportTest, LibrariesOnlyClicksNeedWaitForTheVisitor) {
         EXPECT_TRUE(fs::exists(scratch.Join("out/" + named))) << named;
         EXPECT_LT(at, page.find("bootstrap/js/bootstrap.min.")) << "jQuery first";
     }
+    const std::string tabs = ReadAll(scratch.Join("out/tabs.htm"));
+    EXPECT_GT(tabs.find("files/tabs."), tabs.find("bootstrap/js/bootstrap.min.")) << "its script loads after the libraries: " << tabs;
+    EXPECT_FALSE(Contains(tabs, "<script src=\"files/tabs.")) << tabs;
+}
+
+TEST(LibraryLoader, ScriptsThatOnlyHandleBootstrapsEventsCanWait) {
+    const struct {
+        const char* script;
+        bool waits;
+    } cases[] = {
+        {"// keeps the tabs in step\n$(document).on('shown.bs.tab', '.t', function (e) { f(e.target, \")\"); });", true},
+        {"jQuery(document).on(\"show.bs.modal hidden.bs.modal\", 'a', function () { /* ) */ go(); }) ; $(document).on('slid.bs.carousel', g)", true},
+        {"$(document).on('ready', function () { start(); });", false},
+        {"$(document).on('keydown', f);", false},  // the key that loads the libraries would be missed
+        {"$(document).on('shown.bs.tab click', f);", false},
+        {"$(document).on('.bs.tab', f);", false},
+        {"$(document).on(name, start);", false},  // events not written out
+        {"$(document).on('shown.bs.tab', f); start();", false},
+        {"$('.t').on('shown.bs.tab', f);", false},
+        {"$(document).on('shown.bs.tab', f", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OnlyHandlesLibraryEvents(c.script), c.waits) << c.script;
 }
 
 TEST(LibraryLoader, AddressesCannotLeaveTheirString) {

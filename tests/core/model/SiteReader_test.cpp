@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,25 +14,37 @@
 #include "core/model/SiteWriter.h"
 #include "core/model/TsObject.h"
 #include "core/services/ArrivingText.h"
+#include "core/services/ReadAheadFile.h"
+#include "core/services/TextFile.h"
+#include "tests/core/document/ScratchDirectory.h"
 #include "tests/core/document/SiteFixture.h"
 
 namespace {
 
 // A text whose bytes arrive one at a time, as slowly as a parse can meet: every
-// token and every run of blanks is split at every place.
+// token and every run of blanks is split at every place. Bytes its reader says it
+// is done with are overwritten, so a parse that still looked at them would read
+// something else.
 class CDribbledText final : public IArrivingText {
 public:
-    explicit CDribbledText(std::string text) : whole_(std::move(text)) {}
+    explicit CDribbledText(std::string text) : text_(std::move(text)), counted_(strnlen(text_.data(), text_.size())) {}
     std::string_view After(size_t have) override {
-        const std::string_view all = whole_.After(0);
-        return all.substr(0, std::min(all.size(), have + 1));
+        return std::string_view(text_.data(), std::min(counted_, have + 1));
     }
-    size_t ExpectedSize() const override { return whole_.ExpectedSize(); }
+    size_t ExpectedSize() const override { return counted_; }
     bool Complete() override { return true; }
-    void Release() override { whole_.Release(); }
+    void Consumed(size_t offset) override {
+        ASSERT_LE(offset, counted_);
+        std::fill_n(text_.begin(), offset, '#');
+    }
+    void Release() override {
+        std::string().swap(text_);
+        counted_ = 0;
+    }
 
 private:
-    CWholeText whole_;
+    std::string text_;
+    size_t counted_;
 };
 
 class SiteReaderTest : public CSiteFixture {
@@ -182,6 +195,35 @@ TEST_F(SiteReaderTest, OddShapesAndRepeatedMembersReadAlike) {
     for (const std::string& text : cases) EXPECT_TRUE(ReadsAlike(text)) << text;
 }
 
+// A stored type names the kind of value whatever its letter case; any other
+// type reads as no value.
+TEST_F(SiteReaderTest, StoredTypesAreTakenWithoutRegardToCase) {
+    const struct {
+        const char* property;
+        const char* type;
+        int integer;
+        const char* text;
+    } cases[] = {
+        {"z-index", "Int", 7, ""},  {"z-index", "iNT", 7, ""},  {"z-index", "int", 7, ""},
+        {"z-index", "Ints", 0, ""}, {"z-index", "In", 0, ""},   {"z-index", "", 0, ""},
+        {"z-index", "\u0130nt", 0, ""},  // a capital I with a dot is no ASCII letter
+        {"innerHTML", "String", 0, "x"}, {"innerHTML", "sTRING", 0, "x"}, {"innerHTML", "Strin", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            "{\"object\":{\"children\":[{\"object\":{\"type\":\"Page\",\"propertylist\":[{\"property\":{"
+            "\"name\":\"" +
+            std::string(c.property) + "\",\"type\":\"" + c.type + "\",\"value\":{\"int\":7,\"str\":\"x\"}}}]}}]}}";
+        CTsObject site;
+        ASSERT_TRUE(ReadSiteText(site, text)) << c.type;
+        ASSERT_EQ(site.children.size(), 1u) << c.type;
+        const CTsProperty* stored = site.children[0]->properties.FindOwn(c.property);
+        ASSERT_TRUE(stored) << c.type;
+        EXPECT_EQ(stored->value.integer, c.integer) << c.type;
+        EXPECT_EQ(stored->value.text, c.text) << c.type;
+    }
+}
+
 // A saved site large enough that a second thread reads its later pages.
 TEST_F(SiteReaderTest, ALargeSavedSiteReadsBackToTheSameText) {
     siteViewports = kTwoViewports;
@@ -202,6 +244,15 @@ TEST_F(SiteReaderTest, ALargeSavedSiteReadsBackToTheSameText) {
     ASSERT_TRUE(ReadSiteText(read, text));
     EXPECT_EQ(SiteFileText(read), text);
     EXPECT_TRUE(ReadsAlike(text));
+    // Read from a file, the helper's part arrives alongside the start.
+    CScratchDirectory scratch;
+    ASSERT_TRUE(WriteTextFile(scratch.Join("site.quillora"), text));
+    CReadAheadFile file;
+    ASSERT_TRUE(file.Open(scratch.Join("site.quillora")));
+    CTsObject fromFile;
+    std::string fault;
+    ASSERT_TRUE(ReadSiteText(fromFile, file, fault)) << fault;
+    EXPECT_EQ(SiteFileText(fromFile), text);
 }
 
 TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {
@@ -219,6 +270,15 @@ TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {
     ASSERT_TRUE(ReadSiteText(read, text));
     EXPECT_EQ(SiteFileText(read), text);
     EXPECT_TRUE(ReadsAlike(text));
+    // Read from a file, the helper's part arrives alongside the start.
+    CScratchDirectory scratch;
+    ASSERT_TRUE(WriteTextFile(scratch.Join("site.quillora"), text));
+    CReadAheadFile file;
+    ASSERT_TRUE(file.Open(scratch.Join("site.quillora")));
+    CTsObject fromFile;
+    std::string fault;
+    ASSERT_TRUE(ReadSiteText(fromFile, file, fault)) << fault;
+    EXPECT_EQ(SiteFileText(fromFile), text);
 }
 
 }  // namespace

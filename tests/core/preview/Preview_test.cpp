@@ -264,3 +264,49 @@ TEST_F(PreviewContentTest, SaysWhatAChangeAsksOfTheBrowser) {
     EXPECT_FALSE(content.HasPage("about.htm"));
     EXPECT_EQ(Get(content, "/contact.htm").status, 200);
 }
+
+// A site whose output is optimized is previewed as its export would be: the
+// page's pictures with WebP copies, its style sheet cut into the page, and
+// every file the page then loads served from memory or the site's own files.
+TEST_F(PreviewContentTest, AnOptimizedSiteIsServedOptimized) {
+    setenv("XDG_CACHE_HOME", scratch.Join("cache").c_str(), 1);
+    fs::copy_file(PathJoin(QUILLORA_PROGRAM_DIR, "template/Restaurant/Limone/files/salad.jpg"),
+                  SiteFolder("files/photo.jpg"));  // 960 x 460
+    SetText(*site.site, "optimize-output", "yes");
+    SetText(*box, "innerHTML", "<img src=\"" + FileUrlFromPath(SiteFolder("files/photo.jpg")) + "\" alt=\"photo\" />");
+    CPreviewContent content(*site.site, SiteFolder(), UpdatesChannel::WebSocket);
+    const ServedAnswer page = Get(content, "/index.htm");
+    unsetenv("XDG_CACHE_HOME");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_TRUE(Contains(page.body, "new WebSocket(")) << "the preview still hears of changes";
+    EXPECT_FALSE(Contains(page.body, "bootstrap/css/bootstrap.css")) << "the sheet is cut into the page";
+
+    const size_t at = page.body.find("alt=\"photo\"");
+    ASSERT_NE(at, std::string::npos) << page.body;
+    const size_t tagStart = page.body.rfind('<', at);
+    const std::string tag = page.body.substr(tagStart, page.body.find('>', at) - tagStart);
+    EXPECT_TRUE(Contains(tag, "width=\"960\" height=\"460\"")) << tag;
+    const auto addressAfter = [&](const std::string& start) {
+        const size_t from = tag.find(start);
+        return from == std::string::npos ? std::string() : tag.substr(from, tag.find_first_of(" \"", from) - from);
+    };
+    const std::string copy = addressAfter("files/photo-480w.");
+    const std::string original = addressAfter("files/photo.");
+    ASSERT_FALSE(copy.empty()) << tag;
+    ASSERT_NE(original, "files/photo.jpg") << "loaded under its hashed name: " << tag;
+
+    const ServedAnswer webp = Get(content, "/" + copy);
+    EXPECT_EQ(webp.status, 200);
+    EXPECT_EQ(webp.contentType, "image/webp");
+    EXPECT_EQ(webp.body.substr(8, 4), "WEBP");
+    const ServedAnswer hashed = Get(content, "/" + original);
+    EXPECT_EQ(hashed.status, 200);
+    EXPECT_EQ(fs::weakly_canonical(hashed.file), fs::weakly_canonical(SiteFolder("files/photo.jpg")));
+    EXPECT_EQ(Get(content, "/files/photo-1440w.0123456789.webp").status, 404) << "only what was made is served";
+    EXPECT_EQ(Get(content, "/files/photo.jpg").status, 200) << "the site's files keep their own names too";
+
+    // A change of style alone still swaps the styles in place.
+    EXPECT_EQ(content.UpdateFor("index.htm"), PageUpdate::None);
+    SetText(*box, "background-color", "#ff0000");
+    EXPECT_EQ(content.UpdateFor("index.htm"), PageUpdate::Style);
+}

@@ -55,6 +55,59 @@ TEST(ReadAheadFileTest, GivesTheFileUpToItsFirstZeroByte) {
     }
 }
 
+// The view of a second reader starting at `begin`, asking for more until no more comes.
+std::string_view ArrivedFrom(CReadAheadFile& file, size_t begin) {
+    std::string_view text = file.AfterFrom(begin, begin);
+    while (true) {
+        const std::string_view more = file.AfterFrom(begin, text.size());
+        if (more.size() == text.size()) return more;
+        text = more;
+    }
+}
+
+// A second part read alongside the first changes nothing of the text: it ends at
+// its first zero byte whichever part that lies in, and the second reader sees
+// the same bytes from where its part begins.
+TEST(ReadAheadFileTest, ASecondPartReadAlongsideGivesTheSameText) {
+    const size_t mb = size_t{1} << 20;
+    const std::string large = Pattern(5 * mb + 123);
+    std::string zeroLate = large;
+    zeroLate[3 * mb + 7] = '\0';
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t second;  // where the second part is asked for
+        std::string text;
+    } cases[] = {
+        {"second part near the start", large, 10, large},
+        {"second part in the middle", large, 2 * mb + 5, large},
+        {"second part in the last piece", large, 5 * mb + 100, large},
+        {"second part past the end", large, 6 * mb, large},
+        {"zero in the second part", zeroLate, mb + 1, zeroLate.substr(0, 3 * mb + 7)},
+        {"zero in the first part", zeroLate, 4 * mb, zeroLate.substr(0, 3 * mb + 7)},
+        {"small", "{\"object\":{}}", 5, "{\"object\":{}}"},
+    };
+    CScratchDirectory scratch;
+    for (const auto& c : cases) {
+        const std::string path = scratch.Join("site");
+        ASSERT_TRUE(WriteTextFile(path, c.bytes));
+        CReadAheadFile file;
+        ASSERT_TRUE(file.Open(path)) << c.name;
+        const size_t begin = file.AlsoFrom(c.second);
+        EXPECT_GE(begin, c.second) << c.name;
+        const std::string_view second = ArrivedFrom(file, begin);
+        if (begin < c.text.size()) {
+            // A zero byte before the second part ends the text before it: the
+            // second reader may see more, never anything else.
+            const size_t seen = std::min(second.size(), c.bytes.find('\0', begin));
+            EXPECT_EQ(second.substr(begin, seen - begin), std::string_view(c.bytes).substr(begin, seen - begin))
+                << c.name;
+        }
+        EXPECT_EQ(Arrived(file), c.text) << c.name;
+        EXPECT_TRUE(file.Complete()) << c.name;
+    }
+}
+
 TEST(ReadAheadFileTest, RefusesWhatCannotBeOpenedWithItsReason) {
     CScratchDirectory scratch;
     CReadAheadFile missing;
@@ -63,6 +116,25 @@ TEST(ReadAheadFileTest, RefusesWhatCannotBeOpenedWithItsReason) {
     CReadAheadFile folder;
     EXPECT_FALSE(folder.Open(scratch.Path()));
     EXPECT_EQ(errno, EISDIR);
+}
+
+// What its reader is done with is given back; the rest still reads as the file,
+// also at the page that holds the first byte still in use.
+TEST(ReadAheadFileTest, TheTextAfterWhatWasConsumedStaysWhole) {
+    CScratchDirectory scratch;
+    const std::string path = scratch.Join("site");
+    const std::string bytes = Pattern((size_t{20} << 20) + 5);
+    ASSERT_TRUE(WriteTextFile(path, bytes));
+    CReadAheadFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_TRUE(file.Complete());
+    const std::string_view text = file.After(bytes.size());
+    for (const size_t consumed : {size_t{1} << 20, (size_t{9} << 20) + 4097, (size_t{17} << 20) + 1}) {
+        file.Consumed(consumed);
+        file.Consumed(consumed / 2);  // going back changes nothing
+        EXPECT_EQ(text.substr(consumed), std::string_view(bytes).substr(consumed)) << consumed;
+    }
+    file.Release();
 }
 
 // A file left before it was read through is still read to its end and closed.
