@@ -87,6 +87,22 @@ protected:
         EXPECT_EQ(dribbledFault, fault) << text;
         return direct.read;
     }
+    // A saved site's text reads back to itself from memory, alike with both
+    // readers, and from a file, where the helper's part arrives alongside the start.
+    void ExpectReadsBackToTheSameText(const std::string& text) {
+        CTsObject read;
+        ASSERT_TRUE(ReadSiteText(read, text));
+        EXPECT_EQ(SiteFileText(read), text);
+        EXPECT_TRUE(ReadsAlike(text));
+        CScratchDirectory scratch;
+        ASSERT_TRUE(WriteTextFile(scratch.Join("site.quillora"), text));
+        CReadAheadFile file;
+        ASSERT_TRUE(file.Open(scratch.Join("site.quillora")));
+        CTsObject fromFile;
+        std::string fault;
+        ASSERT_TRUE(ReadSiteText(fromFile, file, fault)) << fault;
+        EXPECT_EQ(SiteFileText(fromFile), text);
+    }
 };
 
 // A site whose name is the given JSON value.
@@ -240,19 +256,7 @@ TEST_F(SiteReaderTest, ALargeSavedSiteReadsBackToTheSameText) {
         }
         text = SiteFileText(site);
     }
-    CTsObject read;
-    ASSERT_TRUE(ReadSiteText(read, text));
-    EXPECT_EQ(SiteFileText(read), text);
-    EXPECT_TRUE(ReadsAlike(text));
-    // Read from a file, the helper's part arrives alongside the start.
-    CScratchDirectory scratch;
-    ASSERT_TRUE(WriteTextFile(scratch.Join("site.quillora"), text));
-    CReadAheadFile file;
-    ASSERT_TRUE(file.Open(scratch.Join("site.quillora")));
-    CTsObject fromFile;
-    std::string fault;
-    ASSERT_TRUE(ReadSiteText(fromFile, file, fault)) << fault;
-    EXPECT_EQ(SiteFileText(fromFile), text);
+    ExpectReadsBackToTheSameText(text);
 }
 
 TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {
@@ -266,19 +270,7 @@ TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {
     }
     page->children[0]->properties.ViewportLists()[1].SetOwn("left", *page->children[0]->properties.FindOwn("left"));
     const std::string text = SiteFileText(site);
-    CTsObject read;
-    ASSERT_TRUE(ReadSiteText(read, text));
-    EXPECT_EQ(SiteFileText(read), text);
-    EXPECT_TRUE(ReadsAlike(text));
-    // Read from a file, the helper's part arrives alongside the start.
-    CScratchDirectory scratch;
-    ASSERT_TRUE(WriteTextFile(scratch.Join("site.quillora"), text));
-    CReadAheadFile file;
-    ASSERT_TRUE(file.Open(scratch.Join("site.quillora")));
-    CTsObject fromFile;
-    std::string fault;
-    ASSERT_TRUE(ReadSiteText(fromFile, file, fault)) << fault;
-    EXPECT_EQ(SiteFileText(fromFile), text);
+    ExpectReadsBackToTheSameText(text);
 }
 
 }  // namespace
