@@ -87,8 +87,8 @@ RewrittenRule RewriteRule(const StyleStatement& rule, const CopiesOf& copiesOf) 
         out.changed = true;
         if (!ScalesToBox(declarations) || !out.after.empty()) continue;
         for (const auto& [width, copy] : copies->smaller) {
-            StyleStatement narrow{rule.prelude, "\nbackground-image: " + ImageSet(copy, address) + ";\n", true, {}};
-            out.after.push_back({"@media (max-width: " + std::to_string(width / 2) + "px)", std::string(), true, {narrow}});
+            StyleStatement narrow{rule.prelude, "\nbackground-image: " + ImageSet(copy, address) + ";\n", true, false, {}};
+            out.after.push_back({"@media (max-width: " + std::to_string(width / 2) + "px)", std::string(), true, true, {narrow}});
         }
     }
     return out;
@@ -99,7 +99,7 @@ bool Rewrite(std::vector<StyleStatement>& statements, const CopiesOf& copiesOf) 
     for (size_t i = 0; i < statements.size(); ++i) {
         StyleStatement& statement = statements[i];
         if (!statement.block) continue;
-        if (IsGroupingRule(statement.prelude)) {
+        if (statement.grouped) {
             changed = Rewrite(statement.children, copiesOf) || changed;
             continue;
         }

@@ -112,11 +112,11 @@ bool IsNamedByKept(const StyleStatement& statement) {
 std::vector<StyleStatement> Keep(const std::vector<StyleStatement>& statements, const MarkupNames& names, std::string& keptBodies) {
     std::vector<StyleStatement> kept;
     for (const StyleStatement& statement : statements) {
-        if (!statement.block || (statement.prelude[0] == '@' && !IsGroupingRule(statement.prelude))) {
+        if (!statement.block || (statement.prelude[0] == '@' && !statement.grouped)) {
             kept.push_back(statement);
             continue;
         }
-        if (IsGroupingRule(statement.prelude)) {
+        if (statement.grouped) {
             StyleStatement group = statement;
             group.children = Keep(statement.children, names, keptBodies);
             if (!group.children.empty()) kept.push_back(std::move(group));

@@ -4,6 +4,10 @@
 
 namespace {
 
+// Grouping rules inside this many others are kept as text: real sheets nest two
+// or three deep, and each level read copies its body once more.
+constexpr int kMaxGroupDepth = 16;
+
 // The index of the "}" that closes the "{" at `open`.
 size_t MatchingBrace(const std::string& css, size_t open) {
     int depth = 0;
@@ -19,7 +23,7 @@ size_t MatchingBrace(const std::string& css, size_t open) {
     return css.size();
 }
 
-std::vector<StyleStatement> Parse(const std::string& css) {
+std::vector<StyleStatement> Parse(const std::string& css, int depth) {
     std::vector<StyleStatement> statements;
     size_t at = 0;
     while (at < css.size()) {
@@ -40,7 +44,10 @@ std::vector<StyleStatement> Parse(const std::string& css) {
         }
         const size_t close = MatchingBrace(css, stop);
         statement.body = css.substr(stop + 1, close - stop - 1);
-        if (IsGroupingRule(statement.prelude)) statement.children = Parse(statement.body);
+        if (depth < kMaxGroupDepth && IsGroupingRule(statement.prelude)) {
+            statement.grouped = true;
+            statement.children = Parse(statement.body, depth + 1);
+        }
         statements.push_back(std::move(statement));
         at = close + 1;
     }
@@ -55,7 +62,7 @@ void Write(const std::vector<StyleStatement>& statements, std::string& out) {
             continue;
         }
         out += " {";
-        if (IsGroupingRule(statement.prelude)) {
+        if (statement.grouped) {
             out += "\n";
             Write(statement.children, out);
         } else {
@@ -72,7 +79,7 @@ bool IsGroupingRule(const std::string& prelude) {
     return lower.rfind("@media", 0) == 0 || lower.rfind("@supports", 0) == 0 || lower.rfind("@document", 0) == 0;
 }
 
-std::vector<StyleStatement> ParseStyleStatements(const std::string& css) { return Parse(WithoutStyleComments(css)); }
+std::vector<StyleStatement> ParseStyleStatements(const std::string& css) { return Parse(WithoutStyleComments(css), 0); }
 
 std::string WriteStyleStatements(const std::vector<StyleStatement>& statements) {
     std::string out;

@@ -65,4 +65,19 @@ TEST(BackgroundPictures, WhatCannotBeCopiedStaysAsWritten) {
     for (const char* css : sheets) EXPECT_EQ(AddBackgroundCopies(css, KnownCopies), css);
 }
 
+// A page's style may nest its groups as deep as its author likes: the deep ones
+// stay as written (before, each level copied the rest of the sheet once more and
+// took a call of its own: gigabytes and a broken stack for a few hundred KB).
+TEST(BackgroundPictures, GroupsNestedBeyondReasonStayAsWritten) {
+    const std::string shallow = "@media screen {\n#Box {\nbackground-image: url(\"files/small.png\");\n}\n}\n";
+    const size_t levels = 50000;
+    std::string deep;
+    for (size_t i = 0; i < levels; ++i) deep += "@media screen {";
+    deep += "#Deep {\nbackground-image: url(\"files/small.png\");\n}" + std::string(levels, '}');
+    const std::string out = AddBackgroundCopies(shallow + deep, KnownCopies);
+    EXPECT_NE(out.find("url(\"files/small-800w.webp\")"), std::string::npos);
+    EXPECT_EQ(out.find("small-800w.webp", out.find("#Deep")), std::string::npos);
+    EXPECT_NE(out.find("#Deep {\nbackground-image: url(\"files/small.png\");\n}" + std::string(levels - 16, '}')), std::string::npos);
+}
+
 }  // namespace
