@@ -176,6 +176,38 @@ private slots:
         QCOMPARE(QPoint(x, y), QPoint(0, 0));
     }
 
+    // A refresh whose document differs from the shown one in its body alone,
+    // with no script anywhere, replaces the body in place: the edit shows, and
+    // the document is the one a fresh load of the same text gives.
+    void aRefreshAfterAnEditShowsItWithoutALoad() {
+        WaitForLoadsToSettle();
+        Named("Hero")->SetProperty("innerHTML", std::string("<p id='edited'>Edited text</p>"));
+        QSignalSpy started(View()->Browser(), &QWebEngineView::loadStarted);
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QVERIFY(started.isEmpty());
+        QCOMPARE(AskPage(View()->Handler(), "document.getElementById('edited').textContent"), QString("Edited text"));
+        QCOMPARE(RectOf(Named("Hero")), ElementBox(View(), "Hero"));
+        const QString inPlace = AskPage(View()->Handler(), "document.documentElement.outerHTML");
+        View()->RunScript("''");  // may have changed the document: the next refresh loads it
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(AskPage(View()->Handler(), "document.documentElement.outerHTML"), inPlace);
+    }
+
+    // A page that runs a script of its own is loaded anew on every refresh, so
+    // that its script runs on what it shows.
+    void aPageWithAScriptIsLoadedAnew() {
+        WaitForLoadsToSettle();
+        Named("Hero")->SetProperty("innerHTML", std::string("<p id='runs'></p>"
+                                                            "<script>document.getElementById('runs').textContent='ran'</script>"));
+        QSignalSpy started(View()->Browser(), &QWebEngineView::loadStarted);
+        for (int refresh = 1; refresh <= 2; ++refresh) {
+            QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+            QCOMPARE(started.size(), refresh);
+            QCOMPARE(AskPage(View()->Handler(), "document.getElementById('runs').textContent"), QString("ran"));
+        }
+    }
+
     // A resize comes inside a layout pass (a pane closing, the window resized);
     // measuring through script there would run a local event loop in the middle
     // of it. The overlays follow once the pass is over.
