@@ -1,6 +1,9 @@
 // The design refresh of the Qt program, offscreen: a page of 300 positioned
 // objects from LoadPage to overlays drawn, against loading the same generated
-// document into a bare page in the same process. Prints both medians.
+// document into a bare page in the same process. Prints both medians. The page
+// runs no script of its own, so a refresh replaces the shown body in place; the
+// refresh that loads the document anew (after a script may have changed the
+// page) is timed as well.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -47,14 +50,19 @@ int main(int argc, char** argv) {
     bareView.setPage(&bare);
     bareView.resize(view->size());
     bareView.show();
-    std::vector<double> design, plain;
+    std::vector<double> design, reload, plain;
     QElapsedTimer timer;
-    for (int round = 0; round < kRounds + 1; ++round) {
+    auto refresh = [&] {
         timer.start();
         view->LoadPage(false);
         WaitFor(view, &CTesseraView::pageLoaded);
         InvokeScript(view->Handler(), "''");  // the overlay script has run
-        const double designMs = timer.nsecsElapsed() / 1e6;
+        return timer.nsecsElapsed() / 1e6;
+    };
+    for (int round = 0; round < kRounds + 1; ++round) {
+        const double designMs = refresh();
+        view->RunScript("''");  // may change the page: the next refresh loads it anew
+        const double reloadMs = refresh();
 
         timer.start();
         bare.setHtml(html, QUrl("file:///c:/a.htm"));
@@ -62,6 +70,7 @@ int main(int argc, char** argv) {
         const double bareMs = timer.nsecsElapsed() / 1e6;
         if (round == 0) continue;  // warm-up
         design.push_back(designMs);
+        reload.push_back(reloadMs);
         plain.push_back(bareMs);
     }
     int measured = 0;
@@ -71,6 +80,8 @@ int main(int argc, char** argv) {
     std::printf("bare load median:      %.1f ms\n", Median(plain));
     std::printf("generation (once):     %.1f ms, %d bytes\n", generationMs, int(html.toUtf8().size()));
     std::printf("ratio:                 %.2f\n", Median(design) / Median(plain));
+    std::printf("design reload median:  %.1f ms (loaded anew)\n", Median(reload));
+    std::printf("reload ratio:          %.2f\n", Median(reload) / Median(plain));
     CDocManager::askSaveChanges = [](const QString&) { return int(QMessageBox::No); };
     app.MainFrame()->close();
     bareView.setPage(nullptr);
