@@ -281,7 +281,7 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
 
 bool CTesseraView::ReplaceShownBody(const std::string& html) {
     // A load under way, or a scroll position kept for one, ends as loads do.
-    if (shownDocument_.empty() || pageAltered_ || pageUnresponsive_ || savedScrollX_ != -1) return false;
+    if (shownDocument_.empty() || pageAltered_ || inspected_ || pageUnresponsive_ || savedScrollX_ != -1) return false;
     if (!handler_ || handler_->IsLoading() || !ShowsPage() || !currentPage_) return false;
     // A document too large to load from memory is not sent as script either.
     if (!FitsDataUrl(QByteArray::fromStdString(html))) return false;
@@ -517,6 +517,9 @@ void CTesseraView::RemoveEditingFile() {
 }
 
 void CTesseraView::ShowDevTools() {
+    // What the developer tools change in the page is not known here: from now
+    // on every refresh loads the page anew.
+    inspected_ = true;
     if (handler_) handler_->ShowDevTools();
 }
 

@@ -170,5 +170,6 @@ private:
     std::string loadingDocument_;  // the design document being loaded, empty for any other load
     std::string shownDocument_;    // the design document shown, empty when unknown
     bool pageAltered_ = false;     // a script changed the shown document since it was shown
+    bool inspected_ = false;       // the developer tools were opened on this view's pages
     LAYOUTFAULTS layoutFaults_;
 };

@@ -198,8 +198,8 @@ private slots:
     // that its script runs on what it shows.
     void aPageWithAScriptIsLoadedAnew() {
         WaitForLoadsToSettle();
-        Named("Hero")->SetProperty("innerHTML", std::string("<p id='runs'></p>"
-                                                            "<script>document.getElementById('runs').textContent='ran'</script>"));
+        const std::string marked = "<script>document.getElementById('runs').textContent='ran'</script>";
+        Named("Hero")->SetProperty("innerHTML", "<p id='runs'></p>" + marked);
         QSignalSpy started(View()->Browser(), &QWebEngineView::loadStarted);
         for (int refresh = 1; refresh <= 2; ++refresh) {
             QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
