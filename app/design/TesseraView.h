@@ -101,7 +101,8 @@ public:
     QWidget* InputWidget() const;
     // Selection and geometry editing of this view's surface.
     CSurfaceEditor& Editor() { return *editor_; }
-    // Counts completed page loads (each AfterPageLoaded after a load end).
+    // Counts completed page loads (each AfterPageLoaded after a load end, each
+    // body replaced in place).
     int CompletedLoads() const { return completedLoads_; }
     // LoadPage, AfterPageLoaded and RefreshOverlays wait for scripts in local
     // event loops, which deliver the engine's next load end. While one runs, a
@@ -110,7 +111,7 @@ public:
     void DeferLoadEnd() { loadEndDeferred_ = true; }
 
 signals:
-    // A generated page has loaded and its overlays are drawn.
+    // A generated page has loaded (or replaced the shown body) and its overlays are drawn.
     void pageLoaded();
     void frameTextChanged(const QString& text);
 
