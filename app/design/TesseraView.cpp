@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QMainWindow>
 #include <QPalette>
@@ -138,6 +139,12 @@ CTesseraView::CTesseraView(CTesseraDoc* document, const VIEWSURROUNDINGS& surrou
         document_->shownPage = currentPage_;
     }
     CreateBrowser();
+    // A file the page shows may change while another program is in front (an
+    // image edited, a style sheet saved): a body replaced in place would keep
+    // showing the old one, so the first refresh after that loads the page anew.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) pageAltered_ = true;
+    });
 }
 
 CTesseraView::~CTesseraView() {

@@ -194,6 +194,29 @@ private slots:
         QCOMPARE(AskPage(View()->Handler(), "document.documentElement.outerHTML"), inPlace);
     }
 
+    // An image changed on disk while the program was not in front shows after
+    // the next refresh, which loads the page anew rather than replacing its body.
+    void aFileChangedWhileAwayShowsAfterTheNextRefresh() {
+        WaitForLoadsToSettle();
+        const QString folder = QString::fromStdString(Document()->GetDocumentDirectory());
+        auto writeSquare = [&](int size) {
+            QImage image(size, size, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            return image.save(folder + "/square.png");
+        };
+        QVERIFY(writeSquare(10));
+        Named("Hero")->SetProperty("innerHTML", std::string("<img id='square' src='square.png'>"));
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        const QString width = "String(document.getElementById('square').naturalWidth)";
+        QVERIFY(WaitUntil([&] { return AskPage(View()->Handler(), width) == "10"; }));
+        QVERIFY(writeSquare(20));
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        Named("Hero")->SetProperty("innerHTML", std::string("<img id='square' src='square.png'>\n"));
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QVERIFY(WaitUntil([&] { return AskPage(View()->Handler(), width) == "20"; }));
+    }
+
     // A page that runs a script of its own is loaded anew on every refresh, so
     // that its script runs on what it shows.
     void aPageWithAScriptIsLoadedAnew() {
