@@ -292,12 +292,12 @@ bool CTesseraView::ReplaceShownBody(const std::string& html) {
     if (!handler_ || handler_->IsLoading() || !ShowsPage() || !currentPage_) return false;
     // A document too large to load from memory is not sent as script either.
     if (!FitsDataUrl(QByteArray::fromStdString(html))) return false;
-    const std::optional<std::string> body = BodyReplacingShown(shownDocument_, html, InertLibraryUrl());
-    if (!body) return false;
+    const std::optional<SHOWNREPLACEMENT> replacement = ReplacementOfShown(shownDocument_, html, InertLibraryUrl());
+    if (!replacement) return false;
     shownDocument_.clear();  // unknown until the page has answered
     const bool selectAfterLoad = selectAfterLoad_;
     const std::string fit = PageFitScript(currentPage_->GetName());
-    if (!ShowMeasuredPage(ReplaceBodyScript(*body, fit, !selectAfterLoad))) {
+    if (!ShowMeasuredPage(ReplaceShownScript(*replacement, fit, !selectAfterLoad))) {
         selectAfterLoad_ = selectAfterLoad;  // for the load that follows
         return false;
     }

@@ -38,10 +38,10 @@ public:
     int ZoomPercent() const { return zoomPercent_; }
 
     // Regenerates the current page's design document and loads it. When the
-    // shown document has the same head and neither runs a script (see
-    // BodyReplacingShown), and no script has changed it since, only its body
-    // content is replaced, in the trip that measures it; pageLoaded follows as
-    // after a load.
+    // shown document's head differs at most in its style texts and neither runs
+    // a script (see ReplacementOfShown), and no script has changed it since,
+    // only those style texts and the body content are replaced, in the trip that
+    // measures it; pageLoaded follows as after a load.
     void LoadPage(bool selectAfterLoad);
     // After a load: measures the objects, draws the overlays, restores the scroll.
     void AfterPageLoaded(bool restoreScroll);
@@ -132,7 +132,7 @@ private:
     // Checks the measured page for the current viewport and shows the result.
     void CheckLayoutAndReport();
     void LoadDocumentText(const QString& html);
-    // Shows `html` by replacing the shown document's body, measures the page and
+    // Shows `html` by replacing the shown document's style texts and body, measures the page and
     // draws the overlays; false when it must be loaded instead.
     bool ReplaceShownBody(const std::string& html);
     // Measures the page after running the statements, draws the overlays and

@@ -3,13 +3,15 @@
 // document into a bare page in the same process. Prints both medians. The page
 // runs no script of its own, so a refresh replaces the shown body in place; the
 // refresh that loads the document anew (after a script may have changed the
-// page) is timed as well.
+// page) and the refresh after one object moved (its style rule in the head
+// changes) are timed as well.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "app/browser/InvokeScript.h"
@@ -50,13 +52,14 @@ int main(int argc, char** argv) {
     bareView.setPage(&bare);
     bareView.resize(view->size());
     bareView.show();
-    // Rounds of one design refresh and one bare load, after a warm-up round. With
-    // `anew`, a script run before each refresh (it may change the page) makes the
-    // refresh load the page anew.
+    auto render = [&] { return QString::fromStdString(RenderPage(page, PageForm::Design, context)); };
+    // Rounds of one design refresh and one bare load of that round's document,
+    // after a warm-up round; `prepare` runs before each refresh.
     QElapsedTimer timer;
-    auto series = [&](bool anew, std::vector<double>& design, std::vector<double>& plain) {
+    auto series = [&](const std::function<void(int)>& prepare, std::vector<double>& design, std::vector<double>& plain) {
         for (int round = 0; round < kRounds + 1; ++round) {
-            if (anew) view->RunScript("''");
+            prepare(round);
+            const QString shown = render();
             timer.start();
             view->LoadPage(false);
             WaitFor(view, &CTesseraView::pageLoaded);
@@ -64,7 +67,7 @@ int main(int argc, char** argv) {
             const double designMs = timer.nsecsElapsed() / 1e6;
 
             timer.start();
-            bare.setHtml(html, QUrl("file:///c:/a.htm"));
+            bare.setHtml(shown, QUrl("file:///c:/a.htm"));
             WaitFor(&bare, &QWebEnginePage::loadFinished);
             const double bareMs = timer.nsecsElapsed() / 1e6;
             if (round == 0) continue;  // warm-up
@@ -72,9 +75,15 @@ int main(int argc, char** argv) {
             plain.push_back(bareMs);
         }
     };
-    std::vector<double> design, plain, reload, reloadPlain;
-    series(false, design, plain);
-    series(true, reload, reloadPlain);
+    // The same document again; after a script that may have changed the page
+    // (the refresh loads it anew); after one object moved (its style rule changes).
+    CTsObject& moved = *page.children[kObjects / 2];
+    const std::string left = moved.OwnValue("left");
+    std::vector<double> design, plain, reload, reloadPlain, move, movePlain;
+    series([](int) {}, design, plain);
+    series([&](int) { view->RunScript("''"); }, reload, reloadPlain);
+    series([&](int round) { moved.SetProperty("left", std::to_string(100 + round % 2 * 7) + "px"); }, move, movePlain);
+    moved.SetProperty("left", left);
     int measured = 0;
     for (CTsObject* child : page.children) measured += child->rect.right > child->rect.left;
     std::printf("objects: %d (measured %d)\n", kObjects, measured);
@@ -84,6 +93,8 @@ int main(int argc, char** argv) {
     std::printf("ratio:                 %.2f\n", Median(design) / Median(plain));
     std::printf("design reload median:  %.1f ms (loaded anew; bare %.1f ms)\n", Median(reload), Median(reloadPlain));
     std::printf("reload ratio:          %.2f\n", Median(reload) / Median(reloadPlain));
+    std::printf("design move median:    %.1f ms (one object moved; bare %.1f ms)\n", Median(move), Median(movePlain));
+    std::printf("move ratio:            %.2f\n", Median(move) / Median(movePlain));
     CDocManager::askSaveChanges = [](const QString&) { return int(QMessageBox::No); };
     app.MainFrame()->close();
     bareView.setPage(nullptr);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/design/HeadStyles.h"
 #include "core/services/ScriptText.h"
 
 namespace {
@@ -64,16 +65,33 @@ bool RunsScript(const std::string& html, const std::string& inertScriptUrl) {
 
 }  // namespace
 
-std::optional<std::string> BodyReplacingShown(const std::string& shown, const std::string& next,
-                                              const std::string& inertScriptUrl) {
+std::optional<SHOWNREPLACEMENT> ReplacementOfShown(const std::string& shown, const std::string& next,
+                                                   const std::string& inertScriptUrl) {
     const std::optional<DOCUMENTPARTS> before = Split(shown);
     const std::optional<DOCUMENTPARTS> after = Split(next);
-    if (!before || !after || before->head != after->head) return std::nullopt;
+    if (!before || !after) return std::nullopt;
     if (RunsScript(shown, inertScriptUrl) || RunsScript(next, inertScriptUrl)) return std::nullopt;
-    return after->body;
+    SHOWNREPLACEMENT replacement{0, {}, after->body};
+    if (before->head == after->head) return replacement;
+    const std::optional<HEADSTYLES> was = ReadHeadStyles(before->head);
+    const std::optional<HEADSTYLES> is = ReadHeadStyles(after->head);
+    if (!was || !is || was->around != is->around) return std::nullopt;
+    replacement.styleCount = is->styles.size();
+    for (size_t at = 0; at < is->styles.size(); ++at)
+        if (was->styles[at] != is->styles[at]) replacement.styles.emplace_back(at, is->styles[at]);
+    return replacement;
 }
 
-std::string ReplaceBodyScript(const std::string& body, const std::string& then, bool keepScroll) {
-    return "(function(){var x=window.scrollX,y=window.scrollY;document.body.innerHTML=" + ScriptStringLiteral(body) +
-           ";" + then + (keepScroll ? "window.scrollTo(x,y);" : "") + "})();";
+std::string ReplaceShownScript(const SHOWNREPLACEMENT& replacement, const std::string& then, bool keepScroll) {
+    std::string styles;
+    if (!replacement.styles.empty()) {
+        // innerHTML reads the text as the parser reads a style element's content.
+        styles = "var s=document.head.getElementsByTagName('style');if(s.length!==" +
+                 std::to_string(replacement.styleCount) + ")throw new Error('styles');";
+        for (const auto& [at, text] : replacement.styles)
+            styles += "s[" + std::to_string(at) + "].innerHTML=" + ScriptStringLiteral(text) + ";";
+    }
+    return "(function(){var x=window.scrollX,y=window.scrollY;" + styles +
+           "document.body.innerHTML=" + ScriptStringLiteral(replacement.body) + ";" + then +
+           (keepScroll ? "window.scrollTo(x,y);" : "") + "})();";
 }

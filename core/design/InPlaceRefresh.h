@@ -1,19 +1,31 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-// Whether a new design document can be shown by replacing the shown one's body
-// content instead of loading it anew. That gives what a fresh load gives only
-// when nothing in either document runs: the head (style sheets, scripts, the
-// address base) must be the same text, and no script may appear anywhere but
-// `inertScriptUrl`, a library that does nothing to the document when it runs
-// (its state from the first load stays valid). An event handler attribute or a
-// "javascript:" address counts as a script.
-// The body content of `next` to put in place, or nothing when it must be loaded.
-std::optional<std::string> BodyReplacingShown(const std::string& shown, const std::string& next,
-                                              const std::string& inertScriptUrl);
+// What turns the shown design document into a new one without loading it: new
+// text for some of the head's style elements and the body's content.
+struct SHOWNREPLACEMENT {
+    size_t styleCount = 0;                                // style elements in the head
+    std::vector<std::pair<size_t, std::string>> styles;  // place among them, new text
+    std::string body;                                     // as the parser builds it
+};
 
-// The statements that replace the body's content with `body` (as the parser
-// builds it), then run `then` (which may change the document's size) and, when
-// `keepScroll`, scroll back to where the document was scrolled before.
-std::string ReplaceBodyScript(const std::string& body, const std::string& then, bool keepScroll);
+// Whether a new design document can be shown by replacing parts of the shown
+// one instead of loading it anew. That gives what a fresh load gives only when
+// nothing in either document runs: the heads must be the same text but for the
+// text of their style elements (as many, with the same tags), and no script may
+// appear anywhere but `inertScriptUrl`, a library that does nothing to the
+// document when it runs (its state from the first load stays valid). An event
+// handler attribute or a "javascript:" address counts as a script.
+// What to replace, or nothing when the document must be loaded.
+std::optional<SHOWNREPLACEMENT> ReplacementOfShown(const std::string& shown, const std::string& next,
+                                                   const std::string& inertScriptUrl);
+
+// The statements that put the replacement in place (style texts first, in
+// document order, then the body's content), then run `then` (which may change
+// the document's size) and, when `keepScroll`, scroll back to where the document
+// was scrolled before. They throw before changing anything when the head does
+// not hold the style elements expected.
+std::string ReplaceShownScript(const SHOWNREPLACEMENT& replacement, const std::string& then, bool keepScroll);

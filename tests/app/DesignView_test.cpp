@@ -176,22 +176,50 @@ private slots:
         QCOMPARE(QPoint(x, y), QPoint(0, 0));
     }
 
-    // A refresh whose document differs from the shown one in its body alone,
-    // with no script anywhere, replaces the body in place: the edit shows, and
-    // the document is the one a fresh load of the same text gives.
-    void aRefreshAfterAnEditShowsItWithoutALoad() {
+    // Refreshes after `edit` without a load, checks what it shows with
+    // `checkShown`, then loads the same document anew and compares the two.
+    void ShowsInPlaceAsALoadWould(const std::function<void()>& edit, const std::function<void()>& checkShown) {
         WaitForLoadsToSettle();
-        Named("Hero")->SetProperty("innerHTML", std::string("<p id='edited'>Edited text</p>"));
+        edit();
         QSignalSpy started(View()->Browser(), &QWebEngineView::loadStarted);
         QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
         QVERIFY(started.isEmpty());
-        QCOMPARE(AskPage(View()->Handler(), "document.getElementById('edited').textContent"), QString("Edited text"));
+        checkShown();
         QCOMPARE(RectOf(Named("Hero")), ElementBox(View(), "Hero"));
         const QString inPlace = AskPage(View()->Handler(), "document.documentElement.outerHTML");
         View()->RunScript("''");  // may have changed the document: the next refresh loads it
         QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
         QCOMPARE(started.size(), 1);
         QCOMPARE(AskPage(View()->Handler(), "document.documentElement.outerHTML"), inPlace);
+    }
+
+    // A refresh whose document differs from the shown one in its body alone,
+    // with no script anywhere, replaces the body in place: the edit shows, and
+    // the document is the one a fresh load of the same text gives.
+    void aRefreshAfterAnEditShowsItWithoutALoad() {
+        ShowsInPlaceAsALoadWould(
+            [&] { Named("Hero")->SetProperty("innerHTML", std::string("<p id='edited'>Edited text</p>")); },
+            [&] {
+                QCOMPARE(AskPage(View()->Handler(), "document.getElementById('edited').textContent"),
+                         QString("Edited text"));
+            });
+    }
+
+    // Moving and resizing an object changes the page's style sheet in the head:
+    // its text is replaced in place too, and the page is laid out as after a load.
+    void aRefreshAfterAMoveShowsItWithoutALoad() {
+        QRect before;
+        ShowsInPlaceAsALoadWould(
+            [&] {
+                before = ElementBox(View(), "Hero");
+                Named("Hero")->SetProperty("left", std::string("57px"));
+                Named("Hero")->SetProperty("width", std::string("230px"));
+            },
+            [&] {
+                const QRect moved = ElementBox(View(), "Hero");
+                QCOMPARE(moved.left() - before.left(), 47);
+                QCOMPARE(moved.width(), 230);
+            });
     }
 
     // An image changed on disk while the program was not in front shows after
