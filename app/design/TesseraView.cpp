@@ -284,6 +284,7 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
     loadingDocument_ = text;
     shownDocument_.clear();
     pageAltered_ = false;
+    stylesSetById_ = false;
 }
 
 bool CTesseraView::ReplaceShownBody(const std::string& html) {
@@ -292,7 +293,7 @@ bool CTesseraView::ReplaceShownBody(const std::string& html) {
     if (!handler_ || handler_->IsLoading() || !ShowsPage() || !currentPage_) return false;
     // A document too large to load from memory is not sent as script either.
     if (!FitsDataUrl(QByteArray::fromStdString(html))) return false;
-    const std::optional<SHOWNREPLACEMENT> replacement = ReplacementOfShown(shownDocument_, html, InertLibraryUrl());
+    const std::optional<SHOWNREPLACEMENT> replacement = ReplacementOfShown(shownDocument_, html, InertLibraryUrl(), stylesSetById_);
     if (!replacement) return false;
     shownDocument_.clear();  // unknown until the page has answered
     const bool selectAfterLoad = selectAfterLoad_;
@@ -302,6 +303,7 @@ bool CTesseraView::ReplaceShownBody(const std::string& html) {
         return false;
     }
     shownDocument_ = html;
+    stylesSetById_ = false;
     // Reported once the caller is done, as a load's end would be.
     QMetaObject::invokeMethod(this, [this] {
         ++completedLoads_;
@@ -381,7 +383,7 @@ void CTesseraView::CheckLayoutAndReport() {
 void CTesseraView::RefreshOverlays(const std::string& statements) {
     if (!currentPage_ || !handler_ || !Browser()) return;
     CPageWork work(*this);
-    if (!statements.empty()) pageAltered_ = true;
+    if (!statements.empty()) stylesSetById_ = true;
     const std::vector<std::string> frames = MeasuredFrames(statements);
     ExecuteScript(handler_, WithOverlayLayer(OverlayUpdateScript(shownFrames_, frames)));
     shownFrames_ = frames;

@@ -46,7 +46,9 @@ public:
     // After a load: measures the objects, draws the overlays, restores the scroll.
     void AfterPageLoaded(bool restoreScroll);
     // Runs the statements, measures the objects again and redraws only the
-    // frames that changed: one drag step, in one evaluation.
+    // frames that changed: one drag step, in one evaluation. The statements
+    // only set inline styles of elements found by id (StyleStatement): the next
+    // refresh may still replace the body in place, which drops them.
     void RefreshOverlays(const std::string& statements = {});
     void ReadScroll(int& x, int& y);
     bool ShowsPage() const;  // a generated or editing page, not the blank start page
@@ -171,6 +173,7 @@ private:
     std::string loadingDocument_;  // the design document being loaded, empty for any other load
     std::string shownDocument_;    // the design document shown, empty when unknown
     bool pageAltered_ = false;     // a script changed the shown document since it was shown
+    bool stylesSetById_ = false;   // style statements (RefreshOverlays) changed it since
     bool inspected_ = false;       // the developer tools were opened on this view's pages
     LAYOUTFAULTS layoutFaults_;
 };

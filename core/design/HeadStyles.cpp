@@ -34,14 +34,15 @@ size_t SkipSpace(const std::string& text, size_t at) {
 
 // Past the '>' that ends a tag whose name ends at `at`, its attributes read as
 // the parser reads them (a quote opens a value only after '='); kNone when the
-// text ends first.
-size_t TagEnd(const std::string& text, size_t at) {
+// text ends first. Sets `hasId` when an attribute is named id.
+size_t TagEnd(const std::string& text, size_t at, bool& hasId) {
     while (true) {
         while (at < text.size() && (IsSpace(text[at]) || text[at] == '/')) ++at;
         if (at >= text.size()) return kNone;
         if (text[at] == '>') return at + 1;
-        ++at;  // a first '=' belongs to the name
+        const size_t name = at++;  // a first '=' belongs to the name
         while (at < text.size() && !EndsName(text[at]) && text[at] != '=') ++at;
+        if (text.compare(name, at - name, "id") == 0) hasId = true;
         at = SkipSpace(text, at);
         if (at >= text.size() || text[at] != '=') continue;
         at = SkipSpace(text, at + 1);
@@ -88,7 +89,7 @@ std::optional<HEADSTYLES> ReadHeadStyles(const std::string& head) {
         while (nameEnd < lower.size() && !EndsName(lower[nameEnd])) ++nameEnd;
         const std::string name = lower.substr(at + 1, nameEnd - at - 1);
         if (!IsHeadElement(name)) return std::nullopt;
-        at = TagEnd(lower, nameEnd);
+        at = TagEnd(lower, nameEnd, parts.hasIds);
         if (at == kNone) return std::nullopt;
         if (name == "body") {
             if (at != lower.size()) return std::nullopt;  // anything after it is in the body
@@ -105,7 +106,7 @@ std::optional<HEADSTYLES> ReadHeadStyles(const std::string& head) {
             parts.styles.push_back(head.substr(at, contentEnd - at));
             piece = contentEnd;
         }
-        at = TagEnd(lower, contentEnd + 2 + name.size());
+        at = TagEnd(lower, contentEnd + 2 + name.size(), parts.hasIds);
         if (at == kNone) return std::nullopt;
         at = SkipSpace(lower, at);
     }

@@ -9,6 +9,7 @@
 struct HEADSTYLES {
     std::vector<std::string> around;
     std::vector<std::string> styles;
+    bool hasIds = false;  // an element of the head (html and body included) carries an id
 };
 
 // Reads `head` (the document's text up to the body's opening tag) the way the

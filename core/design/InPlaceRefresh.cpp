@@ -66,10 +66,14 @@ bool RunsScript(const std::string& html, const std::string& inertScriptUrl) {
 }  // namespace
 
 std::optional<SHOWNREPLACEMENT> ReplacementOfShown(const std::string& shown, const std::string& next,
-                                                   const std::string& inertScriptUrl) {
+                                                   const std::string& inertScriptUrl, bool stylesSetById) {
     const std::optional<DOCUMENTPARTS> before = Split(shown);
     const std::optional<DOCUMENTPARTS> after = Split(next);
     if (!before || !after) return std::nullopt;
+    if (stylesSetById) {
+        const std::optional<HEADSTYLES> head = ReadHeadStyles(before->head);
+        if (!head || head->hasIds) return std::nullopt;
+    }
     if (RunsScript(shown, inertScriptUrl) || RunsScript(next, inertScriptUrl)) return std::nullopt;
     SHOWNREPLACEMENT replacement{0, {}, after->body};
     if (before->head == after->head) return replacement;

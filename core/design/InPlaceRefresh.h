@@ -19,9 +19,12 @@ struct SHOWNREPLACEMENT {
 // appear anywhere but `inertScriptUrl`, a library that does nothing to the
 // document when it runs (its state from the first load stays valid). An event
 // handler attribute or a "javascript:" address counts as a script.
+// `stylesSetById`: statements have set inline styles of elements found by their
+// id since `shown` was shown. The new body drops them only when every element
+// with an id is in the body, so the shown head must carry none.
 // What to replace, or nothing when the document must be loaded.
 std::optional<SHOWNREPLACEMENT> ReplacementOfShown(const std::string& shown, const std::string& next,
-                                                   const std::string& inertScriptUrl);
+                                                   const std::string& inertScriptUrl, bool stylesSetById = false);
 
 // The statements that put the replacement in place (style texts first, in
 // document order, then the body's content), then run `then` (which may change

@@ -235,6 +235,25 @@ private slots:
                  QString::fromStdString(OverlayMarkup(*Page())));
     }
 
+    // A drag sets the dragged object's inline style in the page. The refresh
+    // after it replaces the style sheet and the body in place, which drops that
+    // style: the document is the one a fresh load of the same text gives.
+    void aRefreshAfterADragIsInPlaceAndEqualsALoad() {
+        const QString moved = "50px";  // from 10px
+        Drag(CentreOf("Px"), QPoint(40, 0));
+        QCOMPARE(Style("Px", "left"), moved);
+        QSignalSpy started(View()->Browser(), &QWebEngineView::loadStarted);
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QVERIFY(started.isEmpty());
+        QCOMPARE(Style("Px", "left"), QString());
+        QCOMPARE(AskPage(View()->Handler(), "getComputedStyle(document.getElementById('Px')).left"), moved);
+        const QString inPlace = AskPage(View()->Handler(), "document.documentElement.outerHTML");
+        View()->RunScript("''");  // may have changed the document: the next refresh loads it
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(AskPage(View()->Handler(), "document.documentElement.outerHTML"), inPlace);
+    }
+
     void zoomedDragsMoveByPagePixels() {
         frame->SetZoom(200);
         QVERIFY(WaitUntil([&] {

@@ -114,3 +114,28 @@ TEST(InPlaceRefresh, TheReplacementIsTheNewBodyContent) {
     EXPECT_EQ(ReplaceShownScript({0, {}, "a"}, "fit();", false).find("scrollTo"), std::string::npos);
     EXPECT_EQ(script.find("getElementsByTagName"), std::string::npos);
 }
+
+// Styles set by id since the document was shown are dropped with the body only
+// when no element outside the body can carry them.
+TEST(InPlaceRefresh, StylesSetByIdAreReplacedWithTheBodyUnlessTheHeadNamesAnElement) {
+    const std::string body = "<div id=\"A\">one</div>\n";
+    struct IDCASE {
+        const char* what;
+        std::string head;
+        bool inPlace;
+    } cases[] = {
+        {"no id in the head", "<meta name=\"description\" content=\"id=A\" />\n<style>a{}</style>\n", true},
+        {"a meta element with an id", "<meta name=\"description\" content=\"x\" id=\"A\" />\n<style>a{}</style>\n", false},
+        {"an id on the html element", "", false},
+        {"a head that is not certain", "x<style>a{}</style>\n", false},
+    };
+    for (const IDCASE& c : cases) {
+        std::string shown = Document(c.head, body), next = Document(c.head, "<div id=\"A\">two</div>\n");
+        if (c.head.empty()) {
+            shown.replace(shown.find("<html>"), 6, "<html ID=A>");
+            next.replace(next.find("<html>"), 6, "<html ID=A>");
+        }
+        EXPECT_EQ(ReplacementOfShown(shown, next, kLibrary, true).has_value(), c.inPlace) << c.what;
+        EXPECT_TRUE(ReplacementOfShown(shown, next, kLibrary).has_value()) << c.what << ": without styles set";
+    }
+}
