@@ -17,3 +17,8 @@ const CPropertyDefaults::Entry* CPropertyDefaults::Find(std::string_view name) c
                                   [](const Entry& entry, std::string_view key) { return entry.first < key; });
     return found != entries_.end() && found->first == name ? &*found : nullptr;
 }
+
+const CPropertyDefaults::Entry* CPropertyDefaults::Find(std::string_view name, size_t hint) const {
+    if (hint < entries_.size() && entries_[hint].first == name) return &entries_[hint];
+    return Find(name);
+}

@@ -21,6 +21,9 @@ public:
     size_t Size() const { return entries_.size(); }
     // The entry of `name`, or null.
     const Entry* Find(std::string_view name) const;
+    // The same, looking first at position `hint`: names asked for in the table's
+    // order, each at the position after the one before, cost no search.
+    const Entry* Find(std::string_view name, size_t hint) const;
 
     // The entries whose definition supports per-viewport values: what a new
     // viewport list starts with. Built once with the table.

@@ -65,7 +65,7 @@ bool HasReasonableViewportCount(const std::string& viewportText) {
 }
 
 void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* type, int integer,
-                        std::string&& text) {
+                        std::string&& text, uint32_t& next) {
     // A stored value is taken by the type it was stored with; one equal to the
     // default leaves the entry shared with the definition's defaults.
     PropertyVariant value;
@@ -75,7 +75,7 @@ void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* 
         value = PropertyVariant(std::move(text));
     else
         value = PropertyVariant(std::string());
-    if (!map.SetOwnValue(name, value)) ReportReadProblem("property " + name + " in ts file, but not in config list");
+    if (!map.SetOwnValue(name, std::move(value), next)) ReportReadProblem("property " + name + " in ts file, but not in config list");
 }
 
 void CheckViewportListCount(size_t stored, size_t own) {

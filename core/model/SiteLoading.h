@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,8 +38,9 @@ void ReportReadProblem(const std::string& text);
 
 // The stored value of a property into the map's own entry of that name; a name the
 // map lacks is reported. `type` is the stored type ("Int", "String", any case).
+// `next` (0 for a map's first) carries on from one property of a map to the next.
 void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* type, int integer,
-                        std::string&& text);
+                        std::string&& text, uint32_t& next);
 
 // Reports a stored list of viewport lists whose length differs from the object's.
 void CheckViewportListCount(size_t stored, size_t own);

@@ -285,8 +285,9 @@ public:
 private:
     static void LoadMap(CPropertyMap& map, StoredMap& stored) {
         map.SetRedirect(false);
+        uint32_t next = 0;
         for (StoredProperty& property : stored.properties)
-            LoadStoredProperty(map, *property.name, property.type.c_str(), property.integer, std::move(property.text));
+            LoadStoredProperty(map, *property.name, property.type.c_str(), property.integer, std::move(property.text), next);
         std::vector<CPropertyMap>& lists = map.ViewportLists();
         CheckViewportListCount(stored.viewportLists.size(), lists.size());
         const size_t count = std::min(lists.size(), stored.viewportLists.size());
