@@ -174,7 +174,7 @@ void BM_ParseFloor(benchmark::State& state) {
 // what opening spends before it makes objects.
 class CNoEvents final : public IJsonEvents {
 public:
-    void Key(const std::string&) override {}
+    void Key(std::string_view) override {}
     void StartObject() override {}
     void EndObject() override {}
     void StartArray() override {}
