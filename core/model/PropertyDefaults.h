@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,12 @@ public:
 private:
     struct SubsetTag {};
     CPropertyDefaults(std::vector<Entry> entries, SubsetTag);
+    void IndexNames();
 
     std::vector<Entry> entries_;
+    // Positions of the entries by a hash of their names (open addressing; kNone
+    // marks a free slot): a name is found with one comparison, not a search.
+    static constexpr uint32_t kNone = UINT32_MAX;
+    std::vector<uint32_t> slots_;
     std::shared_ptr<const CPropertyDefaults> multiViewport_;  // null in a subset itself
 };

@@ -11,6 +11,7 @@
 
 #include "core/model/JsonArchive.h"
 #include "core/model/SiteArchive.h"
+#include "core/model/SiteLoading.h"
 #include "core/model/SiteWriter.h"
 #include "core/model/TsObject.h"
 #include "core/services/ArrivingText.h"
@@ -257,6 +258,48 @@ TEST_F(SiteReaderTest, ALargeSavedSiteReadsBackToTheSameText) {
         text = SiteFileText(site);
     }
     ExpectReadsBackToTheSameText(text);
+}
+
+// A stored page of `blocks` blocks of `type`, each storing a few values, the last
+// of them named `property`.
+std::string StoredPage(int page, int blocks, const std::string& type, const std::string& property) {
+    const auto value = [](const std::string& name, const std::string& text) {
+        return "{\"property\":{\"name\":\"" + name + "\",\"type\":\"String\",\"value\":{\"int\":0,\"str\":\"" + text +
+               "\"}}}";
+    };
+    std::string children;
+    for (int b = 0; b < blocks; ++b) {
+        const std::string id = std::to_string(page) + "_" + std::to_string(b);
+        children += std::string(b ? "," : "") + "{\"object\":{\"type\":\"" + type + "\",\"propertylist\":[" +
+                    value("name", "b" + id) + "," + value("left", std::to_string(b) + "px") + "," +
+                    value("margin", "1px") + "," + value("innerHTML", "<p>" + id + "</p>") + "," +
+                    value(property, "x") + "]}}";
+    }
+    return "{\"object\":{\"type\":\"Page\",\"propertylist\":[" + value("name", "p" + std::to_string(page)) +
+           "],\"children\":[" + children + "]}}";
+}
+
+// A site large enough that its later pages are made on a second thread: what
+// either thread reports comes as from the archive reader, in order, also past the
+// number of messages shown, and the objects are the same.
+TEST_F(SiteReaderTest, ALargeSiteReportsWhatItsPagesLackInOrder) {
+    siteViewports = kTwoViewports;
+    std::string pages;
+    for (int p = 0; p < 100; ++p) {
+        // Unknown types and properties early, in the middle and late.
+        const bool odd = p < 2 || p == 50 || p > 96;
+        pages += std::string(p ? "," : "") +
+                 StoredPage(p, 12, odd ? "_Nowhere" + std::to_string(p) : "Block", odd ? "no-such-value" : "color");
+    }
+    const std::string text = "{\"object\":{\"children\":[" + pages + "],\"type\":\"Site\"}}";
+    EXPECT_TRUE(ReadsAlike(text));
+    prompt.messages.clear();
+    CTsObject site;
+    ASSERT_TRUE(ReadSiteText(site, text));
+    ASSERT_EQ(site.children.size(), 100u);
+    EXPECT_EQ(site.children[99]->children[11]->GetName(), "b99_11");
+    ASSERT_EQ(prompt.messages.size(), size_t{kShownReadMessages} + 1);
+    EXPECT_EQ(prompt.messages.front(), "_Nowhere0 is not a valid widget.");
 }
 
 TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {
