@@ -4,10 +4,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define QUILLORA_WIDE_BLANKS 1
-#endif
 
 #include <climits>
 #include <cmath>
@@ -58,29 +54,6 @@ const char* QuoteOrBackslash(const char* from, const char* end) {
 const char* QuoteOrBackslash(const char* from, const char* end) {
     while (from != end && *from != '"' && *from != '\\') ++from;
     return from;
-}
-#endif
-
-#if defined(QUILLORA_WIDE_BLANKS)
-// The same over twice the bytes, on processors that compare 32 at once: an
-// indented line's blanks mostly fit one window.
-constexpr ptrdiff_t kWideBlankWindow = 32;
-__attribute__((target("avx2"))) ptrdiff_t LeadingBlanksWide(const char* at) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    const __m256i spaces = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')),
-                                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
-    const __m256i others = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')),
-                                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\t')));
-    const unsigned notBlank = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(spaces, others)));
-    return notBlank ? __builtin_ctz(notBlank) : kWideBlankWindow;
-}
-
-bool HasWideBlanks() {
-    static const bool wide = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return wide;
 }
 #endif
 
@@ -340,15 +313,6 @@ void CTolerantJsonParser::SkipSpaces() {
     for (;;) {
         // A saved file is indented: runs of blanks, line ends among them, are
         // passed a window at a time.
-#if defined(QUILLORA_WIDE_BLANKS)
-        if (HasWideBlanks()) {
-            while (end_ - current_ >= kWideBlankWindow) {
-                const ptrdiff_t blanks = LeadingBlanksWide(current_);
-                current_ += blanks;
-                if (blanks < kWideBlankWindow) return;
-            }
-        }
-#endif
         while (end_ - current_ >= kBlankWindow) {
             const ptrdiff_t blanks = LeadingBlanks(current_);
             current_ += blanks;
