@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -49,8 +50,10 @@ void AddProperties(CTsObject& object, const std::string& type) {
 }
 
 // Objects of one type share one table of their properties, as the library's
-// instantiation gives them.
+// instantiation gives them. Opening makes objects on two threads.
 void Instantiate(CTsObject& object, const std::string& type) {
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> lock(mutex);
     static std::map<std::string, std::shared_ptr<const CPropertyDefaults>> tables;
     std::shared_ptr<const CPropertyDefaults>& table = tables[type];
     if (!table) {
