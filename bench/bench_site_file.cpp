@@ -53,12 +53,16 @@ void AddProperties(CTsObject& object, const std::string& type) {
 // instantiation gives them. Opening makes objects on two threads.
 void Instantiate(CTsObject& object, const std::string& type) {
     static std::mutex mutex;
-    const std::lock_guard<std::mutex> lock(mutex);
     static std::map<std::string, std::shared_ptr<const CPropertyDefaults>> tables;
-    std::shared_ptr<const CPropertyDefaults>& table = tables[type];
-    if (!table) {
-        AddProperties(object, type);
-        table = std::as_const(object.properties).MakeDefaults();
+    std::shared_ptr<const CPropertyDefaults> table;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        std::shared_ptr<const CPropertyDefaults>& made = tables[type];
+        if (!made) {
+            AddProperties(object, type);
+            made = std::as_const(object.properties).MakeDefaults();
+        }
+        table = made;
     }
     object.properties.AdoptDefaults(table);
 }
