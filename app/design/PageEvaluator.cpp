@@ -5,5 +5,7 @@
 std::string CPageScriptEvaluator::Evaluate(const std::string& script) {
     const std::string text = first_ + script;
     first_.clear();
-    return view_->RunScript(QString::fromStdString(text)).toStdString();
+    const std::string answer = view_->RunReadingScript(QString::fromStdString(text)).toStdString();
+    if (!answer.empty()) answered_ = true;
+    return answer;
 }

@@ -12,8 +12,11 @@ public:
     explicit CPageScriptEvaluator(CTesseraView* view, std::string first = {})
         : view_(view), first_(std::move(first)) {}
     std::string Evaluate(const std::string& script) override;
+    // Whether an evaluation gave an answer (a failed one gives empty text).
+    bool Answered() const { return answered_; }
 
 private:
     CTesseraView* view_;
     std::string first_;
+    bool answered_ = false;
 };

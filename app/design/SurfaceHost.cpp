@@ -25,7 +25,7 @@ void CViewSurfaceHost::ClientSize(int& width, int& height) {
 }
 
 std::string CViewSurfaceHost::RunScript(const std::string& script) {
-    return view_->RunScript(QString::fromStdString(script)).toStdString();
+    return view_->RunReadingScript(QString::fromStdString(script)).toStdString();
 }
 
 void CViewSurfaceHost::RefreshOverlays() { view_->RefreshOverlays(); }

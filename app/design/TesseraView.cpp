@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QMainWindow>
 #include <QPalette>
@@ -20,10 +21,12 @@
 #include "app/design/SurfaceInputHook.h"
 #include "app/design/ViewClientHandler.h"
 #include "core/design/EditCommands.h"
+#include "core/design/InPlaceRefresh.h"
 #include "core/design/InPlaceEditing.h"
 #include "core/design/SurfaceEditor.h"
 #include "core/document/AppEventHub.h"
 #include "core/document/TesseraDoc.h"
+#include "core/generation/LibraryPath.h"
 #include "core/generation/PageRender.h"
 #include "core/library/ConfigLoader.h"
 #include "core/model/SharedObjects.h"
@@ -62,6 +65,9 @@ qsizetype PercentEncodedSize(const QByteArray& text) {
     return size;
 }
 
+// Whether setHtml takes the text; a larger document loads through a file.
+bool FitsDataUrl(const QByteArray& text) { return PercentEncodedSize(text) + kDataUrlPrefix < kMaxDataUrl; }
+
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The editing file: the design document of a page while its text is edited in place.
@@ -70,6 +76,10 @@ std::string EditingFilePath() { return PathJoin(AppDataDirectory(), "editing.htm
 std::string DesignFilePath() { return PathJoin(AppDataDirectory(), "design.htm"); }
 
 int ReadInt(const QString& text) { return text.trimmed().toInt(); }
+
+// The one library a design document may load and still have its body replaced
+// in place: it only defines functions when it runs.
+std::string InertLibraryUrl() { return ProgramFileUrl("bootstrap/js/jquery-1.10.2.min.js"); }
 
 // How long an evaluation may wait for the page before its script counts as stuck.
 constexpr int kScriptTimeoutMs = 5000;
@@ -129,6 +139,12 @@ CTesseraView::CTesseraView(CTesseraDoc* document, const VIEWSURROUNDINGS& surrou
         document_->shownPage = currentPage_;
     }
     CreateBrowser();
+    // A file the page shows may change while another program is in front (an
+    // image edited, a style sheet saved): a body replaced in place would keep
+    // showing the old one, so the first refresh after that loads the page anew.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) pageAltered_ = true;
+    });
 }
 
 CTesseraView::~CTesseraView() {
@@ -157,6 +173,7 @@ void CTesseraView::CreateBrowser() {
     });
     handler_ = new CViewClientHandler(this, profile_);
     connect(handler_, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        shownDocument_.clear();
         if (pageUnresponsive_) QTimer::singleShot(0, this, &CTesseraView::ShowPageAgain);
     });
     zoomPercent_ = 100;
@@ -199,7 +216,7 @@ void CTesseraView::RefreshAfterResize(int triesLeft) {
 bool CTesseraView::PageHasBrowserWidth() {
     QWebEngineView* browser = Browser();
     if (!browser) return true;
-    const int pageWidth = RunScript("String(window.innerWidth)").toInt();
+    const int pageWidth = RunReadingScript("String(window.innerWidth)").toInt();
     if (pageWidth <= 0) return true;  // no document to measure: nothing is stale
     return std::abs(pageWidth - browser->width() * 100 / zoomPercent_) <= 2;  // rounding of zoom
 }
@@ -247,25 +264,56 @@ void CTesseraView::LoadPage(bool selectAfterLoad) {
     selectAfterLoad_ = selectAfterLoad;
     const RenderContext context{ConfigLoader(), document_->currentViewport, document_->GetDocumentDirectory()};
     const std::string html = RenderPage(*currentPage_, PageForm::Design, context);
+    const std::string text = scriptsStopped_ ? WithoutPageScripts(html) : html;
+    const bool editing = PageInEditingMode(currentPage_);
+    if (!editing && ReplaceShownBody(text)) return;
     if (savedScrollX_ == -1) ReadScroll(savedScrollX_, savedScrollY_);
     // A page found stuck meanwhile is shown again once its renderer has ended.
     if (pageUnresponsive_) return;
-    if (PageInEditingMode(currentPage_)) {
+    if (editing) {
         if (editingFileLoaded_) return;
-        const std::string text = scriptsStopped_ ? WithoutPageScripts(html) : html;
+        loadingDocument_.clear();
+        shownDocument_.clear();
         if (!WriteTextFile(EditingFilePath(), text)) ShowMessage("Can't access temporary editing page.");
         else handler_->load(QUrl(EditingFileUrl()));
         editingFileLoaded_ = true;
         return;
     }
     editingFileLoaded_ = false;
-    LoadDocumentText(Q(scriptsStopped_ ? WithoutPageScripts(html) : html));
+    LoadDocumentText(Q(text));
+    loadingDocument_ = text;
+    shownDocument_.clear();
+    pageAltered_ = false;
+}
+
+bool CTesseraView::ReplaceShownBody(const std::string& html) {
+    // A load under way, or a scroll position kept for one, ends as loads do.
+    if (shownDocument_.empty() || pageAltered_ || inspected_ || pageUnresponsive_ || savedScrollX_ != -1) return false;
+    if (!handler_ || handler_->IsLoading() || !ShowsPage() || !currentPage_) return false;
+    // A document too large to load from memory is not sent as script either.
+    if (!FitsDataUrl(QByteArray::fromStdString(html))) return false;
+    const std::optional<std::string> body = BodyReplacingShown(shownDocument_, html, InertLibraryUrl());
+    if (!body) return false;
+    shownDocument_.clear();  // unknown until the page has answered
+    const bool selectAfterLoad = selectAfterLoad_;
+    const std::string fit = PageFitScript(currentPage_->GetName());
+    if (!ShowMeasuredPage(ReplaceBodyScript(*body, fit, !selectAfterLoad))) {
+        selectAfterLoad_ = selectAfterLoad;  // for the load that follows
+        return false;
+    }
+    shownDocument_ = html;
+    // Reported once the caller is done, as a load's end would be.
+    QMetaObject::invokeMethod(this, [this] {
+        ++completedLoads_;
+        emit pageLoaded();
+    }, Qt::QueuedConnection);
+    return true;
 }
 
 void CTesseraView::LoadDocumentText(const QString& html) {
     if (!handler_) return;
     const QByteArray text = html.toUtf8();
-    if (PercentEncodedSize(text) + kDataUrlPrefix < kMaxDataUrl) {
+    if (FitsDataUrl(text)) {
         handler_->ExpectOwnLoad();
         handler_->setHtml(html, QUrl(kMemoryBaseUrl));
         return;
@@ -282,28 +330,36 @@ void CTesseraView::AfterPageLoaded(bool restoreScroll) {
     if (restoreScroll) {
         if (!selectAfterLoad_) firstStatements += ScrollScript(savedScrollX_, savedScrollY_).toStdString();
         savedScrollX_ = -1;
+        shownDocument_ = loadingDocument_;
+        loadingDocument_.clear();
     }
     if (!currentPage_) return;
-    CPageWork work(*this);
-    const std::vector<std::string> frames = MeasuredFrames(firstStatements);
-    if (handler_ && Browser()) {
-        ExecuteScript(handler_, WithOverlayLayer(OverlayScript(FramesMarkup(frames))));
-        shownFrames_ = frames;
-        if (selectAfterLoad_) {
-            selectAfterLoad_ = false;
-            if (CTsObject* selected = currentPage_->FindSelected())
-                AppEventHub::Instance().Dispatch(AppEvent::ScrollToObject, reinterpret_cast<intptr_t>(selected));
-        }
-    }
+    ShowMeasuredPage(firstStatements);
     if (restoreScroll) {
         ++completedLoads_;
         emit pageLoaded();
     }
 }
 
-std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& statements) {
+bool CTesseraView::ShowMeasuredPage(const std::string& firstStatements) {
+    CPageWork work(*this);
+    bool answered = false;
+    const std::vector<std::string> frames = MeasuredFrames(firstStatements, &answered);
+    if (!handler_ || !Browser()) return answered;
+    ExecuteScript(handler_, WithOverlayLayer(OverlayScript(FramesMarkup(frames))));
+    shownFrames_ = frames;
+    if (selectAfterLoad_) {
+        selectAfterLoad_ = false;
+        if (CTsObject* selected = currentPage_->FindSelected())
+            AppEventHub::Instance().Dispatch(AppEvent::ScrollToObject, reinterpret_cast<intptr_t>(selected));
+    }
+    return answered;
+}
+
+std::vector<std::string> CTesseraView::MeasuredFrames(const std::string& statements, bool* answered) {
     CPageScriptEvaluator evaluator(this, statements);
     currentPage_->MeasureFromPageBatched(evaluator, 0, 0);
+    if (answered) *answered = evaluator.Answered();
     CheckLayoutAndReport();
     int scrollX = 0, scrollY = 0;
     if (currentPage_->hasDragRect) ReadScroll(scrollX, scrollY);
@@ -325,6 +381,7 @@ void CTesseraView::CheckLayoutAndReport() {
 void CTesseraView::RefreshOverlays(const std::string& statements) {
     if (!currentPage_ || !handler_ || !Browser()) return;
     CPageWork work(*this);
+    if (!statements.empty()) pageAltered_ = true;
     const std::vector<std::string> frames = MeasuredFrames(statements);
     ExecuteScript(handler_, WithOverlayLayer(OverlayUpdateScript(shownFrames_, frames)));
     shownFrames_ = frames;
@@ -335,8 +392,8 @@ void CTesseraView::ReadScroll(int& x, int& y) {
     if (!Browser()) return;
     // Both values in one evaluation, as text: the evaluation hands back strings only.
     const QStringList values =
-        RunScript("[document.body.scrollLeft||document.documentElement.scrollLeft,"
-                  "document.body.scrollTop||document.documentElement.scrollTop].join(',')")
+        RunReadingScript("[document.body.scrollLeft||document.documentElement.scrollLeft,"
+                         "document.body.scrollTop||document.documentElement.scrollTop].join(',')")
             .split(',');
     if (values.size() != 2) return;
     x = ReadInt(values[0]);
@@ -359,6 +416,11 @@ bool CTesseraView::ShowsPage() const {
 // settles may never answer: only a shown page is asked, and only once its
 // document is parsed (a page being replaced may have no body yet).
 QString CTesseraView::RunScript(const QString& script) {
+    pageAltered_ = true;
+    return RunReadingScript(script);
+}
+
+QString CTesseraView::RunReadingScript(const QString& script) {
     if (!Browser() || !ShowsPage() || pageUnresponsive_) return {};
     bool timedOut = false;
     const QString value = InvokeScript(handler_, OnceParsed(script), kScriptTimeoutMs, &timedOut);
@@ -440,7 +502,7 @@ void CTesseraView::ScrollToObject(CTsObject* object) {
     const QWidget* shown = Browser() ? static_cast<QWidget*>(Browser()) : this;
     const int x = std::max(0, centreX - shown->width() / 2);
     const int y = std::max(0, centreY - shown->height() / 2);
-    RunScript(ScrollScript(x, y));
+    RunReadingScript(ScrollScript(x, y));
 }
 
 void CTesseraView::EndEditing(bool keep) {
@@ -462,6 +524,9 @@ void CTesseraView::RemoveEditingFile() {
 }
 
 void CTesseraView::ShowDevTools() {
+    // What the developer tools change in the page is not known here: from now
+    // on every refresh loads the page anew.
+    inspected_ = true;
     if (handler_) handler_->ShowDevTools();
 }
 

@@ -37,7 +37,11 @@ public:
     CViewClientHandler* Handler() const { return handler_; }
     int ZoomPercent() const { return zoomPercent_; }
 
-    // Regenerates the current page's design document and loads it.
+    // Regenerates the current page's design document and loads it. When the
+    // shown document has the same head and neither runs a script (see
+    // BodyReplacingShown), and no script has changed it since, only its body
+    // content is replaced, in the trip that measures it; pageLoaded follows as
+    // after a load.
     void LoadPage(bool selectAfterLoad);
     // After a load: measures the objects, draws the overlays, restores the scroll.
     void AfterPageLoaded(bool restoreScroll);
@@ -50,8 +54,12 @@ public:
     // InvokeScript on the view's page; empty without a browser, without a shown
     // page or while its document is still being parsed. A page that does not
     // answer in time has its script stopped (see StopPageScripts); until its
-    // next load every call returns empty at once.
+    // next load every call returns empty at once. The script may change the
+    // document: the next LoadPage loads it anew rather than in place.
     QString RunScript(const QString& script);
+    // The same for the view's own scripts that leave the document as a load left
+    // it: they read it, scroll it or fit it as every refresh does.
+    QString RunReadingScript(const QString& script);
     // Ends the page's running script and shows the current page again without
     // any page script, saying so in the status bar. Lasts until another page is
     // shown in this view.
@@ -93,7 +101,8 @@ public:
     QWidget* InputWidget() const;
     // Selection and geometry editing of this view's surface.
     CSurfaceEditor& Editor() { return *editor_; }
-    // Counts completed page loads (each AfterPageLoaded after a load end).
+    // Counts completed page loads (each AfterPageLoaded after a load end, each
+    // body replaced in place).
     int CompletedLoads() const { return completedLoads_; }
     // LoadPage, AfterPageLoaded and RefreshOverlays wait for scripts in local
     // event loops, which deliver the engine's next load end. While one runs, a
@@ -102,7 +111,7 @@ public:
     void DeferLoadEnd() { loadEndDeferred_ = true; }
 
 signals:
-    // A generated page has loaded and its overlays are drawn.
+    // A generated page has loaded (or replaced the shown body) and its overlays are drawn.
     void pageLoaded();
     void frameTextChanged(const QString& text);
 
@@ -123,13 +132,19 @@ private:
     // Checks the measured page for the current viewport and shows the result.
     void CheckLayoutAndReport();
     void LoadDocumentText(const QString& html);
+    // Shows `html` by replacing the shown document's body, measures the page and
+    // draws the overlays; false when it must be loaded instead.
+    bool ReplaceShownBody(const std::string& html);
+    // Measures the page after running the statements, draws the overlays and
+    // scrolls to the selection when asked to. False when the page did not answer.
+    bool ShowMeasuredPage(const std::string& firstStatements);
     void RemoveEditingFile();
     // The content of the page's in-place editor of the object named; none
     // without such an editor.
     std::optional<std::string> EditorContent(const std::string& name);
     // Measures the current page's objects (after running the statements); the
     // overlay frames they give.
-    std::vector<std::string> MeasuredFrames(const std::string& statements = {});
+    std::vector<std::string> MeasuredFrames(const std::string& statements = {}, bool* answered = nullptr);
 
     CTesseraDoc* document_;
     CTsObject* currentPage_ = nullptr;
@@ -153,5 +168,9 @@ private:
     static constexpr int kResizeRefreshTries = 40;
     static constexpr int kResizeRefreshRetryMs = 50;
     std::vector<std::string> shownFrames_;  // the overlay frames last sent to the page
+    std::string loadingDocument_;  // the design document being loaded, empty for any other load
+    std::string shownDocument_;    // the design document shown, empty when unknown
+    bool pageAltered_ = false;     // a script changed the shown document since it was shown
+    bool inspected_ = false;       // the developer tools were opened on this view's pages
     LAYOUTFAULTS layoutFaults_;
 };

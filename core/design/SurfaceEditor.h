@@ -16,7 +16,8 @@ public:
     virtual int ZoomPercent() = 0;
     // The size of the browser window's client area.
     virtual void ClientSize(int& width, int& height) = 0;
-    // Runs script in the page and returns its string value (empty otherwise).
+    // Runs script that reads the page and returns its string value (empty
+    // otherwise). Changes to the page go through ApplyStyles.
     virtual std::string RunScript(const std::string& script) = 0;
     // Measures the objects again and redraws the selection frames.
     virtual void RefreshOverlays() = 0;

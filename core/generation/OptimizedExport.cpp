@@ -194,6 +194,17 @@ const std::vector<std::string>& VoidElements() {
     return names;
 }
 
+// Whether Bootstrap's style hides the element until the visitor asks for it: a
+// tab pane not chosen yet, a dialog, a folded panel (the navigation bar's
+// collapsing menu shows on wide screens, so it doesn't count).
+bool HiddenUntilAsked(const std::string& tag) {
+    MarkupNames names;
+    names.AddMarkup(tag);
+    const auto has = [&](const char* name) { return names.classes.count(name) > 0; };
+    return (has("tab-pane") && !has("active")) || has("modal") ||
+           (has("collapse") && !has("in") && !has("navbar-collapse"));
+}
+
 // The objects (elements with an id) enclosing each point of the page, to place its pictures.
 class CEnclosing {
 public:
@@ -202,13 +213,13 @@ public:
         if (name.empty() || tag.size() < 2 || tag[tag.size() - 2] == '/' ||
             std::find(VoidElements().begin(), VoidElements().end(), name) != VoidElements().end())
             return;
-        open_.push_back({name, TagAttribute(tag, "id")});
+        open_.push_back({name, TagAttribute(tag, "id"), HiddenUntilAsked(tag)});
     }
     void Leave(const std::string& tag) {
         if (tag.rfind("</", 0) != 0) return;
         const std::string name = Lower(tag.substr(2, tag.find_first_of(" >", 2) - 2));
         for (size_t i = open_.size(); i-- > 0;)
-            if (open_[i].first == name) {
+            if (open_[i].name == name) {
                 open_.resize(i);
                 return;
             }
@@ -218,9 +229,10 @@ public:
         PictureOnPage place;
         bool known = false;
         int top = 0;
-        for (const auto& [name, id] : open_) {
-            const auto box = boxes.find(id);
-            if (id.empty() || box == boxes.end()) continue;
+        for (const Open& element : open_) {
+            place.hidden = place.hidden || element.hidden;
+            const auto box = boxes.find(element.id);
+            if (element.id.empty() || box == boxes.end()) continue;
             if (box->second.top >= 0) {
                 top += box->second.top;
                 known = true;
@@ -232,7 +244,12 @@ public:
     }
 
 private:
-    std::vector<std::pair<std::string, std::string>> open_;
+    struct Open {
+        std::string name;
+        std::string id;
+        bool hidden = false;
+    };
+    std::vector<Open> open_;
 };
 
 class CPageOptimizer {
@@ -357,7 +374,7 @@ private:
         if (!assets_.Read(reference.path, css)) return true;
         assets_.Replaced(reference.path);
         const std::string folder = FolderOf(reference.path);
-        const std::string kept = MinifyStyleSheet(FilterStyleRules(css, names_));
+        const std::string kept = MinifyStyleSheet(WithFontDisplay(FilterStyleRules(css, names_)));
         const std::string inlined = MapStyleUrls(kept, [&](const std::string& a) { return SheetAsset(folder, a, true); });
         if (inlined.size() <= kInlineStyleLimit && Lower(inlined).find("</style") == std::string::npos) {
             piece.tag = "<style>";

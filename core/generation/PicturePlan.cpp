@@ -30,7 +30,7 @@ std::vector<PicturePlan> PlanPictures(const std::vector<PictureOnPage>& pictures
         const PictureOnPage& picture = pictures[i];
         PicturePlan plan;
         plan.widths = CopyWidths(picture.size.width);
-        plan.lazy = picture.top >= kFirstScreenHeight;
+        plan.lazy = picture.hidden || picture.top >= kFirstScreenHeight;
         plan.sizes = Sizes(picture.boxWidth);
         if (!plan.lazy && (first < 0 || Weight(picture) > Weight(pictures[static_cast<size_t>(first)])))
             first = static_cast<int>(i);

@@ -7,16 +7,19 @@
 // How an optimized page loads its pictures.
 
 // A picture where a page shows it: its own size, how far from the top of the
-// page its box begins (-1: not known) and the width of that box (0: not known).
+// page its box begins (-1: not known), the width of that box (0: not known) and
+// whether it lies in a part the page hides until the visitor asks for it (a
+// tab not chosen yet, a dialog, a folded panel).
 struct PictureOnPage {
     PictureSize size;
     int top = -1;
     int boxWidth = 0;
+    bool hidden = false;
 };
 
 struct PicturePlan {
     std::vector<int> widths;    // of the WebP copies, narrowest first, none wider than the picture
-    bool lazy = false;          // below the first screen: loaded when scrolled near
+    bool lazy = false;          // below the first screen or hidden: loaded when about to show
     bool highPriority = false;  // the largest picture of the first screen
     std::string sizes;          // the "sizes" attribute
 };

@@ -146,7 +146,24 @@ std::vector<StyleStatement> DropUnnamed(const std::vector<StyleStatement>& state
     return kept;
 }
 
+void AddFontDisplay(std::vector<StyleStatement>& statements) {
+    for (StyleStatement& statement : statements) {
+        AddFontDisplay(statement.children);
+        if (!statement.block || Lower(Trim(statement.prelude)) != "@font-face") continue;
+        if (Lower(statement.body).find("font-display") != std::string::npos) continue;
+        statement.body = Trim(statement.body);
+        if (!statement.body.empty() && statement.body.back() != ';') statement.body += ';';
+        statement.body += "font-display: block;";
+    }
+}
+
 }  // namespace
+
+std::string WithFontDisplay(const std::string& css) {
+    std::vector<StyleStatement> statements = ParseStyleStatements(css);
+    AddFontDisplay(statements);
+    return WriteStyleStatements(statements);
+}
 
 std::string FilterStyleRules(const std::string& css, const MarkupNames& names) {
     std::string keptBodies;

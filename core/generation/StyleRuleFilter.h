@@ -14,6 +14,12 @@
 // kept rule names them, every other at-rule stays. Comments go.
 std::string FilterStyleRules(const std::string& css, const MarkupNames& names);
 
+// The sheet with "font-display: block" given to every @font-face that names no
+// font-display: what browsers do unasked (text in a font still on its way stays
+// invisible for up to three seconds, so icons never show as stray letters),
+// said outright so none has to guess.
+std::string WithFontDisplay(const std::string& css);
+
 // The same sheet in fewer bytes: comments and needless blanks gone, strings
 // and url(...) left as written.
 std::string MinifyStyleSheet(const std::string& css);

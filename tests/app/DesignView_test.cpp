@@ -176,6 +176,61 @@ private slots:
         QCOMPARE(QPoint(x, y), QPoint(0, 0));
     }
 
+    // A refresh whose document differs from the shown one in its body alone,
+    // with no script anywhere, replaces the body in place: the edit shows, and
+    // the document is the one a fresh load of the same text gives.
+    void aRefreshAfterAnEditShowsItWithoutALoad() {
+        WaitForLoadsToSettle();
+        Named("Hero")->SetProperty("innerHTML", std::string("<p id='edited'>Edited text</p>"));
+        QSignalSpy started(View()->Browser(), &QWebEngineView::loadStarted);
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QVERIFY(started.isEmpty());
+        QCOMPARE(AskPage(View()->Handler(), "document.getElementById('edited').textContent"), QString("Edited text"));
+        QCOMPARE(RectOf(Named("Hero")), ElementBox(View(), "Hero"));
+        const QString inPlace = AskPage(View()->Handler(), "document.documentElement.outerHTML");
+        View()->RunScript("''");  // may have changed the document: the next refresh loads it
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(AskPage(View()->Handler(), "document.documentElement.outerHTML"), inPlace);
+    }
+
+    // An image changed on disk while the program was not in front shows after
+    // the next refresh, which loads the page anew rather than replacing its body.
+    void aFileChangedWhileAwayShowsAfterTheNextRefresh() {
+        WaitForLoadsToSettle();
+        const QString folder = QString::fromStdString(Document()->GetDocumentDirectory());
+        auto writeSquare = [&](int size) {
+            QImage image(size, size, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            return image.save(folder + "/square.png");
+        };
+        QVERIFY(writeSquare(10));
+        Named("Hero")->SetProperty("innerHTML", std::string("<img id='square' src='square.png'>"));
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        const QString width = "String(document.getElementById('square').naturalWidth)";
+        QVERIFY(WaitUntil([&] { return AskPage(View()->Handler(), width) == "10"; }));
+        QVERIFY(writeSquare(20));
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        Named("Hero")->SetProperty("innerHTML", std::string("<img id='square' src='square.png'>\n"));
+        QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+        QVERIFY(WaitUntil([&] { return AskPage(View()->Handler(), width) == "20"; }));
+    }
+
+    // A page that runs a script of its own is loaded anew on every refresh, so
+    // that its script runs on what it shows.
+    void aPageWithAScriptIsLoadedAnew() {
+        WaitForLoadsToSettle();
+        const std::string marked = "<script>document.getElementById('runs').textContent='ran'</script>";
+        Named("Hero")->SetProperty("innerHTML", "<p id='runs'></p>" + marked);
+        QSignalSpy started(View()->Browser(), &QWebEngineView::loadStarted);
+        for (int refresh = 1; refresh <= 2; ++refresh) {
+            QVERIFY(LoadsAfter([] { AppEventHub::Instance().Dispatch(RefreshDesignPage); }));
+            QCOMPARE(started.size(), refresh);
+            QCOMPARE(AskPage(View()->Handler(), "document.getElementById('runs').textContent"), QString("ran"));
+        }
+    }
+
     // A resize comes inside a layout pass (a pane closing, the window resized);
     // measuring through script there would run a local event loop in the middle
     // of it. The overlays follow once the pass is over.

@@ -160,6 +160,40 @@ TEST_F(OptimizedExportTest, PicturesGetResizedCopiesAndLoadByTheirPlace) {
     EXPECT_TRUE(Contains(ReadAll(LogFilePath(appData)), "files/broken.jpg as it is"));
 }
 
+// Pictures the page hides until the visitor asks (tabs not chosen, dialogs,
+// folded panels) wait like those further down; what shows at once does not.
+TEST_F(OptimizedExportTest, PicturesHiddenUntilAskedForLoadLazily) {
+    const std::string siteFolder = scratch.Join("site");
+    fs::create_directories(siteFolder + "/files");
+    fs::copy_file(kDemoPicture, siteFolder + "/files/photo.jpg");
+    SetText(*site.site, "optimize-output", "yes");
+    const std::string img = "<img src=\"" + FileUrlFromPath(siteFolder + "/files/photo.jpg") + "\" alt=\"";
+    CTsObject& top = AddObject(*site.page, "Container", "Top");
+    SetText(top, "innerHTML",
+            "<div class=\"tab-content\"><div class=\"tab-pane fade in active\">" + img + "chosen tab\" /></div>"
+            "<div class=\"tab-pane fade\"><p>" + img + "other tab\" /></p></div></div>"
+            "<div class=\"modal fade\"><div class=\"modal-body\">" + img + "dialog\" /></div></div>"
+            "<div class=\"panel-collapse collapse\">" + img + "folded\" /></div>"
+            "<div class=\"panel-collapse collapse in\">" + img + "unfolded\" /></div>"
+            "<div class=\"collapse navbar-collapse\">" + img + "menu\" /></div>" + img + "after\" />");
+    ASSERT_TRUE(ExportSite(*site.site, scratch.Join("out"), siteFolder));
+    const std::string page = ReadAll(scratch.Join("out/index.htm"));
+
+    const struct {
+        const char* alt;
+        bool lazy;
+    } cases[] = {
+        {"chosen tab", false}, {"other tab", true}, {"dialog", true}, {"folded", true},
+        {"unfolded", false},   {"menu", false},     {"after", false},
+    };
+    for (const auto& c : cases) {
+        const std::string tag = TagWith(page, std::string("alt=\"") + c.alt + "\"");
+        ASSERT_TRUE(Contains(tag, "srcset=")) << tag;
+        EXPECT_EQ(Contains(tag, "loading=\"lazy\""), c.lazy) << tag;
+    }
+    EXPECT_TRUE(Contains(TagWith(page, "alt=\"chosen tab\""), "fetchpriority=\"high\""));
+}
+
 // A picture declaring far more pixels than any page needs is never decoded:
 // it stays as it is, with a line in the log, while a small one is resized.
 TEST_F(OptimizedExportTest, APictureOfTooManyPixelsIsLeftAsItIs) {

@@ -33,9 +33,10 @@ TEST(PicturePlan, BelowTheFirstScreenLoadsLazilyAndTheWidestAboveFirst) {
         PictureOnPage{{1600, 900}, 300, 960},  // as wide, later: not first
         PictureOnPage{{2000, 900}, 1400, 0},   // further down the page
         PictureOnPage{{640, 480}, -1, 0},      // place unknown: loaded at once
+        PictureOnPage{{2000, 900}, 200, 1200, true},  // widest, but in a tab not chosen yet
     });
-    const bool lazy[] = {false, false, false, true, false};
-    const bool first[] = {false, true, false, false, false};
+    const bool lazy[] = {false, false, false, true, false, true};
+    const bool first[] = {false, true, false, false, false, false};
     for (size_t i = 0; i < plans.size(); ++i) {
         EXPECT_EQ(plans[i].lazy, lazy[i]) << i;
         EXPECT_EQ(plans[i].highPriority, first[i]) << i;

@@ -93,6 +93,21 @@ TEST(StyleRuleFilter, MinifyingKeepsWhatTheSheetSays) {
     for (const auto& c : cases) EXPECT_EQ(MinifyStyleSheet(c.css), c.minified) << c.css;
 }
 
+TEST(StyleRuleFilter, FontsWithoutADisplaySayTheBrowsersOwn) {
+    const struct {
+        const char* css;
+        const char* minified;
+    } cases[] = {
+        {"@font-face { font-family: 'Icons'; src: url(i.woff2) }", "@font-face{font-family: 'Icons';src: url(i.woff2);font-display: block}"},
+        {"@font-face { font-family: A; src: url(a.woff2); }", "@font-face{font-family: A;src: url(a.woff2);font-display: block}"},
+        {"@font-face { font-family: A; font-display: swap; }", "@font-face{font-family: A;font-display: swap}"},
+        {"@FONT-FACE { font-family: A; FONT-DISPLAY: optional }", "@FONT-FACE{font-family: A;FONT-DISPLAY: optional}"},
+        {"@media screen { @font-face { font-family: A } }", "@media screen{@font-face{font-family: A;font-display: block}}"},
+        {".a { font-family: A; }", ".a{font-family: A}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MinifyStyleSheet(WithFontDisplay(c.css)), c.minified) << c.css;
+}
+
 TEST(StyleRuleFilter, UrlsAreMappedOneByOne) {
     const std::string out = MapStyleUrls("a{background:url('x.png')} b{src:url(y.woff?v=1) format('woff')} c{d:url(keep.gif)}",
                                          [](const std::string& address) {
