@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -49,13 +50,19 @@ void AddProperties(CTsObject& object, const std::string& type) {
 }
 
 // Objects of one type share one table of their properties, as the library's
-// instantiation gives them.
+// instantiation gives them. Opening makes objects on two threads.
 void Instantiate(CTsObject& object, const std::string& type) {
+    static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const CPropertyDefaults>> tables;
-    std::shared_ptr<const CPropertyDefaults>& table = tables[type];
-    if (!table) {
-        AddProperties(object, type);
-        table = std::as_const(object.properties).MakeDefaults();
+    std::shared_ptr<const CPropertyDefaults> table;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        std::shared_ptr<const CPropertyDefaults>& made = tables[type];
+        if (!made) {
+            AddProperties(object, type);
+            made = std::as_const(object.properties).MakeDefaults();
+        }
+        table = made;
     }
     object.properties.AdoptDefaults(table);
 }
@@ -174,7 +181,7 @@ void BM_ParseFloor(benchmark::State& state) {
 // what opening spends before it makes objects.
 class CNoEvents final : public IJsonEvents {
 public:
-    void Key(const std::string&) override {}
+    void Key(std::string_view) override {}
     void StartObject() override {}
     void EndObject() override {}
     void StartArray() override {}

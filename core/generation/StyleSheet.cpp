@@ -34,6 +34,8 @@ class CDeclarer {
 public:
     explicit CDeclarer(CTsObject& object) : object_(object) {
         object.properties.VisitEffective([this](const std::string& name, const CTsProperty& property) {
+            // Most hold no value at all, whatever their type.
+            if (property.value.integer <= 0 && property.value.text.empty()) return;
             const CPropertyDefinition& definition = property.Definition();
             if ((definition.IsInt() && property.value.integer > 0) || (definition.IsString() && !property.value.text.empty()))
                 declared_.push_back(name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,9 @@ struct INSTANTIATEDTYPE {
 };
 
 // The types built from one loaded library; dropped when another library loads.
+// A site file's objects are made on two threads at once.
 struct TYPECACHE {
+    std::mutex mutex;
     unsigned loadSerial = 0;
     std::map<std::string, std::shared_ptr<const INSTANTIATEDTYPE>> types;
 };
@@ -189,19 +192,24 @@ void Instantiate(CTsObject& object, const std::string& typeName) {
         InstantiateNameOnly(object, typeName);
         return;
     }
-    TYPECACHE& cache = TypeCache();
-    if (cache.loadSerial != loader.LoadSerial()) {
-        cache.types.clear();
-        cache.loadSerial = loader.LoadSerial();
+    std::shared_ptr<const INSTANTIATEDTYPE> type;
+    {
+        TYPECACHE& cache = TypeCache();
+        const std::lock_guard<std::mutex> lock(cache.mutex);
+        if (cache.loadSerial != loader.LoadSerial()) {
+            cache.types.clear();
+            cache.loadSerial = loader.LoadSerial();
+        }
+        auto found = cache.types.find(typeName);
+        if (found == cache.types.end()) {
+            InstantiateNameOnly(object, typeName);
+            const Json::Value* definition = FindDefinition(loader, typeName);
+            if (!definition) return;
+            found = cache.types.emplace(typeName, BuildType(object, *definition, loader.RootDefinitions())).first;
+        }
+        type = found->second;
     }
-    auto found = cache.types.find(typeName);
-    if (found == cache.types.end()) {
-        InstantiateNameOnly(object, typeName);
-        const Json::Value* definition = FindDefinition(loader, typeName);
-        if (!definition) return;
-        found = cache.types.emplace(typeName, BuildType(object, *definition, loader.RootDefinitions())).first;
-    }
-    Assume(object, *found->second);
+    Assume(object, *type);
 }
 
 void InstallInstantiation() {

@@ -10,7 +10,9 @@ class CTsObject;
 // The points where the object tree calls into code built on top of it. Each hook
 // is a process-wide setting filled once at start-up by the layer that owns the
 // behaviour; null (the default) selects the fallback named below. Setting a hook
-// to null restores its fallback. Interface thread only, like the whole model.
+// to null restores its fallback. Interface thread only, like the whole model, with
+// one exception: the site file reader makes a large site's objects on two threads
+// at once, so the instantiation and known-type hooks are called from both.
 
 // Instantiation from the widget definition.
 // Called once by each CTsObject constructor, right after the fields are set and

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ public:
     size_t Size() const { return entries_.size(); }
     // The entry of `name`, or null.
     const Entry* Find(std::string_view name) const;
+    // The same, looking first at position `hint`: names asked for in the table's
+    // order, each at the position after the one before, cost no search.
+    const Entry* Find(std::string_view name, size_t hint) const;
 
     // The entries whose definition supports per-viewport values: what a new
     // viewport list starts with. Built once with the table.
@@ -29,7 +33,12 @@ public:
 private:
     struct SubsetTag {};
     CPropertyDefaults(std::vector<Entry> entries, SubsetTag);
+    void IndexNames();
 
     std::vector<Entry> entries_;
+    // Positions of the entries by a hash of their names (open addressing; kNone
+    // marks a free slot): a name is found with one comparison, not a search.
+    static constexpr uint32_t kNone = UINT32_MAX;
+    std::vector<uint32_t> slots_;
     std::shared_ptr<const CPropertyDefaults> multiViewport_;  // null in a subset itself
 };

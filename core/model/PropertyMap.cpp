@@ -171,21 +171,32 @@ void CPropertyMap::IterateEffective(const Visitor& visitor) {
 
 void CPropertyMap::VisitEffective(const ConstVisitor& visitor) const {
     const CPropertyMap* list = ActiveList();
+    if (!list) {
+        for (const auto& [name, own] : Own()) visitor(name, own);
+        return;
+    }
+    // Both hold their names in order: the list's entry of a name, if any, is
+    // found by walking it alongside.
+    const View listed = list->Own();
+    auto effective = listed.begin();
+    const auto listEnd = listed.end();
     for (const auto& [name, own] : Own()) {
-        const CTsProperty* effective = list ? list->FindOwn(name) : nullptr;
-        visitor(name, effective ? *effective : own);
+        while (effective != listEnd && effective->first < name) ++effective;
+        visitor(name, effective != listEnd && effective->first == name ? effective->second : own);
     }
 }
 
 // ---- own entries ----------------------------------------------------------------------
 
 const CPropertyDefaults::Entry* CPropertyMap::Shared(const std::string& name, uint32_t& position) const {
-    const CPropertyDefaults::Entry* entry = defaults_ ? defaults_->Find(name) : nullptr;
+    const CPropertyDefaults::Entry* entry = defaults_ ? defaults_->Find(name, position) : nullptr;
     if (entry) position = static_cast<uint32_t>(entry - defaults_->Entries().data());
     return entry;
 }
 
 std::vector<CPropertyMap::Written>::const_iterator CPropertyMap::WrittenAt(uint32_t position) const {
+    // Entries written in the table's order go at the end.
+    if (written_.empty() || written_.back().position < position) return written_.end();
     return std::lower_bound(written_.begin(), written_.end(), position,
                             [](const Written& entry, uint32_t key) { return entry.position < key; });
 }
@@ -258,26 +269,32 @@ namespace {
 bool LeavesAsItIs(const CTsProperty& property, const PropertyVariant& value) {
     const CPropertyDefinition& definition = property.Definition();
     if (definition.IsInt()) return value.AsInt() == property.value.integer;
-    return !definition.IsString() || value.AsText() == property.value.text;
+    return !definition.IsString() || value.TextEquals(property.value.text);
 }
 }  // namespace
 
-bool CPropertyMap::SetOwnValue(const std::string& name, const PropertyVariant& value) {
+bool CPropertyMap::SetOwnValue(const std::string& name, PropertyVariant value) {
+    uint32_t next = 0;
+    return SetOwnValue(name, std::move(value), next);
+}
+
+bool CPropertyMap::SetOwnValue(const std::string& name, PropertyVariant value, uint32_t& next) {
     TouchName(name);
-    uint32_t position = 0;
+    uint32_t position = next;
     const CPropertyDefaults::Entry* shared = Shared(name, position);
     if (!shared) {
         auto found = extras_.find(name);
         if (found == extras_.end()) return false;
-        found->second.SetValue(value);
+        found->second.SetValue(std::move(value));
         return true;
     }
+    next = position + 1;
     auto written = WrittenAt(position);
     if (written == written_.end() || written->position != position) {
         if (LeavesAsItIs(shared->second, value)) return true;
         written = written_.insert(written, {position, std::make_unique<CTsProperty>(shared->second)});
     }
-    written->property->SetValue(value);
+    written->property->SetValue(std::move(value));
     return true;
 }
 

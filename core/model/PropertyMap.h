@@ -128,7 +128,11 @@ public:
     // FindOwn(name)->SetValue(value), except that an entry the value leaves as it
     // is stays shared with the defaults: the path of file readers. False when the
     // name is absent.
-    bool SetOwnValue(const std::string& name, const PropertyVariant& value);
+    bool SetOwnValue(const std::string& name, PropertyVariant value);
+    // The same for a reader storing one map's values in turn: `next` (0 at first)
+    // carries on from one name to the next, so that names read in the map's own
+    // order, as a saved file holds them, are found without a search.
+    bool SetOwnValue(const std::string& name, PropertyVariant value, uint32_t& next);
 
     // Replaces the own entries by `defaults` (viewport lists stay).
     void AdoptDefaults(std::shared_ptr<const CPropertyDefaults> defaults);
@@ -178,7 +182,8 @@ private:
         std::unique_ptr<CTsProperty> property;
     };
     static std::vector<Written> CopyOf(const std::vector<Written>& written);
-    // The table's entry of `name` and its position; null when there is none.
+    // The table's entry of `name` and its position; null when there is none. The
+    // entry at `position` is looked at first.
     const CPropertyDefaults::Entry* Shared(const std::string& name, uint32_t& position) const;
     // The first written entry at or after `position`.
     std::vector<Written>::const_iterator WrittenAt(uint32_t position) const;

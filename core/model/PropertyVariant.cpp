@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <limits>
+#include <utility>
 
 int32_t ReadDecimalInt(const std::string& text) {
     size_t i = 0;
@@ -25,8 +26,18 @@ int32_t PropertyVariant::AsInt() const {
     return 0;
 }
 
-std::string PropertyVariant::AsText() const {
+std::string PropertyVariant::AsText() const& {
     if (const std::string* text = std::get_if<std::string>(&value_)) return *text;
     if (const int32_t* number = std::get_if<int32_t>(&value_)) return std::to_string(*number);
     return {};
+}
+
+std::string PropertyVariant::AsText() && {
+    if (std::string* text = std::get_if<std::string>(&value_)) return std::move(*text);
+    return std::as_const(*this).AsText();
+}
+
+bool PropertyVariant::TextEquals(const std::string& text) const {
+    if (const std::string* own = std::get_if<std::string>(&value_)) return *own == text;
+    return AsText() == text;
 }

@@ -20,7 +20,11 @@ public:
     // and one sign allowed, reading stops at the first non-digit, 0 without digits).
     int32_t AsInt() const;
     // The value as text: an integer gives its decimal digits, empty gives "".
-    std::string AsText() const;
+    std::string AsText() const&;
+    // The same, taking a text out of a value about to go.
+    std::string AsText() &&;
+    // Whether AsText() would equal `text`, without making it.
+    bool TextEquals(const std::string& text) const;
 
     // Same kind and same content.
     bool operator==(const PropertyVariant& other) const { return value_ == other.value_; }

@@ -32,7 +32,7 @@ void StoreProperty(const std::string& name, const CTsProperty& property, CJsonAr
     archive.Leave();
 }
 
-void LoadProperty(CPropertyMap& map, CJsonArchive& archive) {
+void LoadProperty(CPropertyMap& map, CJsonArchive& archive, uint32_t& next) {
     archive.Enter("property");
     std::string name, type;
     CPropertyValue value;
@@ -40,7 +40,7 @@ void LoadProperty(CPropertyMap& map, CJsonArchive& archive) {
     archive.TextMember("type", type);
     Serialize(value, archive);
     archive.Leave();
-    LoadStoredProperty(map, name, type.c_str(), value.integer, std::move(value.text));
+    LoadStoredProperty(map, name, type.c_str(), value.integer, std::move(value.text), next);
 }
 
 void SerializePropertyList(CPropertyMap& map, CJsonArchive& archive) {
@@ -55,9 +55,10 @@ void SerializePropertyList(CPropertyMap& map, CJsonArchive& archive) {
         }
     } else {
         const int count = archive.Size();
+        uint32_t next = 0;
         for (int i = 0; i < count; ++i) {
             archive.EnterIndex(i);
-            LoadProperty(map, archive);
+            LoadProperty(map, archive, next);
             archive.Leave();
         }
     }

@@ -23,6 +23,9 @@ READMESSAGES& ReadMessages() {
     return messages;
 }
 
+// Where the calling thread's read problems are held, if anywhere.
+thread_local CHeldReadMessages* t_heldMessages = nullptr;
+
 bool IsBuiltInType(const std::string& type) {
     return type == "Site" || type == "Page" || type == "Container" || type == "Block" || type == "PageWidthBlock";
 }
@@ -46,6 +49,10 @@ CReadMessageLimit::~CReadMessageLimit() {
 }
 
 void ReportReadProblem(const std::string& text) {
+    if (t_heldMessages) {
+        t_heldMessages->held_.push_back({true, text, std::string()});
+        return;
+    }
     READMESSAGES& messages = ReadMessages();
     if (messages.readings == 0 || messages.shown < kShownReadMessages) {
         if (messages.readings > 0) ++messages.shown;
@@ -54,6 +61,27 @@ void ReportReadProblem(const std::string& text) {
     }
     ++messages.held;
     WriteLog("While reading the site file: %s\n", text.c_str());
+}
+
+CHeldReadMessages::Scope::Scope(CHeldReadMessages& held) {
+    t_heldMessages = &held;
+    SetThreadPrompt(&held);
+}
+
+CHeldReadMessages::Scope::~Scope() {
+    SetThreadPrompt(nullptr);
+    t_heldMessages = nullptr;
+}
+
+void CHeldReadMessages::ShowMessage(const std::string& text, const std::string& caption) {
+    held_.push_back({false, text, caption});
+}
+
+void CHeldReadMessages::ShowHeld() {
+    for (const Held& held : std::exchange(held_, {})) {
+        if (held.readProblem) ReportReadProblem(held.text);
+        else ::ShowMessage(held.text, held.caption);
+    }
 }
 
 bool HasReasonableViewportCount(const std::string& viewportText) {
@@ -65,7 +93,7 @@ bool HasReasonableViewportCount(const std::string& viewportText) {
 }
 
 void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* type, int integer,
-                        std::string&& text) {
+                        std::string&& text, uint32_t& next) {
     // A stored value is taken by the type it was stored with; one equal to the
     // default leaves the entry shared with the definition's defaults.
     PropertyVariant value;
@@ -75,7 +103,7 @@ void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* 
         value = PropertyVariant(std::move(text));
     else
         value = PropertyVariant(std::string());
-    if (!map.SetOwnValue(name, value)) ReportReadProblem("property " + name + " in ts file, but not in config list");
+    if (!map.SetOwnValue(name, std::move(value), next)) ReportReadProblem("property " + name + " in ts file, but not in config list");
 }
 
 void CheckViewportListCount(size_t stored, size_t own) {
@@ -101,11 +129,14 @@ CTsObject* CStoredChildMaker::Start(CTsObject& parent, const std::string& type) 
 }
 
 void CStoredChildMaker::Finish(CTsObject& parent, CTsObject* child, UnnamedList* unnamed) {
-    if (child->GetName().empty()) {
-        if (nameProperty_) nameProperty_->value.text = madeName_;
-        if (unnamed) unnamed->push_back(child);
-    }
+    Complete(child, unnamed);
     parent.children.push_back(child);
+}
+
+void CStoredChildMaker::Complete(CTsObject* child, UnnamedList* unnamed) {
+    if (!child->GetName().empty()) return;
+    if (nameProperty_) nameProperty_->value.text = madeName_;
+    if (unnamed) unnamed->push_back(child);
 }
 
 void BecomeRoot(CTsObject& site) {

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/model/TsObject.h"
+#include "core/services/Prompt.h"
 
 class CPropertyMap;
 class CTsProperty;
@@ -35,10 +37,41 @@ public:
 // (shown as ever outside a reading).
 void ReportReadProblem(const std::string& text);
 
+// What a thread making part of a reading's objects reports, held in order while a
+// Scope lives on it; ShowHeld, on the reading's own thread, then reports it there
+// as the reading would have (read problems count towards its limit).
+class CHeldReadMessages final : public IPrompt {
+public:
+    class Scope {
+    public:
+        explicit Scope(CHeldReadMessages& held);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
+
+    void ShowHeld();
+
+    void ShowMessage(const std::string& text, const std::string& caption) override;
+    // Making objects asks nothing; a question gets the answer given without a user.
+    PromptAnswer AskYesNo(const std::string&, const std::string&) override { return PromptAnswer::No; }
+    PromptAnswer AskOkCancel(const std::string&, const std::string&) override { return PromptAnswer::Cancel; }
+
+private:
+    friend void ReportReadProblem(const std::string& text);
+    struct Held {
+        bool readProblem = false;
+        std::string text;
+        std::string caption;
+    };
+    std::vector<Held> held_;
+};
+
 // The stored value of a property into the map's own entry of that name; a name the
 // map lacks is reported. `type` is the stored type ("Int", "String", any case).
+// `next` (0 for a map's first) carries on from one property of a map to the next.
 void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* type, int integer,
-                        std::string&& text);
+                        std::string&& text, uint32_t& next);
 
 // Reports a stored list of viewport lists whose length differs from the object's.
 void CheckViewportListCount(size_t stored, size_t own);
@@ -59,6 +92,8 @@ public:
     // Appends the read child; one stored without a name gets back the one it was
     // made with and is listed to be checked against the whole site.
     void Finish(CTsObject& parent, CTsObject* child, UnnamedList* unnamed);
+    // The same without appending it: the caller attaches it.
+    void Complete(CTsObject* child, UnnamedList* unnamed);
 
 private:
     CTsObject site_;

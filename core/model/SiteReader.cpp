@@ -1,9 +1,12 @@
 #include "core/model/SiteReader.h"
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -88,7 +91,7 @@ public:
         return static_cast<StoredObject*>(frames_.back().item);
     }
 
-    void Key(const std::string& key) override { pending_ = MemberTarget(frames_.back(), key); }
+    void Key(std::string_view key) override { pending_ = MemberTarget(frames_.back(), key); }
     void StartObject() override { Open(IsObject); }
     void EndObject() override { frames_.pop_back(); }
     void StartArray() override { Open(IsArray); }
@@ -257,6 +260,10 @@ private:
     std::unordered_set<std::string> names_;
 };
 
+// Below this many stored values a site's objects are made on one thread: a second
+// would cost more than it saves.
+constexpr size_t kTwoThreadWeight = 4096;
+
 // Makes the objects from what was gathered, in the order and with the calls the
 // archive reader makes.
 class CSiteBuilder {
@@ -267,26 +274,62 @@ public:
         if (!stored.children.empty()) {
             CStoredChildMaker maker(*object.root);
             for (StoredObject& storedChild : stored.children) {
-                CTsObject* child = maker.Start(object, storedChild.type);
-                Build(*child, storedChild);
-                maker.Finish(object, child, &unnamed);
-                storedChild = StoredObject();  // what is built is let go at once
+                CTsObject* child = BuildChild(maker, object, storedChild);
+                object.children.push_back(child);
             }
         }
-        if (object.IsSite()) {
-            BecomeRoot(object);
-            CStoredGroupLoader loader(object);
-            for (const auto& names : stored.groups) loader.AddGroup(names);
-        }
+        FinishIfSite(object, stored);
+    }
+
+    // The same for the root, whose children (the pages) are made on two threads
+    // in a large site: the later ones on a thread of their own, attached, with its
+    // messages given, once the earlier ones are, so that nothing differs.
+    void BuildRoot(CTsObject& root, StoredObject& stored);
+
+    // A stored child of `parent`, made; the caller attaches it.
+    CTsObject* BuildChild(CStoredChildMaker& maker, CTsObject& parent, StoredObject& stored) {
+        CTsObject* child = maker.Start(parent, stored.type);
+        Build(*child, stored);
+        maker.Complete(child, &unnamed);
+        stored = StoredObject();  // what is built is let go at once
+        return child;
     }
 
     UnnamedList unnamed;
 
 private:
+    // Where the later children begin: about half the stored properties before it;
+    // all of them when there are too few to be worth a second thread.
+    static size_t SplitPoint(const std::vector<StoredObject>& children) {
+        std::vector<size_t> weights;
+        size_t total = 0;
+        for (const StoredObject& child : children) total += weights.emplace_back(StoredWeight(child));
+        if (total < kTwoThreadWeight || children.size() < 2) return children.size();
+        size_t before = 0, split = 0;
+        while (split + 1 < children.size() && before + weights[split] <= total / 2) before += weights[split++];
+        return std::max<size_t>(split, 1);
+    }
+
+    // The stored values of an object and all below it: the work of making them.
+    static size_t StoredWeight(const StoredObject& object) {
+        size_t weight = 1 + object.map.properties.size();
+        for (const StoredMap& list : object.map.viewportLists) weight += list.properties.size();
+        for (const StoredObject& child : object.children) weight += StoredWeight(child);
+        return weight;
+    }
+
+    static void FinishIfSite(CTsObject& object, const StoredObject& stored) {
+        if (!object.IsSite()) return;
+        BecomeRoot(object);
+        CStoredGroupLoader loader(object);
+        for (const auto& names : stored.groups) loader.AddGroup(names);
+    }
+
     static void LoadMap(CPropertyMap& map, StoredMap& stored) {
         map.SetRedirect(false);
+        uint32_t next = 0;
         for (StoredProperty& property : stored.properties)
-            LoadStoredProperty(map, *property.name, property.type.c_str(), property.integer, std::move(property.text));
+            LoadStoredProperty(map, *property.name, property.type.c_str(), property.integer, std::move(property.text), next);
         std::vector<CPropertyMap>& lists = map.ViewportLists();
         CheckViewportListCount(stored.viewportLists.size(), lists.size());
         const size_t count = std::min(lists.size(), stored.viewportLists.size());
@@ -294,6 +337,71 @@ private:
         map.SetRedirect(true);
     }
 };
+
+// Makes children from `split` on, on a thread of its own.
+class CLaterChildren {
+public:
+    CLaterChildren(CTsObject& parent, std::vector<StoredObject>& stored, size_t split) {
+        if (split == stored.size()) return;
+        thread_ = std::thread([this, &parent, &stored, split] {
+            try {
+                Make(parent, stored, split);
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+        });
+    }
+    ~CLaterChildren() {
+        if (thread_.joinable()) thread_.join();
+    }
+    CLaterChildren(const CLaterChildren&) = delete;
+    CLaterChildren& operator=(const CLaterChildren&) = delete;
+
+    // Appends them after the parent's children made so far.
+    void Attach(CTsObject& parent, UnnamedList& unnamed) {
+        if (!thread_.joinable()) return;
+        thread_.join();
+        held_.ShowHeld();
+        if (failure_) std::rethrow_exception(failure_);
+        for (CTsObject* child : children_) parent.children.push_back(child);
+        unnamed.insert(unnamed.end(), builder_.unnamed.begin(), builder_.unnamed.end());
+    }
+
+private:
+    void Make(CTsObject& parent, std::vector<StoredObject>& stored, size_t split) {
+        std::optional<CStoredChildMaker> maker;
+        {
+            // The stand-in site is made alike on both threads: what making it
+            // says is said once, by the first.
+            CHeldReadMessages repeated;
+            const CHeldReadMessages::Scope scope(repeated);
+            maker.emplace(*parent.root);
+        }
+        const CHeldReadMessages::Scope scope(held_);
+        for (size_t i = split; i < stored.size(); ++i)
+            children_.push_back(builder_.BuildChild(*maker, parent, stored[i]));
+    }
+
+    CSiteBuilder builder_;
+    std::vector<CTsObject*> children_;
+    CHeldReadMessages held_;
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
+
+void CSiteBuilder::BuildRoot(CTsObject& root, StoredObject& stored) {
+    LoadMap(root.properties, stored.map);
+    if (!stored.type.empty()) root.type = stored.type;
+    std::vector<StoredObject>& pages = stored.children;
+    if (!pages.empty()) {
+        CStoredChildMaker maker(*root.root);
+        const size_t split = SplitPoint(pages);
+        CLaterChildren later(root, pages, split);
+        for (size_t i = 0; i < split; ++i) root.children.push_back(BuildChild(maker, root, pages[i]));
+        later.Attach(root, unnamed);
+    }
+    FinishIfSite(root, stored);
+}
 
 std::string StoredViewportText(const StoredObject& site) {
     for (const StoredProperty& property : site.map.properties)
@@ -366,7 +474,7 @@ bool ReadSiteText(CTsObject& site, IArrivingText& text, std::string& fault) {
     {
         // The stored names replace the ones objects are made with.
         CNameCheckPause pause;
-        builder.Build(site, collector.site);
+        builder.BuildRoot(site, collector.site);
     }
     NameUnnamedObjects(builder.unnamed);
     return true;

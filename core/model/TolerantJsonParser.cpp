@@ -36,6 +36,27 @@ ptrdiff_t LeadingBlanks(const char* at) {
 }
 #endif
 
+// The first quote or backslash in [from, end), or `end` when there is none.
+#if defined(__SSE2__)
+const char* QuoteOrBackslash(const char* from, const char* end) {
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; end - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const unsigned hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash))));
+        if (hits) return from + __builtin_ctz(hits);
+    }
+    while (from != end && *from != '"' && *from != '\\') ++from;
+    return from;
+}
+#else
+const char* QuoteOrBackslash(const char* from, const char* end) {
+    while (from != end && *from != '"' && *from != '\\') ++from;
+    return from;
+}
+#endif
+
 int WholeNumberOf(double value) {
     // A fraction within range is cut to its whole part; anything else reads as 0.
     if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
@@ -205,12 +226,12 @@ bool CTolerantJsonParser::ReadObject(int depth) {
         if (!ok) break;
         if (name.type == TokenType::ObjectEnd && lastNameEmpty) return true;
         if (name.type != TokenType::String) break;
-        key_.clear();
-        if (!DecodeString(name, &key_)) return false;
-        lastNameEmpty = key_.empty();
+        std::string_view key;
+        if (!KeyText(name, key)) return false;
+        lastNameEmpty = key.empty();
         Token colon;
         if (!ReadToken(colon) || colon.type != TokenType::MemberSeparator) return false;
-        events_->Key(key_);
+        events_->Key(key);
         if (!ReadValue(depth + 1)) return false;
         Token comma;
         if (!ReadToken(comma) || (comma.type != TokenType::ObjectEnd && comma.type != TokenType::ArraySeparator &&
@@ -281,6 +302,14 @@ bool CTolerantJsonParser::WaitFor(ptrdiff_t count) {
 }
 
 void CTolerantJsonParser::SkipSpaces() {
+    // Most tokens are followed by no blank or a single one.
+    if (end_ - current_ >= 2) {
+        if (!IsBlank(current_[0])) return;
+        if (!IsBlank(current_[1])) {
+            ++current_;
+            return;
+        }
+    }
     for (;;) {
         // A saved file is indented: runs of blanks, line ends among them, are
         // passed a window at a time.
@@ -313,7 +342,7 @@ bool CTolerantJsonParser::ReadToken(Token& token) {
         case '}': token.type = TokenType::ObjectEnd; break;
         case '[': token.type = TokenType::ArrayBegin; break;
         case ']': token.type = TokenType::ArrayEnd; break;
-        case '"': token.type = TokenType::String; ok = ReadString(); break;
+        case '"': token.type = TokenType::String; ok = ReadString(token.escaped); break;
         case '/': token.type = TokenType::Comment; ok = ReadComment(); break;
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':
@@ -331,10 +360,17 @@ bool CTolerantJsonParser::ReadToken(Token& token) {
     return ok;
 }
 
-bool CTolerantJsonParser::ReadString() {
+bool CTolerantJsonParser::ReadString(bool& escaped) {
+    const char* const start = current_;
+    // Most strings hold no backslash: they end at their first quote.
+    const char* first = QuoteOrBackslash(start, end_);
+    escaped = first == end_ || *first != '"';
+    if (!escaped) {
+        current_ = first + 1;
+        return true;
+    }
     // Up to the first quote that no backslash escapes: one after an even run of
     // backslashes (each escapes the next character, whatever it is).
-    const char* const start = current_;
     for (const char* from = start;;) {
         const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end_ - from)));
         if (!quote) {
@@ -435,9 +471,24 @@ bool CTolerantJsonParser::DecodeDouble(const Token& token, int& wholeNumber) {
     return true;
 }
 
+bool CTolerantJsonParser::KeyText(const Token& token, std::string_view& key) {
+    if (!token.escaped) {
+        key = std::string_view(token.start + 1, static_cast<size_t>(token.end - token.start - 2));
+        return true;
+    }
+    key_.clear();
+    if (!DecodeString(token, &key_)) return false;
+    key = key_;
+    return true;
+}
+
 bool CTolerantJsonParser::DecodeString(const Token& token, std::string* out) {
     const char* current = token.start + 1;
     const char* const end = token.end - 1;
+    if (!token.escaped) {
+        if (out) out->assign(current, end);
+        return true;
+    }
     if (out) out->reserve(static_cast<size_t>(end - current));
     // The token holds no quote that a backslash does not escape.
     while (current != end) {

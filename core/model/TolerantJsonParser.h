@@ -9,11 +9,11 @@
 // What a parse reports, in text order. The parser decodes a string only when the
 // receiver wants its text; a number arrives as the whole number a site file's
 // integer member reads it as (0 when it is not one). Members arrive as a Key event
-// followed by the member's value.
+// followed by the member's value; the key's text is valid during the call only.
 class IJsonEvents {
 public:
     virtual ~IJsonEvents() = default;
-    virtual void Key(const std::string& key) = 0;
+    virtual void Key(std::string_view key) = 0;
     virtual void StartObject() = 0;
     virtual void EndObject() = 0;
     virtual void StartArray() = 0;
@@ -68,6 +68,7 @@ private:
         TokenType type = TokenType::Error;
         const char* start = nullptr;
         const char* end = nullptr;
+        bool escaped = true;  // a string that may hold escapes (false: its text as it stands)
     };
 
     bool ReadValue(int depth);
@@ -84,7 +85,7 @@ private:
     void SkipSpaces();
     char NextChar();
     bool Match(const char* pattern, int length);
-    bool ReadString();
+    bool ReadString(bool& escaped);
     bool ReadComment();
     bool ReadCStyleComment();
     void ReadCppStyleComment();
@@ -93,6 +94,9 @@ private:
     static bool DecodeDouble(const Token& token, int& wholeNumber);
     // Decodes into `out` when it is not null; validates only otherwise.
     static bool DecodeString(const Token& token, std::string* out);
+    // A member name's text: the token's own bytes when it holds no escape, else
+    // decoded into key_. False when it cannot be decoded.
+    bool KeyText(const Token& token, std::string_view& key);
 
     IArrivingText* text_ = nullptr;
     IArrayRest* rest_ = nullptr;

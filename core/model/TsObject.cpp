@@ -1,6 +1,7 @@
 #include "core/model/TsObject.h"
 
 #include <cstdio>
+#include <mutex>
 #include <unordered_set>
 
 #include "core/model/ModelHooks.h"
@@ -11,9 +12,29 @@
 namespace {
 // Every object alive in the process. A detached object kept by an undo action or
 // a clipboard may outlive the site its root field names; Release looks here
-// before it touches that site.
-std::unordered_set<const CTsObject*>& LiveObjects() {
-    static std::unordered_set<const CTsObject*> live;
+// before it touches that site. A site file's objects are made on two threads.
+class CLiveObjects {
+public:
+    void Insert(const CTsObject* object) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        objects_.insert(object);
+    }
+    void Erase(const CTsObject* object) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        objects_.erase(object);
+    }
+    bool Contains(const CTsObject* object) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return objects_.count(object) != 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_set<const CTsObject*> objects_;
+};
+
+CLiveObjects& LiveObjects() {
+    static CLiveObjects live;
     return live;
 }
 
@@ -23,7 +44,7 @@ CTsObject*& LastRefusedSlot() {
 }
 
 void Initialise(CTsObject& object) {
-    LiveObjects().insert(&object);
+    LiveObjects().Insert(&object);
     RunInstantiateHook(object, object.type);
     object.DetectNameCoincide(false);
     BuildViewportLists(object);
@@ -42,7 +63,7 @@ CTsObject::CTsObject(CTsObject* parentObject, const std::string& typeName)
 }
 
 CTsObject::CTsObject(BlankTag) : type("Site"), children(this), root(this) {
-    LiveObjects().insert(this);
+    LiveObjects().Insert(this);
     properties.SetOwner(this);
 }
 
@@ -51,10 +72,10 @@ CTsObject::~CTsObject() {
     children.swap(owned);
     for (CTsObject* child : owned) child->Release();
     if (LastRefusedSlot() == this) LastRefusedSlot() = nullptr;
-    LiveObjects().erase(this);
+    LiveObjects().Erase(this);
 }
 
-bool CTsObject::IsLive(const CTsObject* object) { return object && LiveObjects().count(object) != 0; }
+bool CTsObject::IsLive(const CTsObject* object) { return object && LiveObjects().Contains(object); }
 
 CTsObject* CTsObject::MakeCopy(const CTsObject& source) {
     CTsObject* copy = new CTsObject(BlankTag{});

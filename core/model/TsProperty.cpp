@@ -3,11 +3,6 @@
 #include "core/model/PropertyMap.h"
 #include "core/model/ValueSyntax.h"
 
-bool CPropertyDefinition::IsMultiViewport() const { return EqualsNoCase(supportMultiViewport, "true"); }
-bool CPropertyDefinition::IsAdvanced() const { return EqualsNoCase(advanced, "true"); }
-bool CPropertyDefinition::IsInt() const { return EqualsNoCase(type, "Int"); }
-bool CPropertyDefinition::IsString() const { return EqualsNoCase(type, "String"); }
-
 namespace {
 const CPropertyDefinition& EmptyDefinition() {
     static const CPropertyDefinition empty;
@@ -53,4 +48,10 @@ void CTsProperty::SetValue(const PropertyVariant& newValue) {
     const CPropertyDefinition& definition = Definition();
     if (definition.IsInt()) value.integer = newValue.AsInt();
     else if (definition.IsString()) value.text = newValue.AsText();
+}
+
+void CTsProperty::SetValue(PropertyVariant&& newValue) {
+    const CPropertyDefinition& definition = Definition();
+    if (definition.IsInt()) value.integer = newValue.AsInt();
+    else if (definition.IsString()) value.text = std::move(newValue).AsText();
 }

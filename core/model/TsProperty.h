@@ -5,6 +5,7 @@
 
 #include "core/model/PropertyValue.h"
 #include "core/model/PropertyVariant.h"
+#include "core/services/TextCompare.h"
 
 class CPropertyMap;
 
@@ -27,10 +28,10 @@ struct CPropertyDefinition {
     std::string advanced;              // "Advanced": "true" (any case)
     std::string displayName;           // "DisplayName": the name when none given
 
-    bool IsMultiViewport() const;  // supportMultiViewport equals "true", any case
-    bool IsAdvanced() const;       // advanced equals "true", any case
-    bool IsInt() const;            // type equals "Int", any case
-    bool IsString() const;         // type equals "String", any case
+    bool IsMultiViewport() const { return EqualsNoCase(supportMultiViewport, "true"); }
+    bool IsAdvanced() const { return EqualsNoCase(advanced, "true"); }
+    bool IsInt() const { return EqualsNoCase(type, "Int"); }
+    bool IsString() const { return EqualsNoCase(type, "String"); }
 };
 
 // One property of an object: a shared, immutable definition and its own value.
@@ -75,6 +76,8 @@ public:
     PropertyVariant GetValue() const;
     // "Int" stores the value as an integer, "String" as text, other types nothing.
     void SetValue(const PropertyVariant& value);
+    // The same, taking over the text of a value about to go.
+    void SetValue(PropertyVariant&& value);
 
 private:
     std::shared_ptr<const CPropertyDefinition> definition_;

@@ -56,10 +56,11 @@ void AddViewportList(CPropertyMap& map, std::vector<CPropertyMap>& lists, bool i
 }
 
 namespace {
-// Objects are made one after another from the same text: parse it once.
+// Objects are made one after another from the same text: parse it once (on each
+// thread that makes them).
 const VIEWPORTARRAY& ParseViewportsCached(const std::string& text) {
-    static std::string lastText;
-    static VIEWPORTARRAY lastRecords;
+    thread_local std::string lastText;
+    thread_local VIEWPORTARRAY lastRecords;
     if (text != lastText) {
         lastRecords = ParseViewports(text);
         lastText = text;

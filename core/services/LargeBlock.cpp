@@ -31,8 +31,13 @@ void CLargeBlock::Touch(size_t offset, size_t size) {
     // Only pages that start in the range: the one holding `offset` may hold bytes
     // before it, written already.
     const size_t end = std::min(size_, offset + size);
-    for (size_t at = (offset + PageSize() - 1) / PageSize() * PageSize(); at < end; at += PageSize())
-        static_cast<volatile char*>(data_)[at] = '\0';
+    size_t at = (offset + PageSize() - 1) / PageSize() * PageSize();
+#ifdef MADV_POPULATE_WRITE
+    // The whole pages at once, without a fault for each (where the system can).
+    const size_t whole = end / PageSize() * PageSize();
+    if (whole > at && madvise(data_ + at, whole - at, MADV_POPULATE_WRITE) == 0) at = whole;
+#endif
+    for (; at < end; at += PageSize()) static_cast<volatile char*>(data_)[at] = '\0';
 }
 
 void CLargeBlock::ReleaseBelow(size_t end) {

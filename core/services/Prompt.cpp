@@ -30,12 +30,18 @@ CStderrPrompt& DefaultPrompt() {
 }
 
 IPrompt* g_prompt = nullptr;
+thread_local IPrompt* t_threadPrompt = nullptr;
 
 }  // namespace
 
 void SetPrompt(IPrompt* prompt) { g_prompt = prompt; }
 
-IPrompt& CurrentPrompt() { return g_prompt ? *g_prompt : DefaultPrompt(); }
+void SetThreadPrompt(IPrompt* prompt) { t_threadPrompt = prompt; }
+
+IPrompt& CurrentPrompt() {
+    if (t_threadPrompt) return *t_threadPrompt;
+    return g_prompt ? *g_prompt : DefaultPrompt();
+}
 
 void ShowMessage(const std::string& text, const std::string& caption) {
     CurrentPrompt().ShowMessage(text, caption);

@@ -17,6 +17,9 @@ public:
 // Installs the process-wide prompt (not owned); null restores the default, which
 // writes messages to stderr and answers No / Cancel.
 void SetPrompt(IPrompt* prompt);
+// Installs a prompt for the calling thread alone (not owned), which takes its
+// messages instead of the process-wide one; null ends it.
+void SetThreadPrompt(IPrompt* prompt);
 IPrompt& CurrentPrompt();
 
 void ShowMessage(const std::string& text, const std::string& caption = "Quillora");

@@ -74,3 +74,38 @@ TEST(LinkMarkup, WhatIsNotMarkupIsEscapedOrLeftOut) {
     for (const Case& c : cases)
         EXPECT_EQ(LinkMarkup(FormatLinkValue({c.link, c.target}), "Link"), c.markup) << c.link << " / " << c.target;
 }
+
+// Link values are read alike whether the plain form is recognised or the whole
+// JSON reader is needed: blanks anywhere, escapes, comments, other members and
+// their order, other kinds of values, what follows the object.
+TEST(LinkMarkup, LinkValuesReadAsJson) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string value;
+        std::string link;
+        std::string target;
+    } cases[] = {
+        {R"({"link": "page9.htm", "target": ""})", "page9.htm", ""},
+        {R"({"link":"a","target":"b"})", "a", "b"},
+        {" {\n\"link\" :\t\"a b\" ,\r\n \"target\":\"_blank\" }\n ", "a b", "_blank"},
+        {R"({"link":"a\"b\\c","target":"\u00e9\/"})", "a\"b\\c", "\u00e9/"},
+        {"{\"link\":\"a\tb\",\"target\":\"\"}", "a\tb", ""},
+        {"{\"link\":\"a\0b\",\"target\":\"\"}"s, "a\0b"s, ""},
+        {R"({"link":"a","target":"b"} and more)", "a", "b"},
+        {R"({"target":"b","link":"a"})", "a", "b"},
+        {R"({"link":"a","target":"b","link":"c"})", "c", "b"},
+        {R"({"link":"a" /* note */,"target":"b"})", "a", "b"},
+        {R"({"link":5,"target":true})", "5", "true"},
+        {R"({"link":"a"})", "a", ""},
+        {R"({"link":"a","target":"b")", "", ""},
+        {R"({"link":"a" "target":"b"})", "", ""},
+        {R"(["a","b"])", "", ""},
+        {"", "", ""},
+        {"{\"link\":\"\xc3\xa9t\xc3\xa9\",\"target\":\"\"}", "\xc3\xa9t\xc3\xa9", ""},
+    };
+    for (const Case& c : cases) {
+        const LinkValue read = ParseLinkValue(c.value);
+        EXPECT_EQ(read.link, c.link) << c.value;
+        EXPECT_EQ(read.target, c.target) << c.value;
+    }
+}

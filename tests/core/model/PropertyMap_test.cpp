@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "core/model/PropertyDefaults.h"
 #include "tests/core/model/ModelFixture.h"
 
 namespace {
@@ -214,6 +217,49 @@ TEST_F(SharedDefaultsTest, OnlyWrittenEntriesAreStoredAndReadsMergeInNameOrder) 
     EXPECT_EQ(plain.Own().size(), 5u);
     EXPECT_EQ(plain.WrittenCount(), 5u);
     EXPECT_EQ(Listed(plain), Listed(map));
+}
+
+// A reader stores a map's values in turn, carrying on from one name to the next:
+// whatever the order, the map ends as when each is stored on its own.
+TEST_F(SharedDefaultsTest, ValuesStoredInTurnEndAsStoredOneByOne) {
+    const std::vector<std::vector<std::string>> orders = {
+        {"alpha", "beta", "gamma", "zeta"},  // the map's own order, as a saved file has it
+        {"zeta", "gamma", "beta", "alpha"},
+        {"beta", "beta", "alpha", "alpha"},
+        {"alpha", "missing", "gamma", "", "beta"},
+        {"gamma", "alpha", "zeta", "beta"},
+    };
+    for (const auto& order : orders) {
+        CPropertyMap inTurn = map, oneByOne = map;
+        uint32_t next = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const PropertyVariant value(order[i] + std::to_string(i));
+            EXPECT_EQ(inTurn.SetOwnValue(order[i], value, next), oneByOne.SetOwnValue(order[i], value)) << order[i];
+        }
+        EXPECT_EQ(Listed(inTurn), Listed(oneByOne)) << order.front();
+        EXPECT_EQ(inTurn.WrittenCount(), oneByOne.WrittenCount()) << order.front();
+    }
+}
+
+// Names alike but for a byte, prefixes of each other, long and empty: each is
+// found at its own entry, and nothing else is found.
+TEST(PropertyDefaultsTest, FindsEveryNameAndNoOther) {
+    std::vector<std::string> names = {"", "a", "ab", "abc", "abcdefgh", "abcdefghi", "background-gradient-color1",
+                                      "background-gradient-color2", "background-gradient-color", std::string(300, 'x')};
+    for (int i = 0; i < 200; ++i) names.push_back("style-" + std::to_string(i));
+    std::sort(names.begin(), names.end());
+    std::vector<CPropertyDefaults::Entry> entries;
+    for (const std::string& name : names) entries.emplace_back(name, CTsProperty());
+    const CPropertyDefaults table(std::move(entries));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const CPropertyDefaults::Entry* found = table.Find(names[i]);
+        ASSERT_TRUE(found) << names[i];
+        EXPECT_EQ(found - table.Entries().data(), static_cast<ptrdiff_t>(i)) << names[i];
+        EXPECT_EQ(table.Find(names[i], i), found) << names[i];
+        EXPECT_EQ(table.Find(names[i], names.size() - 1 - i), found) << names[i];
+    }
+    for (const char* absent : {"abcd", "b", "style-200", "style-", "background-gradient-color3", "A"})
+        EXPECT_EQ(table.Find(absent), nullptr) << absent;
 }
 
 TEST_F(SharedDefaultsTest, ViewportCopiesHoldThePerViewportEntriesInEffect) {

@@ -11,6 +11,7 @@
 
 #include "core/model/JsonArchive.h"
 #include "core/model/SiteArchive.h"
+#include "core/model/SiteLoading.h"
 #include "core/model/SiteWriter.h"
 #include "core/model/TsObject.h"
 #include "core/services/ArrivingText.h"
@@ -176,6 +177,8 @@ TEST_F(SiteReaderTest, AcceptsAndRefusesWhatTheArchiveReaderDoes) {
              std::string(9, ' ') + "}",
          true},
         {"{    \t  \r\n    \"a\":1}", true},
+        {"{" + std::string(31, ' ') + "\"a\":" + std::string(32, '\n') + "1" + std::string(33, '\t') + "}", true},
+        {"{\n" + std::string(70, ' ') + "\"a\"\r\n" + std::string(40, ' ') + ":1" + std::string(64, ' ') + "}", true},
         {"{" + std::string(8, ' ') + "x}", false},
         {"{\"a\":1" + std::string(17, ' '), false},
         {Named(std::string(24, ' ') + "\" a        b \"" + std::string(8, ' ')), true},
@@ -257,6 +260,50 @@ TEST_F(SiteReaderTest, ALargeSavedSiteReadsBackToTheSameText) {
         text = SiteFileText(site);
     }
     ExpectReadsBackToTheSameText(text);
+}
+
+// A stored page of `blocks` blocks, each storing a few values; in an odd page the
+// first is of a type no library has and stores a value no block has.
+std::string StoredPage(int page, int blocks, bool odd) {
+    const auto value = [](const std::string& name, const std::string& text) {
+        return "{\"property\":{\"name\":\"" + name + "\",\"type\":\"String\",\"value\":{\"int\":0,\"str\":\"" + text +
+               "\"}}}";
+    };
+    std::string children;
+    for (int b = 0; b < blocks; ++b) {
+        const std::string id = std::to_string(page) + "_" + std::to_string(b);
+        const bool unknown = odd && b == 0;
+        children += std::string(b ? "," : "") + "{\"object\":{\"type\":\"" +
+                    (unknown ? "_Nowhere" + std::to_string(page) : std::string("Block")) + "\",\"propertylist\":[" +
+                    value("name", "b" + id) + "," + value("left", std::to_string(b) + "px") + "," +
+                    value("margin", "1px") + "," + value("innerHTML", "<p>" + id + "</p>") + "," +
+                    value(unknown ? "no-such-" + std::to_string(page) : std::string("color"), "x") + "]}}";
+    }
+    return "{\"object\":{\"type\":\"Page\",\"propertylist\":[" + value("name", "p" + std::to_string(page)) +
+           "],\"children\":[" + children + "]}}";
+}
+
+// A site large enough that its later pages are made on a second thread: what
+// either thread reports comes as from the archive reader, in order, also past the
+// number of messages shown, and the objects are the same.
+TEST_F(SiteReaderTest, ALargeSiteReportsWhatItsPagesLackInOrder) {
+    std::string pages;
+    for (int p = 0; p < 100; ++p) {
+        // Two odd pages early, and many late: the messages shown come from both threads.
+        const bool odd = p == 1 || p == 2 || (p >= 55 && p < 75);
+        pages += std::string(p ? "," : "") + StoredPage(p, 12, odd);
+    }
+    const std::string text = "{\"object\":{\"children\":[" + pages + "],\"type\":\"Site\"}}";
+    EXPECT_TRUE(ReadsAlike(text));
+    prompt.messages.clear();
+    CTsObject site;
+    ASSERT_TRUE(ReadSiteText(site, text));
+    ASSERT_EQ(site.children.size(), 100u);
+    EXPECT_EQ(site.children[99]->children[11]->GetName(), "b99_11");
+    ASSERT_EQ(prompt.messages.size(), size_t{kShownReadMessages} + 1);
+    EXPECT_EQ(prompt.messages[0], "_Nowhere1 is not a valid widget.");
+    EXPECT_EQ(prompt.messages[4], "_Nowhere55 is not a valid widget.");
+    EXPECT_EQ(prompt.messages.back(), "\u2026and 24 more; see the log");
 }
 
 TEST_F(SiteReaderTest, ASavedSiteReadsBackToTheSameText) {

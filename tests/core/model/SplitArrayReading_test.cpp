@@ -15,7 +15,7 @@ namespace {
 class CEventLog final : public IJsonEvents {
 public:
     std::vector<std::string> lines;
-    void Key(const std::string& key) override { lines.push_back("key " + key); }
+    void Key(std::string_view key) override { lines.push_back("key " + std::string(key)); }
     void StartObject() override { lines.push_back("{"); }
     void EndObject() override { lines.push_back("}"); }
     void StartArray() override { lines.push_back("["); }
