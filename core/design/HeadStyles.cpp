@@ -3,18 +3,14 @@
 #include <array>
 #include <cctype>
 
+#include "core/services/TextCompare.h"
+
 namespace {
 
 constexpr size_t kNone = std::string::npos;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 bool EndsName(char c) { return IsSpace(c) || c == '/' || c == '>'; }
-
-std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool IsHeadElement(const std::string& name) {
     static const std::array<const char*, 9> names = {"html", "head", "base", "title", "meta",
@@ -68,7 +64,7 @@ size_t TextContentEnd(const std::string& lower, size_t from, const std::string& 
 }  // namespace
 
 std::optional<HEADSTYLES> ReadHeadStyles(const std::string& head) {
-    const std::string lower = Lower(head);
+    const std::string lower = FoldCase(head);
     HEADSTYLES parts;
     size_t piece = 0;  // where the current piece around the style texts began
     size_t at = SkipSpace(lower, 0);

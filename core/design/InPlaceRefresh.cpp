@@ -4,6 +4,7 @@
 
 #include "core/design/HeadStyles.h"
 #include "core/services/ScriptText.h"
+#include "core/services/TextCompare.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ std::optional<DOCUMENTPARTS> Split(const std::string& html) {
                          html.substr(content, html.size() - end.size() - content) + kSpaceAfterBody};
 }
 
-std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }
 
 // An attribute such as onclick= or onload = anywhere in the text (lower case).
@@ -57,7 +52,7 @@ bool HasEventHandlerAttribute(const std::string& text) {
 // Whether the text runs anything but the inert library's script element.
 bool RunsScript(const std::string& html, const std::string& inertScriptUrl) {
     const std::string inert = "<script type=\"text/javascript\" src=\"" + inertScriptUrl + "\"></script>";
-    const std::string lower = Lower(html);
+    const std::string lower = FoldCase(html);
     for (size_t at = lower.find("<script"); at != std::string::npos; at = lower.find("<script", at + 1))
         if (inertScriptUrl.empty() || html.compare(at, inert.size(), inert) != 0) return true;
     return lower.find("javascript:") != std::string::npos || HasEventHandlerAttribute(lower);
