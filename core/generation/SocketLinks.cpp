@@ -30,7 +30,7 @@ void LinkRecords(CTsObject& owner, CTsObject& page, const Json::Value& records, 
 }
 
 void LinkOwner(CTsObject& owner, CTsObject& page) {
-    owner.properties.VisitEffective([&](const std::string&, const CTsProperty& property) {
+    owner.properties.VisitValued([&](const std::string&, const CTsProperty& property) {
         const std::string& text = property.value.text;
         if (text.empty()) return;
         const std::string& subtype = property.Subtype();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "core/generation/LibraryPath.h"
 #include "core/generation/TextUtil.h"
@@ -27,34 +29,42 @@ struct Declaration {
 };
 
 // An object's declarations. Objects carry dozens of style properties of which
-// few have a value; the keys that can yield a declaration (an "Int" above 0 or a
-// non-empty "String", as in effect for the viewport shown) are collected once, so
-// the many keys without one cost no property lookups.
+// few have a value; the properties that yield a declaration (an "Int" above 0 or
+// a non-empty "String", as in effect for the viewport shown) are collected once,
+// so the many keys without one cost no property lookups.
 class CDeclarer {
 public:
     explicit CDeclarer(CTsObject& object) : object_(object) {
-        object.properties.VisitEffective([this](const std::string& name, const CTsProperty& property) {
-            // Most hold no value at all, whatever their type.
-            if (property.value.integer <= 0 && property.value.text.empty()) return;
+        declared_.reserve(16);
+        object.properties.VisitValued([this](const std::string& name, const CTsProperty& property) {
             const CPropertyDefinition& definition = property.Definition();
             if ((definition.IsInt() && property.value.integer > 0) || (definition.IsString() && !property.value.text.empty()))
-                declared_.push_back(name);
+                declared_.push_back({name, &property});
         });
     }
-    std::string Declare(const std::string& key, const char* format) const {
-        for (const std::string& name : declared_)
-            if (name == key) return object_.Declare(key, format);
-        return std::string();
+    // The property `key` declares, or null when it declares nothing.
+    const CTsProperty* Find(std::string_view key) const {
+        for (const auto& [name, property] : declared_)
+            if (name == key) return property;
+        return nullptr;
+    }
+    void Declare(std::string& out, std::string_view key, std::string_view format) const {
+        if (const CTsProperty* property = Find(key)) AppendDeclaration(out, *property, format);
+    }
+    std::string Declare(std::string_view key, std::string_view format) const {
+        std::string declaration;
+        Declare(declaration, key, format);
+        return declaration;
     }
     const CTsObject& Object() const { return object_; }
 
 private:
     CTsObject& object_;
-    std::vector<std::string> declared_;
+    std::vector<std::pair<std::string_view, const CTsProperty*>> declared_;
 };
 
 void AppendDeclarations(std::string& out, const CDeclarer& object, const Declaration* begin, const Declaration* end) {
-    for (const Declaration* d = begin; d != end; ++d) out += object.Declare(d->key, d->format);
+    for (const Declaration* d = begin; d != end; ++d) object.Declare(out, d->key, d->format);
 }
 
 template <size_t N>
@@ -63,8 +73,10 @@ void AppendDeclarations(std::string& out, const CDeclarer& object, const Declara
 }
 
 // Several lines for one key (vendor-prefixed forms).
-void AppendForms(std::string& out, const CDeclarer& object, const std::string& key, std::initializer_list<const char*> formats) {
-    for (const char* format : formats) out += object.Declare(key, format);
+void AppendForms(std::string& out, const CDeclarer& object, std::string_view key, std::initializer_list<const char*> formats) {
+    const CTsProperty* property = object.Find(key);
+    if (!property) return;
+    for (const char* format : formats) AppendDeclaration(out, *property, format);
 }
 
 const std::initializer_list<const char*> kBackgroundSize = {

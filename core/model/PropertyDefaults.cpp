@@ -25,10 +25,12 @@ uint64_t NameHash(std::string_view name) {
 
 CPropertyDefaults::CPropertyDefaults(std::vector<Entry> entries, SubsetTag) : entries_(std::move(entries)) {
     IndexNames();
+    NoteValued();
 }
 
 CPropertyDefaults::CPropertyDefaults(std::vector<Entry> entries) : entries_(std::move(entries)) {
     IndexNames();
+    NoteValued();
     std::vector<Entry> subset;
     for (const Entry& entry : entries_) {
         if (entry.second.IsMultiViewport()) subset.push_back(entry);
@@ -46,6 +48,11 @@ void CPropertyDefaults::IndexNames() {
         while (slots_[slot] != kNone) slot = (slot + 1) & (size - 1);
         slots_[slot] = static_cast<uint32_t>(position);
     }
+}
+
+void CPropertyDefaults::NoteValued() {
+    for (size_t position = 0; position < entries_.size(); ++position)
+        if (entries_[position].second.HoldsValue()) valued_.push_back(static_cast<uint32_t>(position));
 }
 
 const CPropertyDefaults::Entry* CPropertyDefaults::Find(std::string_view name) const {

@@ -29,16 +29,21 @@ public:
     // The entries whose definition supports per-viewport values: what a new
     // viewport list starts with. Built once with the table.
     const std::shared_ptr<const CPropertyDefaults>& MultiViewport() const { return multiViewport_; }
+    // The positions of the entries that hold a value (CTsProperty::HoldsValue),
+    // in order: a walk over what an object says skips the rest at once.
+    const std::vector<uint32_t>& Valued() const { return valued_; }
 
 private:
     struct SubsetTag {};
     CPropertyDefaults(std::vector<Entry> entries, SubsetTag);
     void IndexNames();
+    void NoteValued();
 
     std::vector<Entry> entries_;
     // Positions of the entries by a hash of their names (open addressing; kNone
     // marks a free slot): a name is found with one comparison, not a search.
     static constexpr uint32_t kNone = UINT32_MAX;
     std::vector<uint32_t> slots_;
+    std::vector<uint32_t> valued_;
     std::shared_ptr<const CPropertyDefaults> multiViewport_;  // null in a subset itself
 };

@@ -186,6 +186,62 @@ void CPropertyMap::VisitEffective(const ConstVisitor& visitor) const {
     }
 }
 
+template <typename Visit>
+void CPropertyMap::ForEachValuedOwn(Visit&& visit) const {
+    // An extra's name is never a name of the table: the smaller of the two goes first.
+    auto extra = extras_.begin();
+    const auto visitInOrder = [&](const std::string& name, const CTsProperty& property) {
+        for (; extra != extras_.end() && extra->first < name; ++extra)
+            if (extra->second.HoldsValue()) visit(extra->first, extra->second);
+        visit(name, property);
+    };
+    if (defaults_) {
+        // The table's entries holding a value and the written ones, both by position.
+        const auto& entries = defaults_->Entries();
+        const std::vector<uint32_t>& valued = defaults_->Valued();
+        auto shared = valued.begin();
+        auto written = written_.begin();
+        while (shared != valued.end() || written != written_.end()) {
+            if (written == written_.end() || (shared != valued.end() && *shared < written->position)) {
+                visitInOrder(entries[*shared].first, entries[*shared].second);
+                ++shared;
+                continue;
+            }
+            if (shared != valued.end() && *shared == written->position) ++shared;  // written over
+            if (written->property->HoldsValue()) visitInOrder(entries[written->position].first, *written->property);
+            ++written;
+        }
+    }
+    for (; extra != extras_.end(); ++extra)
+        if (extra->second.HoldsValue()) visit(extra->first, extra->second);
+}
+
+void CPropertyMap::VisitValued(const ConstVisitor& visitor) const {
+    const CPropertyMap* list = ActiveList();
+    if (!list) {
+        ForEachValuedOwn(visitor);
+        return;
+    }
+    // A name takes the list's entry when the list holds it: the list's entries
+    // holding a value count for the names this map holds too, and this map's own
+    // only where the list lacks the name. Both walks go in name order.
+    std::vector<EntryRef> listed;
+    list->ForEachValuedOwn([&](const std::string& name, const CTsProperty& property) {
+        if (FindOwn(name)) listed.push_back({name, property});
+    });
+    auto next = listed.begin();
+    ForEachValuedOwn([&](const std::string& name, const CTsProperty& own) {
+        for (; next != listed.end() && next->first < name; ++next) visitor(next->first, next->second);
+        if (next != listed.end() && next->first == name) {
+            visitor(name, next->second);
+            ++next;
+        } else if (!list->FindOwn(name)) {
+            visitor(name, own);
+        }
+    });
+    for (; next != listed.end(); ++next) visitor(next->first, next->second);
+}
+
 // ---- own entries ----------------------------------------------------------------------
 
 const CPropertyDefaults::Entry* CPropertyMap::Shared(const std::string& name, uint32_t& position) const {

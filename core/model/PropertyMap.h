@@ -114,6 +114,10 @@ public:
     void IterateEffective(const Visitor& visitor);
     // The same for reading only: it leaves the storage as it is.
     void VisitEffective(const ConstVisitor& visitor) const;
+    // VisitEffective for only the names whose property in effect holds a value
+    // (CTsProperty::HoldsValue), in the same order. The entries of the table of
+    // defaults that hold none cost nothing.
+    void VisitValued(const ConstVisitor& visitor) const;
 
     // --- without redirection -----------------------------------------------------
     // Every own entry as a plain map, for changing in any way (the defaults are
@@ -187,6 +191,10 @@ private:
     const CPropertyDefaults::Entry* Shared(const std::string& name, uint32_t& position) const;
     // The first written entry at or after `position`.
     std::vector<Written>::const_iterator WrittenAt(uint32_t position) const;
+    // Calls visit(name, property) for every own entry that holds a value, in
+    // name order.
+    template <typename Visit>
+    void ForEachValuedOwn(Visit&& visit) const;
 
     std::shared_ptr<const CPropertyDefaults> defaults_;  // null: every entry is an extra
     std::vector<Written> written_;                       // over the defaults, by position

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/ChildList.h"
@@ -212,3 +213,6 @@ int ZIndexOf(const CTsObject& object);
 
 // Trimmed names compared without regard to letter case.
 bool SameName(const std::string& left, const std::string& right);
+
+// Appends what CTsObject::Declare makes of `property` with `format`.
+void AppendDeclaration(std::string& out, const CTsProperty& property, std::string_view format);

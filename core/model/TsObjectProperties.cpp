@@ -10,23 +10,21 @@ namespace {
 // Applies a one-value format: the first %s, %d or %i takes `value`, "%%" gives
 // "%", anything else is copied. Never reads beyond its one argument, whatever
 // the format holds.
-std::string FormatWithValue(const std::string& format, const std::string& value) {
-    std::string result;
+void AppendFormatted(std::string& out, std::string_view format, std::string_view value) {
     bool used = false;
-    for (size_t i = 0; i < format.size(); ++i) {
-        const char next = i + 1 < format.size() ? format[i + 1] : '\0';
-        if (format[i] == '%' && next == '%') {
-            result += '%';
-            ++i;
-        } else if (format[i] == '%' && !used && (next == 's' || next == 'd' || next == 'i')) {
-            result += value;
-            used = true;
-            ++i;
-        } else {
-            result += format[i];
-        }
+    size_t copied = 0;  // the format before this is in `out`
+    for (size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        const char next = format[i + 1];
+        const bool takesValue = !used && (next == 's' || next == 'd' || next == 'i');
+        if (next != '%' && !takesValue) continue;
+        out.append(format, copied, i - copied);
+        if (takesValue) out.append(value);
+        else out += '%';
+        used = used || takesValue;
+        copied = ++i + 1;
     }
-    return result;
+    out.append(format, copied);
 }
 
 // The rename check: false (reporting the refusal once) when the site already
@@ -84,19 +82,23 @@ std::string CTsObject::GetSubtype(const std::string& name) const {
     return property ? property->Subtype() : std::string();
 }
 
+void AppendDeclaration(std::string& out, const CTsProperty& property, std::string_view format) {
+    const CPropertyDefinition& definition = property.Definition();
+    if (definition.IsInt()) {
+        const int32_t number = property.value.integer;
+        if (number > 0) AppendFormatted(out, format, std::to_string(number));
+        return;
+    }
+    if (!definition.IsString() || property.value.text.empty()) return;
+    if (EqualsNoCase(definition.subtype, "File")) AppendFormatted(out, format, "url(" + property.value.text + ")");
+    else AppendFormatted(out, format, property.value.text);
+}
+
 std::string CTsObject::Declare(const std::string& name, const std::string& format) const {
     if (!properties.HasOwn(name)) return {};
-    const CTsProperty* property = properties.Find(name);
-    const CPropertyDefinition& definition = property->Definition();
-    if (definition.IsInt()) {
-        const int32_t number = property->value.integer;
-        return number > 0 ? FormatWithValue(format, std::to_string(number)) : std::string();
-    }
-    if (!definition.IsString() || property->value.text.empty()) return {};
-    if (EqualsNoCase(definition.subtype, "File")) {
-        return FormatWithValue(format, "url(" + property->value.text + ")");
-    }
-    return FormatWithValue(format, property->value.text);
+    std::string declaration;
+    AppendDeclaration(declaration, *properties.Find(name), format);
+    return declaration;
 }
 
 std::string CTsObject::DeclareOrSite(const std::string& name, const std::string& format) const {

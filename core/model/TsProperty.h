@@ -71,6 +71,9 @@ public:
     const std::string& Advanced() const { return Definition().advanced; }
     const std::string& DisplayName() const { return Definition().displayName; }
     bool IsMultiViewport() const { return Definition().IsMultiViewport(); }
+    // Whether the value says anything: an integer above 0 or a text. Most
+    // properties of an object hold none.
+    bool HoldsValue() const { return value.integer > 0 || !value.text.empty(); }
 
     // "Int" gives the integer, "String" the text, any other type an empty text.
     PropertyVariant GetValue() const;

@@ -272,6 +272,63 @@ TEST_F(SharedDefaultsTest, ViewportCopiesHoldThePerViewportEntriesInEffect) {
     EXPECT_EQ(Listed(map.MultiViewportCopy()), "alpha=A ");
 }
 
+// The walk over what holds a value gives the names, in the full walk's order,
+// whose property in effect holds one: table entries with and without a value,
+// written over either way, extras, and viewport lists that give a value, take
+// one away, lack the name or hold one the map lacks.
+TEST(ValuedWalkTest, GivesWhatTheFullWalkGivesThatHoldsAValue) {
+    CPropertyMap table;
+    table.SetOwn("alpha", Make("String", "a", "true"));
+    table.SetOwn("beta", Make("Int", "2"));
+    table.SetOwn("delta", Make("String", "", "true"));
+    table.SetOwn("gamma", Make("String", "g", "true"));
+    table.SetOwn("kappa", Make("Int", "0", "true"));
+    const std::shared_ptr<const CPropertyDefaults> defaults = table.MakeDefaults();
+    CPropertyMap map;
+    map.AdoptDefaults(defaults);
+    map.SetOwn("omega", Make("String", ""));
+    map.SetOwn("zeta", Make("String", "z", "true"));
+    map.FindOwn("alpha")->SetValue("");   // written over without a value
+    map.FindOwn("delta")->SetValue("d");  // with one where the table has none
+    map.FindOwn("kappa")->SetValue(-3);   // below 1: none
+    CPropertyMap first, second, third;
+    first.AdoptDefaults(defaults->MultiViewport());
+    first.FindOwn("alpha")->SetValue("A");
+    first.FindOwn("gamma")->SetValue("");
+    first.FindOwn("kappa")->SetValue(4);
+    first.SetOwn("nu", Make("String", "n"));
+    second.AdoptDefaults(defaults->MultiViewport());  // the table's "" hides "delta"
+    third.SetOwn("beta", Make("Int", "9"));
+    third.SetOwn("zeta", Make("String", ""));
+    map.ViewportLists() = {first, second, third};
+
+    const struct {
+        int viewport;
+        bool redirect;
+        std::string expected;
+    } cases[] = {
+        {0, true, "beta=2 delta=d gamma=g zeta=z "},
+        {1, true, "alpha=A beta=2 kappa=4 zeta=z "},
+        {2, true, "alpha=a beta=2 gamma=g zeta=z "},
+        {3, true, "beta=9 delta=d gamma=g "},
+        {4, true, "beta=2 delta=d gamma=g zeta=z "},
+        {1, false, "beta=2 delta=d gamma=g zeta=z "},
+    };
+    for (const auto& c : cases) {
+        CViewportScope shown(c.viewport);
+        map.SetRedirect(c.redirect);
+        std::string full, valued;
+        map.VisitEffective([&](const std::string& name, const CTsProperty& property) {
+            if (property.HoldsValue()) full += name + "=" + property.GetValue().AsText() + " ";
+        });
+        map.VisitValued([&](const std::string& name, const CTsProperty& property) {
+            valued += name + "=" + property.GetValue().AsText() + " ";
+        });
+        EXPECT_EQ(valued, c.expected) << c.viewport;
+        EXPECT_EQ(valued, full) << c.viewport;
+    }
+}
+
 class DeclareTest : public ModelFixture {};
 
 TEST_F(DeclareTest, FormatsPositiveNumbersAndNonEmptyTexts) {
