@@ -14,16 +14,17 @@ std::string MemberText(const Json::Value& object, const char* key) {
     return member.isConvertibleTo(Json::stringValue) ? member.asString() : std::string();
 }
 
-// Reads the form links are written in, {"link": "...", "target": "..."} with
-// texts that hold no escape, as the JSON parser reads it; false for anything
-// else, which is left to the parser.
+// Reads the forms links are written in, {"link": "...", "target": "..."} and
+// {"link": "..."}, with texts that hold no escape, as the JSON parser reads them;
+// false for anything else, which is left to the parser.
 class CPlainLinkText {
 public:
     explicit CPlainLinkText(std::string_view text) : text_(text) {}
 
     bool Read(LinkValue& link) {
-        return Take('{') && TakeName("link") && Take(':') && TakeText(link.link) && Take(',') &&
-               TakeName("target") && Take(':') && TakeText(link.target) && Take('}') && AtEnd();
+        return Take('{') && TakeName("link") && Take(':') && TakeText(link.link) &&
+               (Take('}') || (Take(',') && TakeName("target") && Take(':') && TakeText(link.target) && Take('}'))) &&
+               AtEnd();
     }
 
 private:

@@ -29,6 +29,14 @@ void LinkRecords(CTsObject& owner, CTsObject& page, const Json::Value& records, 
     }
 }
 
+// Whether the records of a format can name an object at all; most cannot, and
+// their text need not be read.
+bool HasSocketField(const CPropertyMap& format) {
+    for (const auto& [fieldName, field] : format.Own())
+        if (EqualsNoCase(field.Subtype(), "Socket")) return true;
+    return false;
+}
+
 void LinkOwner(CTsObject& owner, CTsObject& page) {
     owner.properties.VisitValued([&](const std::string&, const CTsProperty& property) {
         const std::string& text = property.value.text;
@@ -36,7 +44,8 @@ void LinkOwner(CTsObject& owner, CTsObject& page) {
         const std::string& subtype = property.Subtype();
         if (EqualsNoCase(subtype, "Socket")) {
             LinkObject(owner, page, text);
-        } else if (EqualsNoCase(subtype, "DataTree") || EqualsNoCase(subtype, "DataList")) {
+        } else if ((EqualsNoCase(subtype, "DataTree") || EqualsNoCase(subtype, "DataList")) &&
+                   HasSocketField(property.DataFormat())) {
             Json::Value records;
             if (ParseJsonValue(text, records)) LinkRecords(owner, page, records, property.DataFormat());
         }

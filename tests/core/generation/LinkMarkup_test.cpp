@@ -97,6 +97,8 @@ TEST(LinkMarkup, LinkValuesReadAsJson) {
         {R"({"link":"a" /* note */,"target":"b"})", "a", "b"},
         {R"({"link":5,"target":true})", "5", "true"},
         {R"({"link":"a"})", "a", ""},
+        {" { \"link\" : \"a.htm\" }\n", "a.htm", ""},
+        {R"({"link":"a",})", "", ""},
         {R"({"link":"a","target":"b")", "", ""},
         {R"({"link":"a" "target":"b"})", "", ""},
         {R"(["a","b"])", "", ""},

@@ -206,6 +206,30 @@ TEST_F(PageDocument, NoDivAndSockets) {
     EXPECT_TRUE(Contains(again, "<div class=\"holder\"></div></div>\n<div id=\"Heading1\""));
 }
 
+// Records name objects through their "Socket" fields, at any depth; a format
+// without such a field names none, whatever its records hold.
+TEST_F(PageDocument, RecordsWithSocketFieldsLinkTheirObjects) {
+    auto panels = std::make_shared<CPropertyMap>();
+    panels->SetOwn("title", MakeProperty("title", ""));
+    panels->SetOwn("panel", MakeProperty("panel", "", "String", "Socket"));
+    CTsObject& tabs = AddObject(*site.page, "Block", "Tabs");
+    SetDataList(tabs, "data", panels,
+                R"([{"title":"A","panel":"PanelB"},{"title":"B","children":[{"panel":"PanelA"}]},"x",{"panel":7}])");
+    CTsObject& menu = AddObject(*site.page, "Block", "Menu");
+    SetDataList(menu, "data", LinkRecordFormat(), R"([{"link":"PanelC","panel":"PanelC"}])");
+    CTsObject& panelA = AddObject(*site.page, "Block", "PanelA");
+    CTsObject& panelB = AddObject(*site.page, "Block", "PanelB");
+    CTsObject& panelC = AddObject(*site.page, "Block", "PanelC");
+
+    RenderPage(*site.page, PageForm::Export, Context());
+    EXPECT_EQ(tabs.socketedObjects, (std::vector<CTsObject*>{&panelB, &panelA}));
+    EXPECT_TRUE(panelA.socketed);
+    EXPECT_EQ(panelA.socketOwner, &tabs);
+    EXPECT_EQ(panelB.socketOwner, &tabs);
+    EXPECT_FALSE(panelC.socketed);
+    EXPECT_TRUE(menu.socketedObjects.empty());
+}
+
 TEST_F(PageDocument, StyleSheetsAndScriptsAreListedOnceInOrder) {
     SetText(*site.site, "external-stylesheet", R"([{"file":"site.css","name":"s"},{"file":"Shared.css"}])");
     SetText(*site.page, "external-stylesheet", R"([{"file":"shared.css"},{"file":"page.css"}])");
