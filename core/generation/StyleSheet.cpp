@@ -162,6 +162,21 @@ std::string PageRules(const CTsObject& page, PageForm form, const CConfigLoader&
 
 // ---- container rules ---------------------------------------------------------------
 
+// The names of a gradient's direction and colours, after a prefix.
+struct GradientKeys {
+    explicit GradientKeys(const std::string& prefix)
+        : direction(prefix + "background-gradient"), color1(direction + "-color1"), color2(direction + "-color2") {}
+    const std::string direction, color1, color2;
+};
+
+// The gradient an object's own values describe; without a direction there is
+// none, and its colours are not looked up.
+std::string OwnGradient(const CTsObject& object, const GradientKeys& keys) {
+    const std::string direction = object.OwnValue(keys.direction);
+    if (direction.empty()) return std::string();
+    return Gradient(direction, object.OwnValue(keys.color1), object.OwnValue(keys.color2));
+}
+
 bool HasOwnPositioning(const CTsObject& object) {
     const std::string position = object.OwnValue("position");
     return EqualsNoCase(position, "fixed") || EqualsNoCase(position, "absolute") || EqualsNoCase(position, "relative");
@@ -173,11 +188,10 @@ bool PlacedForEditing(const CTsObject& object, PageForm form) {
     return object.rect.top < kInPlaceEditTop || NumberOf(object, "top") < kInPlaceEditTop;
 }
 
-std::string VerticalPlacement(const CDeclarer& declarer, PageForm form) {
+void AppendVerticalPlacement(std::string& out, const CDeclarer& declarer, PageForm form) {
     const CTsObject& object = declarer.Object();
-    if (PlacedForEditing(object, form)) return std::string();
-    if (form == PageForm::Design && object.editing) return declarer.Declare("top", "top: %s;\n");
-    return object.socketed ? std::string() : declarer.Declare("top", "top: %s;\n");
+    if (PlacedForEditing(object, form)) return;
+    if ((form == PageForm::Design && object.editing) || !object.socketed) declarer.Declare(out, "top", "top: %s;\n");
 }
 
 // The placement of an object edited in place near the top. It follows the
@@ -188,23 +202,24 @@ std::string EditingPlacement(const CTsObject& object, PageForm form) {
     return "position: fixed;\nleft: " + std::to_string(object.rect.left) + "px;\ntop: 180px;\n";
 }
 
-std::string SizeAndPlacement(const CDeclarer& declarer) {
+void AppendSizeAndPlacement(std::string& out, const CDeclarer& declarer) {
     const CTsObject& object = declarer.Object();
     if (object.socketed) {
-        std::string out = object.socketOwner ? object.socketOwner->Declare("height", "height: %s;\n") : std::string();
-        return out + "width: 100%;\n";
+        if (object.socketOwner) out += object.socketOwner->Declare("height", "height: %s;\n");
+        out += "width: 100%;\n";
+        return;
     }
-    std::string out = declarer.Declare("display", "display: %s;\n");
-    out += declarer.Declare("position", "position: %s;\n");
-    out += declarer.Declare("left", "left: %s;\n");
-    if (EqualsNoCase(object.OwnValue("width"), "fullpagewidth")) out += "width: 100%;\n";
-    else out += declarer.Declare("width", "width: %s;\n");
+    declarer.Declare(out, "display", "display: %s;\n");
+    declarer.Declare(out, "position", "position: %s;\n");
+    declarer.Declare(out, "left", "left: %s;\n");
+    static const std::string kWidth = "width";
+    if (EqualsNoCase(object.OwnValue(kWidth), "fullpagewidth")) out += "width: 100%;\n";
+    else declarer.Declare(out, kWidth, "width: %s;\n");
     static const Declaration rest[] = {
         {"min-width", "min-width: %s;\n"}, {"height", "height: %s;\n"},
         {"right", "right: %s;\n"},         {"bottom", "bottom: %s;\n"},
     };
     AppendDeclarations(out, declarer, rest);
-    return out;
 }
 
 const Declaration kBox[] = {
@@ -247,21 +262,19 @@ const Declaration kText[] = {
     {"overflow", "overflow: %s;\n"},
 };
 
-std::string TextAndEffects(const CDeclarer& object) {
-    std::string out;
+void AppendTextAndEffects(std::string& out, const CDeclarer& object) {
     AppendDeclarations(out, object, kText);
     AppendForms(out, object, "border-radius", {"border-radius: %s;\n", "-moz-border-radius: %s;\n", "-webkit-border-radius: %s;\n"});
     AppendForms(out, object, "box-shadow", {"box-shadow: %s;\n", "-moz-box-shadow: %s;\n", "-webkit-box-shadow: %s;\n"});
     AppendForms(out, object, "background-size", kBackgroundSize);
     AppendForms(out, object, "background-origin", kBackgroundOrigin);
     AppendForms(out, object, "text-shadow", {"text-shadow: %s;\n", "-webkit-text-shadow: %s;\n", "-moz-text-shadow: %s;\n"});
-    out += object.Declare("word-wrap", "word-wrap: %s;\n");
+    object.Declare(out, "word-wrap", "word-wrap: %s;\n");
     AppendForms(out, object, "transform",
                 {"transform: %s;\n", "-ms-transform: %s;\n", "-moz-transform: %s;\n", "-webkit-transform: %s;\n", "-o-transform: %s;\n"});
-    return out;
 }
 
-std::string HoverRule(const CDeclarer& object, const std::string& id) {
+void AppendHoverRule(std::string& out, const CDeclarer& object, const std::string& id) {
     static const Declaration hover[] = {
         {"hover-background-color", "background-color: %s;\n"},
         {"hover-background-image", "background-image: %s;\n"},
@@ -269,30 +282,32 @@ std::string HoverRule(const CDeclarer& object, const std::string& id) {
         {"hover-background-position", "background-position: %s;\n"},
         {"hover-background-attachment", "background-attachment: %s;\n"},
     };
-    std::string out = "#" + id + ":hover {\n";
+    out += '#';
+    out += id;
+    out += ":hover {\n";
     AppendDeclarations(out, object, hover);
-    const CTsObject& own = object.Object();
-    out += Gradient(own.OwnValue("hover-background-gradient"), own.OwnValue("hover-background-gradient-color1"),
-                    own.OwnValue("hover-background-gradient-color2"));
+    static const GradientKeys kHoverGradient("hover-");
+    out += OwnGradient(object.Object(), kHoverGradient);
     AppendForms(out, object, "hover-background-size", kBackgroundSize);
     AppendForms(out, object, "hover-background-origin", kBackgroundOrigin);
-    out += object.Declare("hover-opacity", "opacity: %s;\n");
+    object.Declare(out, "hover-opacity", "opacity: %s;\n");
     out += "}\n";
-    return out;
 }
 
-std::string LinkRules(const CDeclarer& object, const std::string& id) {
+void AppendLinkRules(std::string& out, const CDeclarer& object, const std::string& id) {
     static const Declaration link[] = {
         {"link-font-family", "font-family: %s;\n"},   {"link-font-size", "font-size: %s;\n"},
         {"link-font-style", "font-style: %s;\n"},     {"link-font-variant", "font-variant: %s;\n"},
         {"link-font-weight", "font-weight: %s;\n"},   {"link-text-decoration", "text-decoration: %s;\n"},
         {"link-color", "color: %s;\n"},
     };
-    std::string out = "#" + id + " a {\n";
+    out += '#';
+    out += id;
+    out += " a {\n";
     AppendDeclarations(out, object, link);
     out += "}\n";
     struct LinkState {
-        const char* key;
+        std::string key;
         const char* selector;
         const char* format;
     };
@@ -306,56 +321,73 @@ std::string LinkRules(const CDeclarer& object, const std::string& id) {
         if (object.Object().OwnValue(state.key).empty()) continue;
         out += "#" + id + state.selector + object.Declare(state.key, state.format) + " }\n";
     }
-    return out;
 }
 
 // The library's and the site's own rules size headings and paragraphs
 // themselves, so a font size set on the object would stop at its box: its text
 // takes the object's size instead.
-std::string TextSizeRule(const CDeclarer& object, const std::string& id) {
-    if (object.Declare("font-size", "%s").empty()) return std::string();
-    std::string selectors;
-    for (const char* element : {"h1", "h2", "h3", "h4", "h5", "h6", "p"})
-        selectors += (selectors.empty() ? "#" : ", #") + id + " " + element;
-    return selectors + " { font-size: inherit; }\n";
+void AppendTextSizeRule(std::string& out, const CDeclarer& object, const std::string& id) {
+    if (!object.Find("font-size")) return;
+    const char* separator = "#";
+    for (const char* element : {"h1", "h2", "h3", "h4", "h5", "h6", "p"}) {
+        out += separator;
+        out += id;
+        out += ' ';
+        out += element;
+        separator = ", #";
+    }
+    out += " { font-size: inherit; }\n";
 }
 
-std::string ContainerRules(CTsObject& object, PageForm form) {
+void AppendContainerRules(std::string& out, CTsObject& object, PageForm form) {
     const CDeclarer declarer(object);
     const std::string id = object.GetName();
-    std::string out = "#" + id + " {\n";
-    out += VerticalPlacement(declarer, form);
-    out += SizeAndPlacement(declarer);
+    out += '#';
+    out += id;
+    out += " {\n";
+    AppendVerticalPlacement(out, declarer, form);
+    AppendSizeAndPlacement(out, declarer);
     out += EditingPlacement(object, form);
     AppendDeclarations(out, declarer, kBox);
     if (form == PageForm::Design && object.editing) out += "z-index: 9999;\n";
-    else out += declarer.Declare("z-index", "z-index: %s;\n");
+    else declarer.Declare(out, "z-index", "z-index: %s;\n");
     AppendDeclarations(out, declarer, kBackground);
-    out += Gradient(object.OwnValue("background-gradient"), object.OwnValue("background-gradient-color1"),
-                    object.OwnValue("background-gradient-color2"));
-    out += declarer.Declare("opacity", "opacity: %s;\n");
-    out += OpacityFilter(object.OwnValue("opacity"));
-    out += TextAndEffects(declarer);
+    static const GradientKeys kGradient("");
+    out += OwnGradient(object, kGradient);
+    declarer.Declare(out, "opacity", "opacity: %s;\n");
+    static const std::string kOpacity = "opacity";
+    out += OpacityFilter(object.OwnValue(kOpacity));
+    AppendTextAndEffects(out, declarer);
     out += "}\n";
-    out += TextSizeRule(declarer, id);
-    out += HoverRule(declarer, id);
-    out += LinkRules(declarer, id);
-    return out;
+    AppendTextSizeRule(out, declarer, id);
+    AppendHoverRule(out, declarer, id);
+    AppendLinkRules(out, declarer, id);
 }
 
 // ---- the walk ----------------------------------------------------------------------
 
 // The rules an object makes itself, for the viewport shown.
+void AppendOwnRules(std::string& out, CTsObject& object, PageForm form, const CConfigLoader& library) {
+    if (form == PageForm::Design) {
+        std::string own;
+        if (EqualsNoCase(object.type, "Page")) own += PageRules(object, form, library);
+        if (IsContainer(object)) AppendContainerRules(own, object, form);
+        RewriteExternalFiles(own, object.externalFiles, library);
+        out += own;
+        return;
+    }
+    if (EqualsNoCase(object.type, "Page")) out += PageRules(object, form, library);
+    if (IsContainer(object)) AppendContainerRules(out, object, form);
+}
+
 std::string OwnRules(CTsObject& object, PageForm form, const CConfigLoader& library) {
     std::string own;
-    if (EqualsNoCase(object.type, "Page")) own += PageRules(object, form, library);
-    if (IsContainer(object)) own += ContainerRules(object, form);
-    if (form == PageForm::Design) RewriteExternalFiles(own, object.externalFiles, library);
+    AppendOwnRules(own, object, form, library);
     return own;
 }
 
 void AppendDesignRules(std::string& out, CTsObject& object, const CConfigLoader& library) {
-    out += OwnRules(object, PageForm::Design, library);
+    AppendOwnRules(out, object, PageForm::Design, library);
     for (CTsObject* child : object.children) AppendDesignRules(out, *child, library);
 }
 
@@ -387,11 +419,13 @@ void AppendDescendantRules(std::string& out, CTsObject& object, const std::vecto
     for (CTsObject* child : object.children) {
         {
             CViewportScope base(0);
-            out += OwnRules(*child, PageForm::Export, library);
+            AppendOwnRules(out, *child, PageForm::Export, library);
         }
         for (const MediaBlock& block : blocks) {
             CViewportScope shown(block.viewport);
-            out += block.opening + OwnRules(*child, PageForm::Export, library) + "}\n";
+            out += block.opening;
+            AppendOwnRules(out, *child, PageForm::Export, library);
+            out += "}\n";
         }
         AppendDescendantRules(out, *child, blocks, library);
     }
@@ -404,10 +438,16 @@ std::string BuildExportStyleSheet(CTsObject& object, const CConfigLoader& librar
     std::string below;
     AppendDescendantRules(below, object, blocks, library);
     CViewportScope base(0);
-    std::string out = OwnRules(object, PageForm::Export, library) + below;
+    std::string out;
+    out.reserve((blocks.size() + 1) * below.size() + 4096);
+    AppendOwnRules(out, object, PageForm::Export, library);
+    out += below;
     for (const MediaBlock& block : blocks) {
         CViewportScope shown(block.viewport);
-        out += block.opening + OwnRules(object, PageForm::Export, library) + below + "}\n";
+        out += block.opening;
+        AppendOwnRules(out, object, PageForm::Export, library);
+        out += below;
+        out += "}\n";
     }
     return out;
 }
