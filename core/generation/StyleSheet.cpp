@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -24,8 +25,8 @@ namespace {
 constexpr int kInPlaceEditTop = 180;
 
 struct Declaration {
-    const char* key;
-    const char* format;
+    std::string_view key;
+    std::string_view format;
 };
 
 // An object's declarations. Objects carry dozens of style properties of which
@@ -38,12 +39,15 @@ public:
         declared_.reserve(16);
         object.properties.VisitValued([this](const std::string& name, const CTsProperty& property) {
             const CPropertyDefinition& definition = property.Definition();
-            if ((definition.IsInt() && property.value.integer > 0) || (definition.IsString() && !property.value.text.empty()))
+            if ((definition.IsInt() && property.value.integer > 0) || (definition.IsString() && !property.value.text.empty())) {
                 declared_.push_back({name, &property});
+                names_ |= Bit(name);
+            }
         });
     }
     // The property `key` declares, or null when it declares nothing.
     const CTsProperty* Find(std::string_view key) const {
+        if (!(names_ & Bit(key))) return nullptr;
         for (const auto& [name, property] : declared_)
             if (name == key) return property;
         return nullptr;
@@ -59,8 +63,16 @@ public:
     const CTsObject& Object() const { return object_; }
 
 private:
+    // A bit for a name, from its length and last letter: most keys asked for
+    // share no bit with the few names declared, and need no comparison.
+    static uint64_t Bit(std::string_view name) {
+        const unsigned last = name.empty() ? 0 : static_cast<unsigned char>(name.back());
+        return uint64_t{1} << ((name.size() * 7 + last) & 63);
+    }
+
     CTsObject& object_;
     std::vector<std::pair<std::string_view, const CTsProperty*>> declared_;
+    uint64_t names_ = 0;  // the bits of the names declared
 };
 
 void AppendDeclarations(std::string& out, const CDeclarer& object, const Declaration* begin, const Declaration* end) {
@@ -73,21 +85,22 @@ void AppendDeclarations(std::string& out, const CDeclarer& object, const Declara
 }
 
 // Several lines for one key (vendor-prefixed forms).
-void AppendForms(std::string& out, const CDeclarer& object, std::string_view key, std::initializer_list<const char*> formats) {
+void AppendForms(std::string& out, const CDeclarer& object, std::string_view key,
+                 std::initializer_list<std::string_view> formats) {
     const CTsProperty* property = object.Find(key);
     if (!property) return;
-    for (const char* format : formats) AppendDeclaration(out, *property, format);
+    for (std::string_view format : formats) AppendDeclaration(out, *property, format);
 }
 
-const std::initializer_list<const char*> kBackgroundSize = {
+const std::initializer_list<std::string_view> kBackgroundSize = {
     "background-size: %s;\n", "-moz-background-size: %s;\n", "-webkit-background-size: %s;\n"};
-const std::initializer_list<const char*> kBackgroundOrigin = {
+const std::initializer_list<std::string_view> kBackgroundOrigin = {
     "background-origin: %s;\n", "-moz-background-origin: %s;\n", "-webkit-background-origin: %s;\n"};
 
 // ---- page rules --------------------------------------------------------------------
 
-std::string SiteOrPageDeclare(const CTsObject& page, const std::string& key, const char* format) {
-    return page.DeclareOrSite(key, format);
+std::string SiteOrPageDeclare(const CTsObject& page, const std::string& key, std::string_view format) {
+    return page.DeclareOrSite(key, std::string(format));
 }
 
 std::string SideOrMainDeclarations(const CTsObject& page, const std::string& prefix) {
@@ -99,11 +112,11 @@ std::string SideOrMainDeclarations(const CTsObject& page, const std::string& pre
         {"background-position", "background-position: %s;\n"},
         {"background-attachment", "background-attachment: %s;\n"},
     };
-    for (const Declaration& d : simple) out += SiteOrPageDeclare(page, prefix + d.key, d.format);
+    for (const Declaration& d : simple) out += SiteOrPageDeclare(page, prefix + std::string(d.key), d.format);
     out += Gradient(page.ValueOrSite(prefix + "background-gradient"), page.ValueOrSite(prefix + "background-gradient-color1"),
                     page.ValueOrSite(prefix + "background-gradient-color2"));
-    for (const char* format : kBackgroundSize) out += SiteOrPageDeclare(page, prefix + "background-size", format);
-    for (const char* format : kBackgroundOrigin) out += SiteOrPageDeclare(page, prefix + "background-origin", format);
+    for (std::string_view format : kBackgroundSize) out += SiteOrPageDeclare(page, prefix + "background-size", format);
+    for (std::string_view format : kBackgroundOrigin) out += SiteOrPageDeclare(page, prefix + "background-origin", format);
     out += SiteOrPageDeclare(page, prefix + "opacity", "opacity: %s;\n");
     out += OpacityFilter(page.ValueOrSite(prefix + "opacity"));
     return out;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -127,18 +128,34 @@ std::string ExpandText(const std::string& text, int index, const TemplateContext
 
 // ---- tags ----------------------------------------------------------------------------
 
+// The records of a data property's text, or null when it is no JSON. The text
+// read last on this thread is read once: a site's menu lists the same records
+// on every page. Whoever holds the records keeps them while a nested widget
+// reads others.
+std::shared_ptr<const Json::Value> ParsedRecords(const std::string& text) {
+    thread_local std::string lastText;
+    thread_local std::shared_ptr<const Json::Value> last;
+    if (last && text == lastText) return last;
+    auto records = std::make_shared<Json::Value>();
+    if (!ParseJsonValue(text, *records)) return nullptr;
+    lastText = text;
+    last = std::move(records);
+    return last;
+}
+
 std::string EvaluateForeach(const CTemplateNode& node, CWidgetTemplate& widgetTemplate, const TemplateContext& context) {
     if (node.parts.size() != 3) return std::string();
     const std::string& data = node.parts[1];
     const TEMPLATEFILE* file = widgetTemplate.Find(node.parts[2]);
     if (!VariableExists(context, data) || !file || !file->nodes) return std::string();
 
-    Json::Value parsedRecords;
+    std::shared_ptr<const Json::Value> parsedRecords;
     const Json::Value* records = nullptr;
     const CPropertyMap* format = context.recordFormat;
     if (context.object) {
-        if (!ParseJsonValue(RawValue(context, data), parsedRecords)) return std::string();
-        records = &parsedRecords;
+        parsedRecords = ParsedRecords(RawValue(context, data));
+        if (!parsedRecords) return std::string();
+        records = parsedRecords.get();
         const CTsProperty* property = std::as_const(context.object->properties).Find(data);
         format = property ? &property->DataFormat() : nullptr;
     } else {

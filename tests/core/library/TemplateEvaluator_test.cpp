@@ -111,6 +111,29 @@ TEST(TemplateEvaluator, MissingLoopTemplateOrMalformedDataGiveNothing) {
     EXPECT_EQ(templates.Run("List.htm", list, site.page), "x");
 }
 
+// Records stay whole while the widgets their items plug in read records of their
+// own, and each list's text gives its own records however the reads alternate.
+TEST(TemplateEvaluator, RecordsOutliveTheRecordsOfWidgetsTheirItemsHold) {
+    CConfigLoader loader;
+    loader.LoadFrom(std::string(QUILLORA_FIXTURES_DIR) + "/sites/library/");
+    UseConfigLoader(&loader);
+    TestSite site;
+    CTsObject& tabs = AddObject(*site.page, "_Tabs", "Tabs1");
+    SetText(tabs, "data", R"([{"title":"a","panel":"M1"},{"title":"b","panel":"M2"},{"title":"c","panel":"M1"}])",
+            "DataList");
+    for (const char* name : {"M1", "M2"}) {
+        CTsObject& menu = AddObject(*site.page, "_Basic_Menu", name);
+        SetDataList(menu, "data", LinkRecordFormat(),
+                    std::string(R"([{"title":"to )") + name + R"(","link":"{\"link\":\")" + name + R"(.htm\"}"}])");
+    }
+    CTemplates templates;
+    templates.Add("Tabs.htm", "[[foreach data Tab.htm]]").Add("Tab.htm", "[#title]:[[socket panel nodiv]];");
+    const std::string m1 = "<ul><li><a href=\"M1.htm\" >to M1</a></li></ul>";
+    const std::string m2 = "<ul><li><a href=\"M2.htm\" >to M2</a></li></ul>";
+    EXPECT_EQ(templates.Run("Tabs.htm", tabs, site.page, PageForm::Export), "a:" + m1 + ";b:" + m2 + ";c:" + m1 + ";");
+    UseConfigLoader(nullptr);
+}
+
 TEST(TemplateEvaluator, SocketsInBothForms) {
     CConfigLoader loader;  // no widgets: the socketed block renders its inner HTML
     UseConfigLoader(&loader);
