@@ -1,5 +1,6 @@
 #include "core/generation/LinkMarkup.h"
 
+#include <array>
 #include <cctype>
 #include <mutex>
 #include <set>
@@ -92,14 +93,47 @@ std::string TargetAttribute(const std::string& target) {
     return " target=\"" + QuoteSafeAttribute(trimmed) + "\"";
 }
 
-std::string LinkMarkup(const std::string& value, const std::string& subtype) {
-    if (!EqualsNoCase(subtype, "Link")) return value;
+namespace {
+
+std::string LinkAttributes(const std::string& value) {
     const LinkValue link = ParseLinkValue(value);
     if (!IsWrittenAsLink(link.link)) {
         NoteLeftOut("Link", link.link);
         return std::string();
     }
     return "href=\"" + AddressAttribute(link.link) + "\" " + TargetAttribute(link.target);
+}
+
+// The last links written on this thread and their attributes: a site's menus
+// and buttons name the same few pages on every page. A link left out is noted
+// once all the same: the note itself is made once per run.
+class CRecentLinks {
+public:
+    const std::string& Attributes(const std::string& value) {
+        for (const Link& link : links_)
+            if (link.value == value) return link.attributes;
+        Link& oldest = links_[next_];
+        next_ = (next_ + 1) % links_.size();
+        oldest.attributes = LinkAttributes(value);
+        oldest.value = value;
+        return oldest.attributes;
+    }
+
+private:
+    struct Link {
+        std::string value, attributes;
+    };
+    std::array<Link, 8> links_;
+    size_t next_ = 0;
+};
+
+}  // namespace
+
+std::string LinkMarkup(const std::string& value, const std::string& subtype) {
+    if (!EqualsNoCase(subtype, "Link")) return value;
+    if (value.empty()) return LinkAttributes(value);  // the places not yet taken hold no value
+    thread_local CRecentLinks recent;
+    return recent.Attributes(value);
 }
 
 std::string LinkAddress(const std::string& value) { return ParseLinkValue(value).link; }

@@ -72,10 +72,10 @@ std::string SiteIconLink(const CTsObject& page, const CConfigLoader& library) {
     return "<link rel=\"icon\" href=\"" + AttributeSafe(ResolveLibraryPath(icon, library), true) + "\" />\n";
 }
 
-std::string Head(CTsObject& page, PageForm form, const std::string& styleSheet, const RenderContext& context) {
+void AppendHead(std::string& head, CTsObject& page, PageForm form, const std::string& styleSheet,
+                const RenderContext& context) {
     const bool design = form == PageForm::Design;
     const bool editing = design && IsEditedInPlace(page);
-    std::string head;
     if (editing) head += "<!-- saved from url=(0014)about:internet -->\n";
     head += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n";
     head += HtmlElement(page);
@@ -94,18 +94,23 @@ std::string Head(CTsObject& page, PageForm form, const std::string& styleSheet, 
         head += "<link rel=\"stylesheet\" href=\"" + ResolveLibraryPath(file, context.library) + "\" type=\"text/css\" />\n";
     for (const std::string& file : SupportFiles(page, "external-javascript", &CTsObject::externalJS))
         head += "<script type=\"text/javascript\" src=\"" + ResolveLibraryPath(file, context.library) + "\"></script>\n";
-    head += "<style type=\"text/css\">\n<!--\n" + styleSheet + page.ValueOrSite("inpage-stylesheet") + "-->\n</style>\n";
+    head += "<style type=\"text/css\">\n<!--\n";
+    head += styleSheet;
+    head += page.ValueOrSite("inpage-stylesheet");
+    head += "-->\n</style>\n";
     head += page.DeclareOrSite("inpage-javascript", "<script type=\"text/javascript\">%s</script>\n");
     if (editing) head += "<script src=\"" + ProgramFileUrl("ckeditor/ckeditor.js") + "\"></script>\n";
     head += "</head>\n";
-    return head;
 }
 
 }  // namespace
 
 std::string AssemblePageDocument(CTsObject& page, PageForm form, const std::string& styleSheet, const std::string& body,
                                  bool socketPass, bool noWrapper, const RenderContext& context) {
-    std::string document = Head(page, form, styleSheet, context);
+    std::string document;
+    // The head's and the closing lines are short beside the style sheet and the body.
+    document.reserve(styleSheet.size() + body.size() + 8192);
+    AppendHead(document, page, form, styleSheet, context);
     document += "<body>\n";
     for (CTsObject* child : page.children) document += Render(*child, form, socketPass, &page, noWrapper, true, context);
     document += body;

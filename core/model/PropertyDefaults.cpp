@@ -32,8 +32,10 @@ CPropertyDefaults::CPropertyDefaults(std::vector<Entry> entries) : entries_(std:
     IndexNames();
     NoteValued();
     std::vector<Entry> subset;
+    inSubset_.reserve(entries_.size());
     for (const Entry& entry : entries_) {
-        if (entry.second.IsMultiViewport()) subset.push_back(entry);
+        inSubset_.push_back(entry.second.IsMultiViewport());
+        if (inSubset_.back()) subset.push_back(entry);
     }
     multiViewport_ = std::make_shared<const CPropertyDefaults>(CPropertyDefaults(std::move(subset), SubsetTag{}));
 }

@@ -29,6 +29,8 @@ public:
     // The entries whose definition supports per-viewport values: what a new
     // viewport list starts with. Built once with the table.
     const std::shared_ptr<const CPropertyDefaults>& MultiViewport() const { return multiViewport_; }
+    // Whether the entry at `position` is one of MultiViewport()'s.
+    bool InMultiViewport(size_t position) const { return position < inSubset_.size() && inSubset_[position]; }
     // The positions of the entries that hold a value (CTsProperty::HoldsValue),
     // in order: a walk over what an object says skips the rest at once.
     const std::vector<uint32_t>& Valued() const { return valued_; }
@@ -46,4 +48,5 @@ private:
     std::vector<uint32_t> slots_;
     std::vector<uint32_t> valued_;
     std::shared_ptr<const CPropertyDefaults> multiViewport_;  // null in a subset itself
+    std::vector<bool> inSubset_;                              // by position; empty in a subset
 };

@@ -190,10 +190,10 @@ template <typename Visit>
 void CPropertyMap::ForEachValuedOwn(Visit&& visit) const {
     // An extra's name is never a name of the table: the smaller of the two goes first.
     auto extra = extras_.begin();
-    const auto visitInOrder = [&](const std::string& name, const CTsProperty& property) {
+    const auto visitInOrder = [&](const std::string& name, const CTsProperty& property, uint32_t position) {
         for (; extra != extras_.end() && extra->first < name; ++extra)
-            if (extra->second.HoldsValue()) visit(extra->first, extra->second);
-        visit(name, property);
+            if (extra->second.HoldsValue()) visit(extra->first, extra->second, kNotShared);
+        visit(name, property, position);
     };
     if (defaults_) {
         // The table's entries holding a value and the written ones, both by position.
@@ -203,39 +203,50 @@ void CPropertyMap::ForEachValuedOwn(Visit&& visit) const {
         auto written = written_.begin();
         while (shared != valued.end() || written != written_.end()) {
             if (written == written_.end() || (shared != valued.end() && *shared < written->position)) {
-                visitInOrder(entries[*shared].first, entries[*shared].second);
+                visitInOrder(entries[*shared].first, entries[*shared].second, *shared);
                 ++shared;
                 continue;
             }
             if (shared != valued.end() && *shared == written->position) ++shared;  // written over
-            if (written->property->HoldsValue()) visitInOrder(entries[written->position].first, *written->property);
+            if (written->property->HoldsValue())
+                visitInOrder(entries[written->position].first, *written->property, written->position);
             ++written;
         }
     }
     for (; extra != extras_.end(); ++extra)
-        if (extra->second.HoldsValue()) visit(extra->first, extra->second);
+        if (extra->second.HoldsValue()) visit(extra->first, extra->second, kNotShared);
+}
+
+bool CPropertyMap::ListHolds(const CPropertyMap& list, const std::string& name, uint32_t position) const {
+    // A list made for this map stands on the per-viewport part of this map's
+    // table: a name of the table is the list's when that part has it.
+    const bool standsOnOurTable = defaults_ && list.defaults_ && list.defaults_ == defaults_->MultiViewport();
+    if (!standsOnOurTable || position == kNotShared) return list.FindOwn(name) != nullptr;
+    return defaults_->InMultiViewport(position) || (!list.extras_.empty() && list.extras_.count(name));
 }
 
 void CPropertyMap::VisitValued(const ConstVisitor& visitor) const {
     const CPropertyMap* list = ActiveList();
     if (!list) {
-        ForEachValuedOwn(visitor);
+        ForEachValuedOwn([&](const std::string& name, const CTsProperty& property, uint32_t) { visitor(name, property); });
         return;
     }
     // A name takes the list's entry when the list holds it: the list's entries
     // holding a value count for the names this map holds too, and this map's own
     // only where the list lacks the name. Both walks go in name order.
+    const bool sharesOurNames = defaults_ && list->defaults_ == defaults_->MultiViewport();
     std::vector<EntryRef> listed;
-    list->ForEachValuedOwn([&](const std::string& name, const CTsProperty& property) {
-        if (FindOwn(name)) listed.push_back({name, property});
+    list->ForEachValuedOwn([&](const std::string& name, const CTsProperty& property, uint32_t position) {
+        // The names of the table of a list made for this map are this map's too.
+        if ((sharesOurNames && position != kNotShared) || FindOwn(name)) listed.push_back({name, property});
     });
     auto next = listed.begin();
-    ForEachValuedOwn([&](const std::string& name, const CTsProperty& own) {
+    ForEachValuedOwn([&](const std::string& name, const CTsProperty& own, uint32_t position) {
         for (; next != listed.end() && next->first < name; ++next) visitor(next->first, next->second);
         if (next != listed.end() && next->first == name) {
             visitor(name, next->second);
             ++next;
-        } else if (!list->FindOwn(name)) {
+        } else if (!ListHolds(*list, name, position)) {
             visitor(name, own);
         }
     });

@@ -191,10 +191,15 @@ private:
     const CPropertyDefaults::Entry* Shared(const std::string& name, uint32_t& position) const;
     // The first written entry at or after `position`.
     std::vector<Written>::const_iterator WrittenAt(uint32_t position) const;
-    // Calls visit(name, property) for every own entry that holds a value, in
-    // name order.
+    // Calls visit(name, property, position) for every own entry that holds a
+    // value, in name order; `position` is the entry's in the table of defaults,
+    // kNotShared for an extra.
+    static constexpr uint32_t kNotShared = UINT32_MAX;
     template <typename Visit>
     void ForEachValuedOwn(Visit&& visit) const;
+    // Whether `list`, a viewport list of this map, holds `name`, standing at
+    // `position` (kNotShared: an extra) here.
+    bool ListHolds(const CPropertyMap& list, const std::string& name, uint32_t position) const;
 
     std::shared_ptr<const CPropertyDefaults> defaults_;  // null: every entry is an extra
     std::vector<Written> written_;                       // over the defaults, by position

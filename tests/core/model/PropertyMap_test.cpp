@@ -297,7 +297,9 @@ TEST(ValuedWalkTest, GivesWhatTheFullWalkGivesThatHoldsAValue) {
     first.FindOwn("gamma")->SetValue("");
     first.FindOwn("kappa")->SetValue(4);
     first.SetOwn("nu", Make("String", "n"));
+    first.SetOwn("beta", Make("Int", "0"));  // a name the list's table lacks, taking the value
     second.AdoptDefaults(defaults->MultiViewport());  // the table's "" hides "delta"
+    second.SetOwn("beta", Make("Int", "6"));
     third.SetOwn("beta", Make("Int", "9"));
     third.SetOwn("zeta", Make("String", ""));
     map.ViewportLists() = {first, second, third};
@@ -308,8 +310,8 @@ TEST(ValuedWalkTest, GivesWhatTheFullWalkGivesThatHoldsAValue) {
         std::string expected;
     } cases[] = {
         {0, true, "beta=2 delta=d gamma=g zeta=z "},
-        {1, true, "alpha=A beta=2 kappa=4 zeta=z "},
-        {2, true, "alpha=a beta=2 gamma=g zeta=z "},
+        {1, true, "alpha=A kappa=4 zeta=z "},
+        {2, true, "alpha=a beta=6 gamma=g zeta=z "},
         {3, true, "beta=9 delta=d gamma=g "},
         {4, true, "beta=2 delta=d gamma=g zeta=z "},
         {1, false, "beta=2 delta=d gamma=g zeta=z "},
