@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/generation/LinkMarkup.h"
 #include "core/generation/LinkValue.h"
@@ -23,6 +24,23 @@ TEST(LinkMarkup, AnchorAttributesFromLinkValues) {
         {R"({"link":"about.htm","target":"_blank"})", "String", R"({"link":"about.htm","target":"_blank"})"},
     };
     for (const Case& c : cases) EXPECT_EQ(LinkMarkup(c.value, c.subtype), c.markup) << c.value;
+}
+
+// Links written again and again, more of them than are kept at hand, and in
+// turn with others, give each its own markup every time.
+TEST(LinkMarkup, RepeatedLinksKeepTheirOwnMarkup) {
+    std::vector<std::string> values;
+    for (int i = 0; i < 12; ++i) values.push_back(R"({"link":"page)" + std::to_string(i) + R"(.htm"})");
+    values.push_back(R"x({"link":"javascript:alert(1)"})x");
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            const size_t at = round == 1 ? values.size() - 1 - i : i;
+            const std::string expected =
+                at + 1 == values.size() ? "" : "href=\"page" + std::to_string(at) + ".htm\" ";
+            EXPECT_EQ(LinkMarkup(values[at], "Link"), expected) << round << " " << values[at];
+            EXPECT_EQ(LinkMarkup(values[at], "String"), values[at]);
+        }
+    }
 }
 
 TEST(LinkMarkup, TargetAttribute) {
