@@ -29,28 +29,33 @@ struct Declaration {
     std::string_view format;
 };
 
-// An object's declarations. Objects carry dozens of style properties of which
-// few have a value; the properties that yield a declaration (an "Int" above 0 or
-// a non-empty "String", as in effect for the viewport shown) are collected once,
-// so the many keys without one cost no property lookups.
+// An object's declarations and texts. Objects carry dozens of style properties
+// of which few have a value; the properties holding one, as in effect for the
+// viewport shown, are collected once, so the many keys without one cost no
+// property lookups. Those that yield a declaration (an "Int" above 0 or a
+// non-empty "String") are the own map's.
 class CDeclarer {
 public:
     explicit CDeclarer(CTsObject& object) : object_(object) {
-        declared_.reserve(16);
+        valued_.reserve(16);
         object.properties.VisitValued([this](const std::string& name, const CTsProperty& property) {
             const CPropertyDefinition& definition = property.Definition();
-            if ((definition.IsInt() && property.value.integer > 0) || (definition.IsString() && !property.value.text.empty())) {
-                declared_.push_back({name, &property});
-                names_ |= Bit(name);
-            }
+            const bool declares =
+                (definition.IsInt() && property.value.integer > 0) || (definition.IsString() && !property.value.text.empty());
+            Note(name, property, declares);
         });
+        object.properties.VisitValuedListedOnly(
+            [this](const std::string& name, const CTsProperty& property) { Note(name, property, false); });
     }
     // The property `key` declares, or null when it declares nothing.
     const CTsProperty* Find(std::string_view key) const {
-        if (!(names_ & Bit(key))) return nullptr;
-        for (const auto& [name, property] : declared_)
-            if (name == key) return property;
-        return nullptr;
+        const Valued* valued = Lookup(key, declaring_);
+        return valued && valued->declares ? valued->property : nullptr;
+    }
+    // The text of `key` in effect, as CTsObject::OwnValue gives it.
+    std::string Text(std::string_view key) const {
+        const Valued* valued = Lookup(key, names_);
+        return valued ? valued->property->value.text : std::string();
     }
     void Declare(std::string& out, std::string_view key, std::string_view format) const {
         if (const CTsProperty* property = Find(key)) AppendDeclaration(out, *property, format);
@@ -63,16 +68,34 @@ public:
     const CTsObject& Object() const { return object_; }
 
 private:
+    struct Valued {
+        std::string_view name;
+        const CTsProperty* property;
+        bool declares;
+    };
+
     // A bit for a name, from its length and last letter: most keys asked for
-    // share no bit with the few names declared, and need no comparison.
+    // share no bit with the few names held, and need no comparison.
     static uint64_t Bit(std::string_view name) {
         const unsigned last = name.empty() ? 0 : static_cast<unsigned char>(name.back());
         return uint64_t{1} << ((name.size() * 7 + last) & 63);
     }
+    void Note(std::string_view name, const CTsProperty& property, bool declares) {
+        valued_.push_back({name, &property, declares});
+        names_ |= Bit(name);
+        if (declares) declaring_ |= Bit(name);
+    }
+    const Valued* Lookup(std::string_view key, uint64_t bits) const {
+        if (!(bits & Bit(key))) return nullptr;
+        for (const Valued& valued : valued_)
+            if (valued.name == key) return &valued;
+        return nullptr;
+    }
 
     CTsObject& object_;
-    std::vector<std::pair<std::string_view, const CTsProperty*>> declared_;
-    uint64_t names_ = 0;  // the bits of the names declared
+    std::vector<Valued> valued_;
+    uint64_t names_ = 0;      // the bits of the names holding a value
+    uint64_t declaring_ = 0;  // of those that declare
 };
 
 void AppendDeclarations(std::string& out, const CDeclarer& object, const Declaration* begin, const Declaration* end) {
@@ -182,12 +205,9 @@ struct GradientKeys {
     const std::string direction, color1, color2;
 };
 
-// The gradient an object's own values describe; without a direction there is
-// none, and its colours are not looked up.
-std::string OwnGradient(const CTsObject& object, const GradientKeys& keys) {
-    const std::string direction = object.OwnValue(keys.direction);
-    if (direction.empty()) return std::string();
-    return Gradient(direction, object.OwnValue(keys.color1), object.OwnValue(keys.color2));
+// The gradient an object's values describe.
+std::string OwnGradient(const CDeclarer& object, const GradientKeys& keys) {
+    return Gradient(object.Text(keys.direction), object.Text(keys.color1), object.Text(keys.color2));
 }
 
 bool HasOwnPositioning(const CTsObject& object) {
@@ -225,9 +245,8 @@ void AppendSizeAndPlacement(std::string& out, const CDeclarer& declarer) {
     declarer.Declare(out, "display", "display: %s;\n");
     declarer.Declare(out, "position", "position: %s;\n");
     declarer.Declare(out, "left", "left: %s;\n");
-    static const std::string kWidth = "width";
-    if (EqualsNoCase(object.OwnValue(kWidth), "fullpagewidth")) out += "width: 100%;\n";
-    else declarer.Declare(out, kWidth, "width: %s;\n");
+    if (EqualsNoCase(declarer.Text("width"), "fullpagewidth")) out += "width: 100%;\n";
+    else declarer.Declare(out, "width", "width: %s;\n");
     static const Declaration rest[] = {
         {"min-width", "min-width: %s;\n"}, {"height", "height: %s;\n"},
         {"right", "right: %s;\n"},         {"bottom", "bottom: %s;\n"},
@@ -300,7 +319,7 @@ void AppendHoverRule(std::string& out, const CDeclarer& object, const std::strin
     out += ":hover {\n";
     AppendDeclarations(out, object, hover);
     static const GradientKeys kHoverGradient("hover-");
-    out += OwnGradient(object.Object(), kHoverGradient);
+    out += OwnGradient(object, kHoverGradient);
     AppendForms(out, object, "hover-background-size", kBackgroundSize);
     AppendForms(out, object, "hover-background-origin", kBackgroundOrigin);
     object.Declare(out, "hover-opacity", "opacity: %s;\n");
@@ -320,7 +339,7 @@ void AppendLinkRules(std::string& out, const CDeclarer& object, const std::strin
     AppendDeclarations(out, object, link);
     out += "}\n";
     struct LinkState {
-        std::string key;
+        const char* key;
         const char* selector;
         const char* format;
     };
@@ -331,7 +350,7 @@ void AppendLinkRules(std::string& out, const CDeclarer& object, const std::strin
         {"active-link-color", " a:active { ", "color: %s;"},
     };
     for (const LinkState& state : states) {
-        if (object.Object().OwnValue(state.key).empty()) continue;
+        if (object.Text(state.key).empty()) continue;
         out += "#" + id + state.selector + object.Declare(state.key, state.format) + " }\n";
     }
 }
@@ -366,10 +385,9 @@ void AppendContainerRules(std::string& out, CTsObject& object, PageForm form) {
     else declarer.Declare(out, "z-index", "z-index: %s;\n");
     AppendDeclarations(out, declarer, kBackground);
     static const GradientKeys kGradient("");
-    out += OwnGradient(object, kGradient);
+    out += OwnGradient(declarer, kGradient);
     declarer.Declare(out, "opacity", "opacity: %s;\n");
-    static const std::string kOpacity = "opacity";
-    out += OpacityFilter(object.OwnValue(kOpacity));
+    out += OpacityFilter(declarer.Text("opacity"));
     AppendTextAndEffects(out, declarer);
     out += "}\n";
     AppendTextSizeRule(out, declarer, id);

@@ -253,6 +253,15 @@ void CPropertyMap::VisitValued(const ConstVisitor& visitor) const {
     for (; next != listed.end(); ++next) visitor(next->first, next->second);
 }
 
+void CPropertyMap::VisitValuedListedOnly(const ConstVisitor& visitor) const {
+    const CPropertyMap* list = ActiveList();
+    if (!list) return;
+    const bool sharesOurNames = defaults_ && list->defaults_ == defaults_->MultiViewport();
+    list->ForEachValuedOwn([&](const std::string& name, const CTsProperty& property, uint32_t position) {
+        if (!(sharesOurNames && position != kNotShared) && !FindOwn(name)) visitor(name, property);
+    });
+}
+
 // ---- own entries ----------------------------------------------------------------------
 
 const CPropertyDefaults::Entry* CPropertyMap::Shared(const std::string& name, uint32_t& position) const {

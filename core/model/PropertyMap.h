@@ -118,6 +118,9 @@ public:
     // (CTsProperty::HoldsValue), in the same order. The entries of the table of
     // defaults that hold none cost nothing.
     void VisitValued(const ConstVisitor& visitor) const;
+    // The entries of the viewport list in effect that hold a value under a name
+    // this map lacks: what Find gives beyond the names VisitValued visits.
+    void VisitValuedListedOnly(const ConstVisitor& visitor) const;
 
     // --- without redirection -----------------------------------------------------
     // Every own entry as a plain map, for changing in any way (the defaults are

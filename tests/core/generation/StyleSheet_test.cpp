@@ -255,6 +255,23 @@ TEST(StyleSheet, SocketedObjectsTakeTheirOwnersHeight) {
     EXPECT_TRUE(Contains(BuildRules(inner, PageForm::Export, ConfigLoader()), "#Inner {\nheight: 120px;\nwidth: 100%;\n}\n"));
 }
 
+// In a viewport's block the texts are the viewport list's where it holds the
+// name, also for names the object itself lacks; those declare nothing.
+TEST(StyleSheet, ViewportListsGiveTheTextsOfTheirNames) {
+    TestSite site;
+    CTsObject& box = AddObject(*site.page, "Container", "Box");
+    SetText(box, "opacity", "0.8");
+    SetText(box, "top", "5px");
+    CPropertyMap list;
+    list.SetOwn("opacity", MakeProperty("opacity", ""));  // takes the object's away
+    list.SetOwn("width", MakeProperty("width", "fullpagewidth"));
+    list.SetOwn("hover-link-color", MakeProperty("hover-link-color", "#123456"));
+    box.properties.ViewportLists().push_back(list);
+    CViewportScope shown(1);
+    EXPECT_EQ(BuildRules(box, PageForm::Export, ConfigLoader()),
+              "#Box {\ntop: 5px;\nwidth: 100%;\n}\n#Box:hover {\n}\n#Box a {\n}\n#Box a:hover {  }\n");
+}
+
 // ---- nesting -------------------------------------------------------------------------
 
 namespace {

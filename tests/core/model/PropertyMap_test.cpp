@@ -275,7 +275,8 @@ TEST_F(SharedDefaultsTest, ViewportCopiesHoldThePerViewportEntriesInEffect) {
 // The walk over what holds a value gives the names, in the full walk's order,
 // whose property in effect holds one: table entries with and without a value,
 // written over either way, extras, and viewport lists that give a value, take
-// one away, lack the name or hold one the map lacks.
+// one away, lack the name or hold one the map lacks (which only the walk over
+// the list's own names gives).
 TEST(ValuedWalkTest, GivesWhatTheFullWalkGivesThatHoldsAValue) {
     CPropertyMap table;
     table.SetOwn("alpha", Make("String", "a", "true"));
@@ -302,32 +303,39 @@ TEST(ValuedWalkTest, GivesWhatTheFullWalkGivesThatHoldsAValue) {
     second.SetOwn("beta", Make("Int", "6"));
     third.SetOwn("beta", Make("Int", "9"));
     third.SetOwn("zeta", Make("String", ""));
+    third.SetOwn("mu", Make("Int", "3"));
+    third.SetOwn("xi", Make("String", ""));
     map.ViewportLists() = {first, second, third};
 
     const struct {
         int viewport;
         bool redirect;
-        std::string expected;
+        std::string expected, listedOnly;
     } cases[] = {
-        {0, true, "beta=2 delta=d gamma=g zeta=z "},
-        {1, true, "alpha=A kappa=4 zeta=z "},
-        {2, true, "alpha=a beta=6 gamma=g zeta=z "},
-        {3, true, "beta=9 delta=d gamma=g "},
-        {4, true, "beta=2 delta=d gamma=g zeta=z "},
-        {1, false, "beta=2 delta=d gamma=g zeta=z "},
+        {0, true, "beta=2 delta=d gamma=g zeta=z ", ""},
+        {1, true, "alpha=A kappa=4 zeta=z ", "nu=n "},
+        {2, true, "alpha=a beta=6 gamma=g zeta=z ", ""},
+        {3, true, "beta=9 delta=d gamma=g ", "mu=3 "},
+        {4, true, "beta=2 delta=d gamma=g zeta=z ", ""},
+        {1, false, "beta=2 delta=d gamma=g zeta=z ", ""},
     };
     for (const auto& c : cases) {
         CViewportScope shown(c.viewport);
         map.SetRedirect(c.redirect);
-        std::string full, valued;
+        std::string full, valued, listedOnly;
         map.VisitEffective([&](const std::string& name, const CTsProperty& property) {
             if (property.HoldsValue()) full += name + "=" + property.GetValue().AsText() + " ";
         });
         map.VisitValued([&](const std::string& name, const CTsProperty& property) {
             valued += name + "=" + property.GetValue().AsText() + " ";
         });
+        map.VisitValuedListedOnly([&](const std::string& name, const CTsProperty& property) {
+            listedOnly += name + "=" + property.GetValue().AsText() + " ";
+            EXPECT_EQ(map.Find(name), &property) << name;
+        });
         EXPECT_EQ(valued, c.expected) << c.viewport;
         EXPECT_EQ(valued, full) << c.viewport;
+        EXPECT_EQ(listedOnly, c.listedOnly) << c.viewport;
     }
 }
 
