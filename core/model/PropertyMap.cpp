@@ -217,12 +217,18 @@ void CPropertyMap::ForEachValuedOwn(Visit&& visit) const {
         if (extra->second.HoldsValue()) visit(extra->first, extra->second, kNotShared);
 }
 
-bool CPropertyMap::ListHolds(const CPropertyMap& list, const std::string& name, uint32_t position) const {
-    // A list made for this map stands on the per-viewport part of this map's
-    // table: a name of the table is the list's when that part has it.
-    const bool standsOnOurTable = defaults_ && list.defaults_ && list.defaults_ == defaults_->MultiViewport();
-    if (!standsOnOurTable || position == kNotShared) return list.FindOwn(name) != nullptr;
+bool CPropertyMap::StandsOnOurTable(const CPropertyMap& list) const {
+    return defaults_ && list.defaults_ && list.defaults_ == defaults_->MultiViewport();
+}
+
+bool CPropertyMap::ListHolds(const CPropertyMap& list, const std::string& name, uint32_t position, bool ours) const {
+    // A name of our table is the list's when the per-viewport part has it.
+    if (!ours || position == kNotShared) return list.FindOwn(name) != nullptr;
     return defaults_->InMultiViewport(position) || (!list.extras_.empty() && list.extras_.count(name));
+}
+
+bool CPropertyMap::HoldsListed(const std::string& name, uint32_t position, bool ours) const {
+    return (ours && position != kNotShared) || FindOwn(name) != nullptr;
 }
 
 void CPropertyMap::VisitValued(const ConstVisitor& visitor) const {
@@ -234,11 +240,10 @@ void CPropertyMap::VisitValued(const ConstVisitor& visitor) const {
     // A name takes the list's entry when the list holds it: the list's entries
     // holding a value count for the names this map holds too, and this map's own
     // only where the list lacks the name. Both walks go in name order.
-    const bool sharesOurNames = defaults_ && list->defaults_ == defaults_->MultiViewport();
+    const bool ours = StandsOnOurTable(*list);
     std::vector<EntryRef> listed;
     list->ForEachValuedOwn([&](const std::string& name, const CTsProperty& property, uint32_t position) {
-        // The names of the table of a list made for this map are this map's too.
-        if ((sharesOurNames && position != kNotShared) || FindOwn(name)) listed.push_back({name, property});
+        if (HoldsListed(name, position, ours)) listed.push_back({name, property});
     });
     auto next = listed.begin();
     ForEachValuedOwn([&](const std::string& name, const CTsProperty& own, uint32_t position) {
@@ -246,7 +251,7 @@ void CPropertyMap::VisitValued(const ConstVisitor& visitor) const {
         if (next != listed.end() && next->first == name) {
             visitor(name, next->second);
             ++next;
-        } else if (!ListHolds(*list, name, position)) {
+        } else if (!ListHolds(*list, name, position, ours)) {
             visitor(name, own);
         }
     });
@@ -256,9 +261,9 @@ void CPropertyMap::VisitValued(const ConstVisitor& visitor) const {
 void CPropertyMap::VisitValuedListedOnly(const ConstVisitor& visitor) const {
     const CPropertyMap* list = ActiveList();
     if (!list) return;
-    const bool sharesOurNames = defaults_ && list->defaults_ == defaults_->MultiViewport();
+    const bool ours = StandsOnOurTable(*list);
     list->ForEachValuedOwn([&](const std::string& name, const CTsProperty& property, uint32_t position) {
-        if (!(sharesOurNames && position != kNotShared) && !FindOwn(name)) visitor(name, property);
+        if (!HoldsListed(name, position, ours)) visitor(name, property);
     });
 }
 

@@ -200,9 +200,15 @@ private:
     static constexpr uint32_t kNotShared = UINT32_MAX;
     template <typename Visit>
     void ForEachValuedOwn(Visit&& visit) const;
-    // Whether `list`, a viewport list of this map, holds `name`, standing at
-    // `position` (kNotShared: an extra) here.
-    bool ListHolds(const CPropertyMap& list, const std::string& name, uint32_t position) const;
+    // Whether `list`, a viewport list of this map, stands on the per-viewport
+    // part of this map's table: every name of its table is then one of ours.
+    bool StandsOnOurTable(const CPropertyMap& list) const;
+    // Whether `list` holds `name`, which stands at `position` (kNotShared: an
+    // extra) here; `ours` says StandsOnOurTable(list).
+    bool ListHolds(const CPropertyMap& list, const std::string& name, uint32_t position, bool ours) const;
+    // Whether this map holds `name`, which stands at `position` in a list;
+    // `ours` says the list StandsOnOurTable.
+    bool HoldsListed(const std::string& name, uint32_t position, bool ours) const;
 
     std::shared_ptr<const CPropertyDefaults> defaults_;  // null: every entry is an extra
     std::vector<Written> written_;                       // over the defaults, by position
