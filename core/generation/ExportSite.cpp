@@ -2,6 +2,8 @@
 
 #include <system_error>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/generation/ExportMarker.h"
 #include "core/generation/FileCollection.h"
@@ -57,14 +59,28 @@ bool HandOverPage(const CTsObject& page, std::string& document, const std::strin
     return true;
 }
 
+// The library files an object and the objects below it name, in tree order.
+void CollectExternalFiles(const CTsObject& object, std::vector<std::string>& entries) {
+    for (std::string& entry : SplitNonEmpty(object.externalFiles, ';')) entries.push_back(std::move(entry));
+    for (const CTsObject* child : object.children) CollectExternalFiles(*child, entries);
+}
+
+void RegisterLibraryFiles(const std::vector<std::string>& entries, const std::string& directory, CopyList& copies) {
+    for (const std::string& entry : entries) RegisterCopy(ResolveLibraryPath(entry), directory, copies);
+}
+
 // Pages are rendered on several threads and handed over, with their files
 // registered, one after another in page order; a thread of its own writes them.
-// Gives the page that could not be written, empty when all were.
+// The library files each page names are gathered as it is handed over, while its
+// objects are fresh from rendering. Gives the page that could not be written,
+// empty when all were.
 std::string WritePages(CTsObject& site, const std::string& target, CopyList& copies, CSafeCopier& copier,
-                       unsigned threads) {
+                       unsigned threads, std::vector<std::string>& libraryFiles) {
     CPageWriter writer(copier);
     const auto handOver = [&](CTsObject& page, std::string& document) {
-        return HandOverPage(page, document, target, copies, writer);
+        if (!HandOverPage(page, document, target, copies, writer)) return false;
+        CollectExternalFiles(page, libraryFiles);
+        return true;
     };
     // The export form reads the base layout and has no <base>: the library is all it takes.
     const RenderContext context{ConfigLoader()};
@@ -94,9 +110,9 @@ void RegisterFilesFolder(const std::string& directory, CopyList& copies) {
 }  // namespace
 
 void RegisterExternalFiles(const CTsObject& object, const std::string& directory, CopyList& copies) {
-    for (const std::string& entry : SplitNonEmpty(object.externalFiles, ';'))
-        RegisterCopy(ResolveLibraryPath(entry), directory, copies);
-    for (const CTsObject* child : object.children) RegisterExternalFiles(*child, directory, copies);
+    std::vector<std::string> entries;
+    CollectExternalFiles(object, entries);
+    RegisterLibraryFiles(entries, directory, copies);
 }
 
 std::string ExportDirectoryFault(const std::string& directory, const std::string& documentDirectory) {
@@ -129,13 +145,16 @@ bool ExportSite(CTsObject& site, const std::string& directory, const std::string
     CopyList copies(target, documentDirectory);
     MakeDirectories(target);
     CSafeCopier copier(copies.SiteFolder(), target);
+    // The site's own library files come before its pages'.
+    std::vector<std::string> libraryFiles = SplitNonEmpty(site.externalFiles, ';');
     // A failure is shown once the other threads have stopped: the prompt may run
     // the program's event loop.
-    if (const std::string unwritten = WritePages(site, target, copies, copier, threads); !unwritten.empty()) {
+    if (const std::string unwritten = WritePages(site, target, copies, copier, threads, libraryFiles);
+        !unwritten.empty()) {
         ShowMessage("Can't write to file " + unwritten + ".");
         return false;
     }
-    RegisterExternalFiles(site, target, copies);
+    RegisterLibraryFiles(libraryFiles, target, copies);
     RegisterFilesFolder(target, copies);
     leftOut = copies.leftOut;
     // The marker first: even an export that fails part way lists what it wrote.

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/generation/ExportCommands.h"
 #include "core/generation/ExportSite.h"
@@ -90,6 +92,31 @@ TEST_F(ExportSiteTest, LibraryFilesKeepTheirRelativePlace) {
     EXPECT_EQ(ReadFile(Out("bootstrap/css/bootstrap-responsive.css")),
               ReadFile(ProgramDirectory() + "bootstrap/css/bootstrap-responsive.css"));
     EXPECT_TRUE(fs::exists(Out("bootstrap/css/bootstrap.css")));
+}
+
+// The files objects name are taken in the order of the tree: the site's own,
+// then each page's objects, page by page (folders outside the site are noted
+// as left out, in that order).
+TEST_F(ExportSiteTest, NamedFilesAreTakenInTreeOrder) {
+    std::vector<std::string> urls;
+    for (const char* name : {"site", "first", "second"}) {
+        fs::create_directories(scratch.Join(std::string("folders/") + name));
+        urls.push_back(FileUrlFromPath(scratch.Join(std::string("folders/") + name)));
+    }
+    site.site->externalFiles = urls[0];
+    AddObject(*site.page, "_Widget", "W1").externalFiles = urls[1] + ";";
+    CTsObject& about = AddObject(*site.site, "Page", "about", "");
+    AddObject(about, "_Widget", "W2").externalFiles = ";" + urls[2];
+    const std::string appData = scratch.Join("appdata");
+    OpenLogIn(appData, "");
+    ASSERT_TRUE(ExportSite(*site.site, Out(), "", 2));
+    CloseLog();
+    const std::string log = ReadFile(LogFilePath(appData));
+    std::vector<size_t> noted;
+    for (const std::string& url : urls) noted.push_back(log.find("Not copied: " + url + " "));
+    ASSERT_NE(noted[2], std::string::npos) << log;
+    EXPECT_LT(noted[0], noted[1]) << log;
+    EXPECT_LT(noted[1], noted[2]) << log;
 }
 
 // A reference climbing out of the program's folder names a file elsewhere: it is
