@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
-#include <vector>
+#include <memory>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -107,10 +107,10 @@ std::string WithCrLf(const std::string& text) {
 bool WriteTextWithCrLf(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    std::vector<char> converted(2 * kPiece + kSlack);
+    const auto converted = std::make_unique_for_overwrite<char[]>(2 * kPiece + kSlack);
     for (size_t at = 0; at < text.size() && out; at += kPiece) {
         const size_t size = std::min(kPiece, text.size() - at);
-        out.write(converted.data(), static_cast<std::streamsize>(CopyWithCrLf(text.data() + at, size, converted.data())));
+        out.write(converted.get(), static_cast<std::streamsize>(CopyWithCrLf(text.data() + at, size, converted.get())));
     }
     out.flush();
     return static_cast<bool>(out);

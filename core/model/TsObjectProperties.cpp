@@ -13,8 +13,7 @@ namespace {
 void AppendFormatted(std::string& out, std::string_view format, std::string_view value) {
     bool used = false;
     size_t copied = 0;  // the format before this is in `out`
-    for (size_t i = 0; i + 1 < format.size(); ++i) {
-        if (format[i] != '%') continue;
+    for (size_t i = format.find('%'); i != std::string_view::npos && i + 1 < format.size(); i = format.find('%', i + 1)) {
         const char next = format[i + 1];
         const bool takesValue = !used && (next == 's' || next == 'd' || next == 'i');
         if (next != '%' && !takesValue) continue;
