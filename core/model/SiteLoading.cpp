@@ -92,14 +92,19 @@ bool HasReasonableViewportCount(const std::string& viewportText) {
     return false;
 }
 
-void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* type, int integer,
+StoredType StoredTypeOf(const char* type) {
+    if (EqualsNoCase(type, "Int")) return StoredType::Int;
+    if (EqualsNoCase(type, "String")) return StoredType::String;
+    return StoredType::Other;
+}
+
+void LoadStoredProperty(CPropertyMap& map, const std::string& name, StoredType type, int integer,
                         std::string&& text, uint32_t& next) {
-    // A stored value is taken by the type it was stored with; one equal to the
-    // default leaves the entry shared with the definition's defaults.
+    // One equal to the default leaves the entry shared with the definition's defaults.
     PropertyVariant value;
-    if (EqualsNoCase(type, "Int"))
+    if (type == StoredType::Int)
         value = PropertyVariant(integer);
-    else if (EqualsNoCase(type, "String"))
+    else if (type == StoredType::String)
         value = PropertyVariant(std::move(text));
     else
         value = PropertyVariant(std::string());

@@ -36,9 +36,9 @@ const std::string& NoName() {
 struct StoredProperty {
     // A site repeats a few names over and over: each is kept once, by the collector.
     const std::string* name = &NoName();
-    std::string type;
     std::string text;
     int integer = 0;
+    StoredType type = StoredType::Other;
 };
 
 struct StoredMap {
@@ -60,6 +60,7 @@ enum class Slot {
     Ignored,
     Text,             // std::string
     Name,             // const std::string*: an interned text
+    Type,             // StoredType: from its text
     WholeNumber,      // int
     Object,           // StoredObject: its members
     Map,              // StoredMap: its members
@@ -95,14 +96,18 @@ public:
     void StartObject() override { Open(IsObject); }
     void EndObject() override { frames_.pop_back(); }
     void StartArray() override { Open(IsArray); }
-    void EndArray() override { frames_.pop_back(); }
+    void EndArray() override {
+        if (frames_.back().slot == Slot::PropertyList) TakeListRead(*static_cast<StoredMap*>(frames_.back().item));
+        frames_.pop_back();
+    }
     bool WantsText() const override {
         const Slot slot = Peek().slot;
-        return slot == Slot::Text || slot == Slot::Name;
+        return slot == Slot::Text || slot == Slot::Name || slot == Slot::Type;
     }
     void Text(std::string&& text) override {
         const Target target = Take();
         if (target.slot == Slot::Name) *static_cast<const std::string**>(target.item) = &Interned(text);
+        else if (target.slot == Slot::Type) *static_cast<StoredType*>(target.item) = StoredTypeOf(text.c_str());
         else *static_cast<std::string*>(target.item) = std::move(text);
     }
     void SkippedText() override { Take(); }
@@ -154,10 +159,10 @@ private:
         return Target{array.slot == Slot::Group ? Slot::Text : Slot::Ignored, nullptr};
     }
 
-    static Target NewElement(const Target& array) {
+    Target NewElement(const Target& array) {
         switch (array.slot) {
             case Slot::PropertyList:
-                return {Slot::PropertyElement, &static_cast<StoredMap*>(array.item)->properties.emplace_back()};
+                return {Slot::PropertyElement, &listBeingRead_.emplace_back()};
             case Slot::ViewportLists:
                 return {Slot::Map, &static_cast<StoredMap*>(array.item)->viewportLists.emplace_back()};
             case Slot::Children:
@@ -224,9 +229,10 @@ private:
         return MapMember(object->map, key);
     }
 
-    static Target MapMember(StoredMap& map, std::string_view key) {
+    Target MapMember(StoredMap& map, std::string_view key) {
         if (key == "propertylist"sv) {
             map.properties.clear();
+            listBeingRead_.clear();
             return {Slot::PropertyList, &map};
         }
         if (key == "viewportpropertylist"sv) {
@@ -241,7 +247,10 @@ private:
             property.name = &NoName();
             return {Slot::Name, &property.name};
         }
-        if (key == "type"sv) return Cleared(property.type);
+        if (key == "type"sv) {
+            property.type = StoredType::Other;
+            return {Slot::Type, &property.type};
+        }
         if (key == "value"sv) {
             property.integer = 0;
             property.text.clear();
@@ -255,9 +264,18 @@ private:
         return {Slot::Text, &text};
     }
 
+    // A list of properties is read into one vector kept from list to list, then
+    // moved into its map at the size it has: no list grows its own step by step.
+    void TakeListRead(StoredMap& map) {
+        map.properties.assign(std::make_move_iterator(listBeingRead_.begin()),
+                              std::make_move_iterator(listBeingRead_.end()));
+        listBeingRead_.clear();
+    }
+
     std::vector<Target> frames_;
     Target pending_;
     std::unordered_set<std::string> names_;
+    std::vector<StoredProperty> listBeingRead_;
 };
 
 // Below this many stored values a site's objects are made on one thread: a second
@@ -329,7 +347,7 @@ private:
         map.SetRedirect(false);
         uint32_t next = 0;
         for (StoredProperty& property : stored.properties)
-            LoadStoredProperty(map, *property.name, property.type.c_str(), property.integer, std::move(property.text), next);
+            LoadStoredProperty(map, *property.name, property.type, property.integer, std::move(property.text), next);
         std::vector<CPropertyMap>& lists = map.ViewportLists();
         CheckViewportListCount(stored.viewportLists.size(), lists.size());
         const size_t count = std::min(lists.size(), stored.viewportLists.size());
