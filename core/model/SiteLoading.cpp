@@ -92,7 +92,8 @@ bool HasReasonableViewportCount(const std::string& viewportText) {
     return false;
 }
 
-StoredType StoredTypeOf(const char* type) {
+StoredType StoredTypeOf(std::string_view type) {
+    type = type.substr(0, type.find('\0'));
     if (EqualsNoCase(type, "Int")) return StoredType::Int;
     if (EqualsNoCase(type, "String")) return StoredType::String;
     return StoredType::Other;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -71,7 +72,7 @@ private:
 // in any case; a value of any other type reads as an empty text.
 enum class StoredType : uint8_t { Other, Int, String };
 // The type of a stored type name, read up to its first zero byte.
-StoredType StoredTypeOf(const char* type);
+StoredType StoredTypeOf(std::string_view type);
 
 // The stored value of a property into the map's own entry of that name; a name the
 // map lacks is reported. `next` (0 for a map's first) carries on from one property

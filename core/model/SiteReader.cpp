@@ -1,13 +1,14 @@
 #include "core/model/SiteReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,13 @@ using namespace std::string_view_literals;
 // stores an object's children before its type and the site's viewports after all
 // its pages, so an object can only be made once its text has been read; this
 // keeps only the values the reader takes, never the text's own structure.
+// Whether a member's name is `word`: compared inline, as for these short words
+// a call to compare them would cost more than the comparison.
+template <size_t N>
+bool IsKey(std::string_view key, const char (&word)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
+}
+
 const std::string& NoName() {
     static const std::string none;
     return none;
@@ -107,7 +115,7 @@ public:
     void Text(std::string&& text) override {
         const Target target = Take();
         if (target.slot == Slot::Name) *static_cast<const std::string**>(target.item) = &Interned(text);
-        else if (target.slot == Slot::Type) *static_cast<StoredType*>(target.item) = StoredTypeOf(text.c_str());
+        else if (target.slot == Slot::Type) *static_cast<StoredType*>(target.item) = StoredTypeOf(text);
         else *static_cast<std::string*>(target.item) = std::move(text);
     }
     void SkippedText() override { Take(); }
@@ -118,9 +126,21 @@ public:
     void Literal() override { Take(); }
 
 private:
+    // Names follow each other in the same order object after object: the name that
+    // followed the last one before is tried before the table is searched.
+    struct NameFollower;
+    using NameEntry = std::pair<const std::string, NameFollower>;
+    struct NameFollower {
+        NameEntry* next = nullptr;
+    };
+
     const std::string& Interned(const std::string& text) {
-        const auto found = names_.find(text);
-        return found != names_.end() ? *found : *names_.insert(text).first;
+        NameEntry* const guess = lastName_ ? lastName_->second.next : nullptr;
+        if (guess && guess->first == text) return (lastName_ = guess)->first;
+        NameEntry& entry = *names_.try_emplace(text).first;
+        if (lastName_) lastName_->second.next = &entry;
+        lastName_ = &entry;
+        return entry.first;
     }
 
     // The target of the value that comes next: set by a member's key, or made as
@@ -184,7 +204,7 @@ private:
                 return MapMember(*static_cast<StoredMap*>(object.item), key);
             case Slot::PropertyElement: {
                 auto* property = static_cast<StoredProperty*>(object.item);
-                if (key != "property"sv) return {};
+                if (!IsKey(key, "property")) return {};
                 *property = StoredProperty();
                 return {Slot::Property, property};
             }
@@ -192,16 +212,16 @@ private:
                 return PropertyMember(*static_cast<StoredProperty*>(object.item), key);
             case Slot::Value: {
                 auto* property = static_cast<StoredProperty*>(object.item);
-                if (key == "int"sv) {
+                if (IsKey(key, "int")) {
                     property->integer = 0;
                     return {Slot::WholeNumber, &property->integer};
                 }
-                if (key == "str"sv) return Cleared(property->text);
+                if (IsKey(key, "str")) return Cleared(property->text);
                 return {};
             }
             case Slot::ChildElement: {
                 auto* child = static_cast<StoredObject*>(object.item);
-                if (key != "object"sv) return {};
+                if (!IsKey(key, "object")) return {};
                 *child = StoredObject();
                 return {Slot::Object, child};
             }
@@ -213,16 +233,16 @@ private:
     // The root's members: only "object", the site. Other objects: their own.
     Target ObjectMember(StoredObject* object, std::string_view key) {
         if (!object) {
-            if (key != "object"sv) return {};
+            if (!IsKey(key, "object")) return {};
             site = StoredObject();
             return {Slot::Object, &site};
         }
-        if (key == "type"sv) return Cleared(object->type);
-        if (key == "children"sv) {
+        if (IsKey(key, "type")) return Cleared(object->type);
+        if (IsKey(key, "children")) {
             object->children.clear();
             return {Slot::Children, object};
         }
-        if (key == "sharedobject"sv) {
+        if (IsKey(key, "sharedobject")) {
             object->groups.clear();
             return {Slot::Groups, object};
         }
@@ -230,12 +250,12 @@ private:
     }
 
     Target MapMember(StoredMap& map, std::string_view key) {
-        if (key == "propertylist"sv) {
+        if (IsKey(key, "propertylist")) {
             map.properties.clear();
             listBeingRead_.clear();
             return {Slot::PropertyList, &map};
         }
-        if (key == "viewportpropertylist"sv) {
+        if (IsKey(key, "viewportpropertylist")) {
             map.viewportLists.clear();
             return {Slot::ViewportLists, &map};
         }
@@ -243,15 +263,15 @@ private:
     }
 
     static Target PropertyMember(StoredProperty& property, std::string_view key) {
-        if (key == "name"sv) {
+        if (IsKey(key, "name")) {
             property.name = &NoName();
             return {Slot::Name, &property.name};
         }
-        if (key == "type"sv) {
+        if (IsKey(key, "type")) {
             property.type = StoredType::Other;
             return {Slot::Type, &property.type};
         }
-        if (key == "value"sv) {
+        if (IsKey(key, "value")) {
             property.integer = 0;
             property.text.clear();
             return {Slot::Value, &property};
@@ -274,7 +294,8 @@ private:
 
     std::vector<Target> frames_;
     Target pending_;
-    std::unordered_set<std::string> names_;
+    std::unordered_map<std::string, NameFollower> names_;
+    NameEntry* lastName_ = nullptr;
     std::vector<StoredProperty> listBeingRead_;
 };
 

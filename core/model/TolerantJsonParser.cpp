@@ -17,21 +17,26 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// How many of the kBlankWindow bytes at `at` are blanks before the first other
-// one (all of them when there is none).
-constexpr ptrdiff_t kBlankWindow = 16;
+// How many of the kBlankWindow bytes at `at` are spaces or line ends before the
+// first other byte (all of them when there is none): an indentation's bytes. A
+// tab or carriage return stops the count; the caller passes it on its own.
+constexpr ptrdiff_t kBlankWindow = 32;
 #if defined(__SSE2__)
-ptrdiff_t LeadingBlanks(const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto equal = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    const __m128i blank = _mm_or_si128(_mm_or_si128(equal(' '), equal('\n')), _mm_or_si128(equal('\r'), equal('\t')));
-    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+ptrdiff_t LeadingIndentation(const char* at) {
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    const auto indentation = [&](const char* from) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, lineEnd))));
+    };
+    const unsigned others = ~(indentation(at) | indentation(at + 16) << 16);
     return others ? __builtin_ctz(others) : kBlankWindow;
 }
 #else
-ptrdiff_t LeadingBlanks(const char* at) {
+ptrdiff_t LeadingIndentation(const char* at) {
     ptrdiff_t count = 0;
-    while (count < kBlankWindow && IsBlank(at[count])) ++count;
+    while (count < kBlankWindow && (at[count] == ' ' || at[count] == '\n')) ++count;
     return count;
 }
 #endif
@@ -147,6 +152,19 @@ private:
 };
 
 }  // namespace
+
+// Most tokens are followed by no blank or a single one: that much is looked at
+// where a token is read, the rest of a longer run elsewhere.
+inline void CTolerantJsonParser::SkipSpaces() {
+    if (end_ - current_ >= 2) {
+        if (!IsBlank(current_[0])) return;
+        if (!IsBlank(current_[1])) {
+            ++current_;
+            return;
+        }
+    }
+    SkipBlankRun();
+}
 
 bool CTolerantJsonParser::Parse(std::string_view text, IJsonEvents& events) {
     CViewText view(text);
@@ -301,22 +319,16 @@ bool CTolerantJsonParser::WaitFor(ptrdiff_t count) {
     return true;
 }
 
-void CTolerantJsonParser::SkipSpaces() {
-    // Most tokens are followed by no blank or a single one.
-    if (end_ - current_ >= 2) {
-        if (!IsBlank(current_[0])) return;
-        if (!IsBlank(current_[1])) {
-            ++current_;
-            return;
-        }
-    }
+void CTolerantJsonParser::SkipBlankRun() {
     for (;;) {
-        // A saved file is indented: runs of blanks, line ends among them, are
-        // passed a window at a time.
+        // A saved file is indented: runs of spaces and line ends are passed a
+        // window at a time, any other blank on its own.
         while (end_ - current_ >= kBlankWindow) {
-            const ptrdiff_t blanks = LeadingBlanks(current_);
+            const ptrdiff_t blanks = LeadingIndentation(current_);
             current_ += blanks;
-            if (blanks < kBlankWindow) return;
+            if (blanks == kBlankWindow) continue;
+            if (!IsBlank(*current_)) return;
+            ++current_;
         }
         if (!Ahead(1) || !IsBlank(*current_)) return;
         ++current_;

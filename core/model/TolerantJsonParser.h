@@ -83,6 +83,7 @@ private:
     bool Ahead(ptrdiff_t count) { return end_ - current_ >= count || WaitFor(count); }
     bool WaitFor(ptrdiff_t count);
     void SkipSpaces();
+    void SkipBlankRun();
     char NextChar();
     bool Match(const char* pattern, int length);
     bool ReadString(bool& escaped);
