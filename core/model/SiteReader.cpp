@@ -112,11 +112,11 @@ public:
         const Slot slot = Peek().slot;
         return slot == Slot::Text || slot == Slot::Name || slot == Slot::Type;
     }
-    void Text(std::string&& text) override {
+    void Text(std::string_view text) override {
         const Target target = Take();
         if (target.slot == Slot::Name) *static_cast<const std::string**>(target.item) = &Interned(text);
         else if (target.slot == Slot::Type) *static_cast<StoredType*>(target.item) = StoredTypeOf(text);
-        else *static_cast<std::string*>(target.item) = std::move(text);
+        else static_cast<std::string*>(target.item)->assign(text);
     }
     void SkippedText() override { Take(); }
     void Number(int wholeNumber) override {
@@ -134,10 +134,12 @@ private:
         NameEntry* next = nullptr;
     };
 
-    const std::string& Interned(const std::string& text) {
+    const std::string& Interned(std::string_view text) {
         NameEntry* const guess = lastName_ ? lastName_->second.next : nullptr;
         if (guess && guess->first == text) return (lastName_ = guess)->first;
-        NameEntry& entry = *names_.try_emplace(text).first;
+        auto found = names_.find(text);
+        if (found == names_.end()) found = names_.try_emplace(std::string(text)).first;
+        NameEntry& entry = *found;
         if (lastName_) lastName_->second.next = &entry;
         lastName_ = &entry;
         return entry.first;
@@ -294,7 +296,12 @@ private:
 
     std::vector<Target> frames_;
     Target pending_;
-    std::unordered_map<std::string, NameFollower> names_;
+    // Looked up by the parsed text as it stands.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, NameFollower, NameHash, std::equal_to<>> names_;
     NameEntry* lastName_ = nullptr;
     std::vector<StoredProperty> listBeingRead_;
 };

@@ -214,10 +214,9 @@ bool CTolerantJsonParser::ReadValue(int depth) {
         }
         case TokenType::String:
             if (events_->WantsText()) {
-                // Decoded into one buffer, which a receiver that copies the text keeps.
-                decoded_.clear();
-                if (!DecodeString(token, &decoded_)) return false;
-                events_->Text(std::move(decoded_));
+                std::string_view text;
+                if (!StringText(token, text)) return false;
+                events_->Text(text);
             } else {
                 if (!DecodeString(token, nullptr)) return false;
                 events_->SkippedText();
@@ -245,7 +244,7 @@ bool CTolerantJsonParser::ReadObject(int depth) {
         if (name.type == TokenType::ObjectEnd && lastNameEmpty) return true;
         if (name.type != TokenType::String) break;
         std::string_view key;
-        if (!KeyText(name, key)) return false;
+        if (!StringText(name, key)) return false;
         lastNameEmpty = key.empty();
         Token colon;
         if (!ReadToken(colon) || colon.type != TokenType::MemberSeparator) return false;
@@ -483,14 +482,14 @@ bool CTolerantJsonParser::DecodeDouble(const Token& token, int& wholeNumber) {
     return true;
 }
 
-bool CTolerantJsonParser::KeyText(const Token& token, std::string_view& key) {
+bool CTolerantJsonParser::StringText(const Token& token, std::string_view& text) {
     if (!token.escaped) {
-        key = std::string_view(token.start + 1, static_cast<size_t>(token.end - token.start - 2));
+        text = std::string_view(token.start + 1, static_cast<size_t>(token.end - token.start - 2));
         return true;
     }
-    key_.clear();
-    if (!DecodeString(token, &key_)) return false;
-    key = key_;
+    decoded_.clear();
+    if (!DecodeString(token, &decoded_)) return false;
+    text = decoded_;
     return true;
 }
 

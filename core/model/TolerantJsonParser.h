@@ -7,7 +7,7 @@
 #include "core/services/ArrivingText.h"
 
 // What a parse reports, in text order. The parser decodes a string only when the
-// receiver wants its text; a number arrives as the whole number a site file's
+// receiver wants its text (valid during the call only); a number arrives as the whole number a site file's
 // integer member reads it as (0 when it is not one). Members arrive as a Key event
 // followed by the member's value; the key's text is valid during the call only.
 class IJsonEvents {
@@ -19,7 +19,7 @@ public:
     virtual void StartArray() = 0;
     virtual void EndArray() = 0;
     virtual bool WantsText() const = 0;
-    virtual void Text(std::string&& text) = 0;  // only when WantsText(); may be left untaken
+    virtual void Text(std::string_view text) = 0;  // only when WantsText()
     virtual void SkippedText() = 0;             // a string whose text was not wanted
     virtual void Number(int wholeNumber) = 0;
     virtual void Literal() = 0;                 // true, false or null
@@ -95,9 +95,9 @@ private:
     static bool DecodeDouble(const Token& token, int& wholeNumber);
     // Decodes into `out` when it is not null; validates only otherwise.
     static bool DecodeString(const Token& token, std::string* out);
-    // A member name's text: the token's own bytes when it holds no escape, else
-    // decoded into key_. False when it cannot be decoded.
-    bool KeyText(const Token& token, std::string_view& key);
+    // A string's text: the token's own bytes when it holds no escape, else
+    // decoded into decoded_. False when it cannot be decoded.
+    bool StringText(const Token& token, std::string_view& text);
 
     IArrivingText* text_ = nullptr;
     IArrayRest* rest_ = nullptr;
@@ -105,6 +105,5 @@ private:
     const char* current_ = nullptr;
     const char* end_ = nullptr;
     IJsonEvents* events_ = nullptr;
-    std::string key_;
     std::string decoded_;
 };
