@@ -1,5 +1,6 @@
 #include "core/model/SiteLoading.h"
 
+#include <cstring>
 #include <utility>
 
 #include "core/model/ModelHooks.h"
@@ -93,6 +94,8 @@ bool HasReasonableViewportCount(const std::string& viewportText) {
 }
 
 StoredType StoredTypeOf(std::string_view type) {
+    // The spelling saving writes, taken at once.
+    if (type.size() == 6 && std::memcmp(type.data(), "String", 6) == 0) return StoredType::String;
     type = type.substr(0, type.find('\0'));
     if (EqualsNoCase(type, "Int")) return StoredType::Int;
     if (EqualsNoCase(type, "String")) return StoredType::String;
