@@ -319,6 +319,9 @@ bool CTolerantJsonParser::WaitFor(ptrdiff_t count) {
 }
 
 void CTolerantJsonParser::SkipBlankRun() {
+    // The text is read once, front to back: the bytes a little further on are
+    // asked for now, as the processor's own look-ahead stops at a page's end.
+    __builtin_prefetch(current_ + 2048);
     for (;;) {
         // A saved file is indented: runs of spaces and line ends are passed a
         // window at a time, any other blank on its own.
