@@ -246,10 +246,12 @@ bool CTolerantJsonParser::ReadObject(int depth) {
         std::string_view key;
         if (!StringText(name, key)) return false;
         lastNameEmpty = key.empty();
-        Token colon;
-        if (!ReadToken(colon) || colon.type != TokenType::MemberSeparator) return false;
+        if (!TakeChar(':')) return false;
         events_->Key(key);
         if (!ReadValue(depth + 1)) return false;
+        // Mostly the separator or the end follows at once.
+        if (TakeChar(',')) continue;
+        if (TakeChar('}')) return true;
         Token comma;
         if (!ReadToken(comma) || (comma.type != TokenType::ObjectEnd && comma.type != TokenType::ArraySeparator &&
                                   comma.type != TokenType::Comment))
@@ -274,11 +276,14 @@ bool CTolerantJsonParser::ReadArray(int depth) {
 bool CTolerantJsonParser::ReadElements(int depth, const std::atomic<bool>* stop) {
     for (;;) {
         if (!ReadValue(depth + 1)) return false;
-        Token token;
-        bool ok = ReadToken(token);
-        while (token.type == TokenType::Comment && ok) ok = ReadToken(token);
-        if (!ok || (token.type != TokenType::ArraySeparator && token.type != TokenType::ArrayEnd)) return false;
-        if (token.type == TokenType::ArrayEnd) return true;
+        if (!TakeChar(',')) {
+            if (TakeChar(']')) return true;
+            Token token;
+            bool ok = ReadToken(token);
+            while (token.type == TokenType::Comment && ok) ok = ReadToken(token);
+            if (!ok || (token.type != TokenType::ArraySeparator && token.type != TokenType::ArrayEnd)) return false;
+            if (token.type == TokenType::ArrayEnd) return true;
+        }
         if (stop && stop->load(std::memory_order_relaxed)) return false;
         if (rest_ && TakeRestReadElsewhere(depth)) return true;
     }
@@ -335,6 +340,13 @@ void CTolerantJsonParser::SkipBlankRun() {
         if (!Ahead(1) || !IsBlank(*current_)) return;
         ++current_;
     }
+}
+
+bool CTolerantJsonParser::TakeChar(char c) {
+    SkipSpaces();
+    if (!Ahead(1) || *current_ != c) return false;
+    ++current_;
+    return true;
 }
 
 char CTolerantJsonParser::NextChar() { return Ahead(1) ? *current_++ : '\0'; }

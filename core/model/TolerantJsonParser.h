@@ -85,6 +85,9 @@ private:
     void SkipSpaces();
     void SkipBlankRun();
     char NextChar();
+    // Takes `c` when it is the next byte after blanks: a token of one byte, read
+    // as ReadToken would read it.
+    bool TakeChar(char c);
     bool Match(const char* pattern, int length);
     bool ReadString(bool& escaped);
     bool ReadComment();
