@@ -105,13 +105,9 @@ StoredType StoredTypeOf(std::string_view type) {
 void LoadStoredProperty(CPropertyMap& map, const std::string& name, StoredType type, int integer,
                         std::string&& text, uint32_t& next) {
     // One equal to the default leaves the entry shared with the definition's defaults.
-    PropertyVariant value;
-    if (type == StoredType::Int)
-        value = PropertyVariant(integer);
-    else if (type == StoredType::String)
-        value = PropertyVariant(std::move(text));
-    else
-        value = PropertyVariant(std::string());
+    PropertyVariant value = type == StoredType::Int      ? PropertyVariant(integer)
+                            : type == StoredType::String ? PropertyVariant(std::move(text))
+                                                         : PropertyVariant(std::string());
     if (!map.SetOwnValue(name, std::move(value), next)) ReportReadProblem("property " + name + " in ts file, but not in config list");
 }
 
