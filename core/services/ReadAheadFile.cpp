@@ -32,8 +32,10 @@ bool CReadAheadFile::Open(const std::string& path) {
         errno = error;
         return false;
     }
-    if (!S_ISREG(status.st_mode) || status.st_size <= 0) {
-        // No size to read towards (a pipe, or a file the system sizes as empty).
+    // A file without a size to read towards (a pipe, or one the system sizes as
+    // empty) or that cannot be mapped is read whole at once.
+    const bool sized = S_ISREG(status.st_mode) && status.st_size > 0;
+    if (!sized || !mapping_.Map(fd_, static_cast<size_t>(status.st_size))) {
         close(std::exchange(fd_, -1));
         if (!ReadTextFile(path, whole_)) return false;
         data_ = whole_.data();
@@ -42,12 +44,7 @@ bool CReadAheadFile::Open(const std::string& path) {
         return true;
     }
     size_ = static_cast<size_t>(status.st_size);
-    if (!bytes_.Allocate(size_)) {
-        close(std::exchange(fd_, -1));
-        errno = ENOMEM;
-        return false;
-    }
-    data_ = bytes_.Data();
+    data_ = mapping_.Data();
     reader_ = std::thread([this] {
         ReadPieces();
         GiveBackWhileRead();
@@ -57,17 +54,25 @@ bool CReadAheadFile::Open(const std::string& path) {
 
 // Up to a piece of the file's bytes at `at`, short of `limit`.
 CReadAheadFile::Piece CReadAheadFile::ReadPiece(size_t at, size_t limit) {
-    const size_t size = std::min(kPieceSize, limit - at);
-    bytes_.Touch(at, size);
-    ssize_t count;
-    do {
-        count = pread(fd_, bytes_.Data() + at, size, static_cast<off_t>(at));
-    } while (count < 0 && errno == EINTR);
+    const ssize_t count = BringPiece(at, std::min(kPieceSize, limit - at));
     if (count < 0) return Piece{0, true, errno};
     if (count == 0) return Piece{0, true, 0};
-    const char* zero = static_cast<const char*>(std::memchr(bytes_.Data() + at, '\0', static_cast<size_t>(count)));
-    if (zero) return Piece{static_cast<size_t>(zero - (bytes_.Data() + at)), true, 0};
+    const char* piece = mapping_.Data() + at;
+    const char* zero = static_cast<const char*>(std::memchr(piece, '\0', static_cast<size_t>(count)));
+    if (zero) return Piece{static_cast<size_t>(zero - piece), true, 0};
     return Piece{static_cast<size_t>(count), false, 0};
+}
+
+// The mapped bytes of a piece, up to where the file ends now: a file cut short
+// meanwhile ends where it was cut, as its copying would.
+ssize_t CReadAheadFile::BringPiece(size_t at, size_t size) {
+    if (mapping_.Bring(at, size)) return static_cast<ssize_t>(size);
+    struct stat status {};
+    if (fstat(fd_, &status) != 0) return -1;
+    const size_t end = static_cast<size_t>(std::max<off_t>(status.st_size, 0));
+    if (end <= at) return 0;
+    const size_t left = std::min(size, end - at);
+    return mapping_.Bring(at, left) ? static_cast<ssize_t>(left) : 0;
 }
 
 // The file's bytes as they were sized when opened; a file that shrank meanwhile
@@ -166,11 +171,11 @@ void CReadAheadFile::GiveBackWhileRead() {
         if (released_) break;
         givenBack = consumed_;
         lock.unlock();
-        bytes_.ReleaseBelow(givenBack);
+        mapping_.LetGoBelow(givenBack);
         lock.lock();
     }
     lock.unlock();
-    bytes_.Release();
+    mapping_.Unmap();
 }
 
 void CReadAheadFile::Consumed(size_t offset) {

@@ -1,20 +1,23 @@
 #pragma once
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "core/services/ArrivingText.h"
-#include "core/services/LargeBlock.h"
+#include "core/services/MappedFile.h"
 
 // A file read on a thread of its own, piece by piece, while its reader works
 // through what has arrived: reading and parsing a large site file overlap. The
-// text counts up to its first zero byte, as a whole file read at once does; a
-// file that is no regular file (a pipe) is read whole before Open returns. A
-// second part asked for by AlsoFrom is read a piece at a time in turn with the
-// first, so that a second parse can start there at once. The
-// same thread gives back the text its reader is done with, so the whole file
-// does not stay in memory to the end and no reader waits for the freeing.
+// file is mapped, not copied: that thread brings its pieces in, looks for a zero
+// byte in each (the text counts up to the first, as a whole file read at once
+// does) and lets go of the text its reader is done with, so that the whole file
+// does not stay in memory to the end and no reader waits for either. A file that
+// is no regular file (a pipe) or cannot be mapped is read whole before Open
+// returns. A second part asked for by AlsoFrom is brought in a piece at a time in
+// turn with the first, so that a second parse can start there at once.
 class CReadAheadFile final : public IArrivingText {
 public:
     CReadAheadFile() = default;
@@ -23,7 +26,7 @@ public:
     CReadAheadFile& operator=(const CReadAheadFile&) = delete;
 
     // Opens the file and starts reading it. False, with errno set, when it cannot
-    // be opened, is a folder, cannot be read whole or finds no memory to hold it.
+    // be opened, is a folder or cannot be read whole.
     bool Open(const std::string& path);
 
     std::string_view After(size_t have) override;
@@ -43,6 +46,8 @@ private:
         int error = 0;
     };
     Piece ReadPiece(size_t at, size_t limit);
+    // The bytes of a piece brought in at `at`: how many, 0 at the file's end, -1 (errno) on failure.
+    ssize_t BringPiece(size_t at, size_t size);
     void ReadPieces();
     // Where the first part ends: the second part's start, once asked for; marks
     // the first part read up to `limit` from now on.
@@ -53,8 +58,8 @@ private:
     void StopReading();
 
     int fd_ = -1;
-    CLargeBlock bytes_;
-    std::string whole_;  // a file of unknown size, read at once
+    CMappedFile mapping_;
+    std::string whole_;  // a file of unknown size or that cannot be mapped, read at once
     const char* data_ = nullptr;
     size_t size_ = 0;  // the file's size when opened
 

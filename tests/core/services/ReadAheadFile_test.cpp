@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <string>
 
@@ -150,3 +152,26 @@ TEST(ReadAheadFileTest, CanBeLeftWhileStillReading) {
 }
 
 }  // namespace
+
+// Another program cutting the file short while it is read: the text ends where
+// the file was cut, or the bytes it lost read as zero bytes; the process goes on.
+TEST(ReadAheadFileTest, AFileCutShortWhileReadLosesOnlyWhatWasCut) {
+    CScratchDirectory scratch;
+    const std::string path = scratch.Join("site");
+    const std::string bytes = Pattern(size_t{24} << 20);
+    const size_t kept = (size_t{3} << 20) + 11;
+    enum class CutWhen { RightAfterOpening, AfterTheFirstPiece, AfterReadingThrough };
+    for (const CutWhen when : {CutWhen::RightAfterOpening, CutWhen::AfterTheFirstPiece, CutWhen::AfterReadingThrough}) {
+        ASSERT_TRUE(WriteTextFile(path, bytes));
+        CReadAheadFile file;
+        ASSERT_TRUE(file.Open(path));
+        if (when == CutWhen::AfterTheFirstPiece) file.After(0);
+        if (when == CutWhen::AfterReadingThrough) file.Complete();
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kept)), 0);
+        const std::string text = Arrived(file);
+        const size_t same = std::min(text.size(), kept);
+        EXPECT_EQ(text.substr(0, same), bytes.substr(0, same));
+        EXPECT_EQ(text.find_first_not_of('\0', same), std::string::npos);
+        file.Release();
+    }
+}
