@@ -237,7 +237,7 @@ bool CTolerantJsonParser::ReadObject(int depth) {
     // member name is due: after a member with an empty name it may.
     bool lastNameEmpty = true;
     Token name;
-    while (ReadToken(name)) {
+    while (ReadMemberName(name)) {
         bool ok = true;
         while (name.type == TokenType::Comment && ok) ok = ReadToken(name);
         if (!ok) break;
@@ -357,6 +357,18 @@ bool CTolerantJsonParser::Match(const char* pattern, int length) {
         if (current_[i] != pattern[i]) return false;
     current_ += length;
     return true;
+}
+
+bool CTolerantJsonParser::ReadMemberName(Token& token) {
+    // Mostly a name comes next, read without asking which token it is.
+    SkipSpaces();
+    if (!Ahead(1) || *current_ != '"') return ReadToken(token);
+    token.start = current_++;
+    token.type = TokenType::String;
+    const bool ok = ReadString(token.escaped);
+    if (!ok) token.type = TokenType::Error;
+    token.end = current_;
+    return ok;
 }
 
 bool CTolerantJsonParser::ReadToken(Token& token) {
