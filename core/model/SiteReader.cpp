@@ -23,12 +23,6 @@
 
 namespace {
 
-using namespace std::string_view_literals;
-
-// What the file stores of an object, gathered while its text is parsed. A file
-// stores an object's children before its type and the site's viewports after all
-// its pages, so an object can only be made once its text has been read; this
-// keeps only the values the reader takes, never the text's own structure.
 // Whether a member's name is `word`: compared inline, as for these short words
 // a call to compare them would cost more than the comparison.
 template <size_t N>
@@ -36,6 +30,10 @@ bool IsKey(std::string_view key, const char (&word)[N]) {
     return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
 }
 
+// What the file stores of an object, gathered while its text is parsed. A file
+// stores an object's children before its type and the site's viewports after all
+// its pages, so an object can only be made once its text has been read; this
+// keeps only the values the reader takes, never the text's own structure.
 const std::string& NoName() {
     static const std::string none;
     return none;

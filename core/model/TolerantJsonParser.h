@@ -7,9 +7,10 @@
 #include "core/services/ArrivingText.h"
 
 // What a parse reports, in text order. The parser decodes a string only when the
-// receiver wants its text (valid during the call only); a number arrives as the whole number a site file's
+// receiver wants its text; a number arrives as the whole number a site file's
 // integer member reads it as (0 when it is not one). Members arrive as a Key event
-// followed by the member's value; the key's text is valid during the call only.
+// followed by the member's value. The text of a key or a string is valid during
+// the call only.
 class IJsonEvents {
 public:
     virtual ~IJsonEvents() = default;
@@ -20,9 +21,9 @@ public:
     virtual void EndArray() = 0;
     virtual bool WantsText() const = 0;
     virtual void Text(std::string_view text) = 0;  // only when WantsText()
-    virtual void SkippedText() = 0;             // a string whose text was not wanted
+    virtual void SkippedText() = 0;                // a string whose text was not wanted
     virtual void Number(int wholeNumber) = 0;
-    virtual void Literal() = 0;                 // true, false or null
+    virtual void Literal() = 0;                    // true, false or null
 };
 
 // Another parse of the same text that may have read the rest of an array already.
