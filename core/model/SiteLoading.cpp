@@ -105,10 +105,13 @@ StoredType StoredTypeOf(std::string_view type) {
 void LoadStoredProperty(CPropertyMap& map, const std::string& name, StoredType type, int integer,
                         std::string&& text, uint32_t& next) {
     // One equal to the default leaves the entry shared with the definition's defaults.
-    PropertyVariant value = type == StoredType::Int      ? PropertyVariant(integer)
-                            : type == StoredType::String ? PropertyVariant(std::move(text))
-                                                         : PropertyVariant(std::string());
-    if (!map.SetOwnValue(name, std::move(value), next)) ReportReadProblem("property " + name + " in ts file, but not in config list");
+    // The value is made where it is handed over, not moved there.
+    const bool known = map.SetOwnValue(name,
+                                       type == StoredType::Int      ? PropertyVariant(integer)
+                                       : type == StoredType::String ? PropertyVariant(std::move(text))
+                                                                    : PropertyVariant(std::string()),
+                                       next);
+    if (!known) ReportReadProblem("property " + name + " in ts file, but not in config list");
 }
 
 void CheckViewportListCount(size_t stored, size_t own) {
