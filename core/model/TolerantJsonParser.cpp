@@ -153,6 +153,9 @@ private:
 
 }  // namespace
 
+// The steps taken at nearly every token come first, inline: the compiler makes
+// them part of the reading of objects and arrays instead of calls.
+
 // Most tokens are followed by no blank or a single one: that much is looked at
 // where a token is read, the rest of a longer run elsewhere.
 inline void CTolerantJsonParser::SkipSpaces() {
@@ -164,6 +167,55 @@ inline void CTolerantJsonParser::SkipSpaces() {
         }
     }
     SkipBlankRun();
+}
+
+inline bool CTolerantJsonParser::TakeChar(char c) {
+    SkipSpaces();
+    if (!Ahead(1) || *current_ != c) return false;
+    ++current_;
+    return true;
+}
+
+inline bool CTolerantJsonParser::ReadString(bool& escaped) {
+    const char* const start = current_;
+    // Most strings hold no backslash: they end at their first quote.
+    const char* first = QuoteOrBackslash(start, end_);
+    escaped = first == end_ || *first != '"';
+    if (!escaped) {
+        current_ = first + 1;
+        return true;
+    }
+    // Up to the first quote that no backslash escapes: one after an even run of
+    // backslashes (each escapes the next character, whatever it is).
+    for (const char* from = start;;) {
+        const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end_ - from)));
+        if (!quote) {
+            // None yet: on with the rest of the text as it arrives.
+            from = current_ = end_;
+            if (!Ahead(1)) break;
+            continue;
+        }
+        const char* run = quote;
+        while (run != start && run[-1] == '\\') --run;
+        from = quote + 1;
+        if ((quote - run) % 2 == 0) {
+            current_ = from;
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool CTolerantJsonParser::ReadMemberName(Token& token) {
+    // Mostly a name comes next, read without asking which token it is.
+    SkipSpaces();
+    if (!Ahead(1) || *current_ != '"') return ReadToken(token);
+    token.start = current_++;
+    token.type = TokenType::String;
+    const bool ok = ReadString(token.escaped);
+    if (!ok) token.type = TokenType::Error;
+    token.end = current_;
+    return ok;
 }
 
 bool CTolerantJsonParser::Parse(std::string_view text, IJsonEvents& events) {
@@ -342,13 +394,6 @@ void CTolerantJsonParser::SkipBlankRun() {
     }
 }
 
-bool CTolerantJsonParser::TakeChar(char c) {
-    SkipSpaces();
-    if (!Ahead(1) || *current_ != c) return false;
-    ++current_;
-    return true;
-}
-
 char CTolerantJsonParser::NextChar() { return Ahead(1) ? *current_++ : '\0'; }
 
 bool CTolerantJsonParser::Match(const char* pattern, int length) {
@@ -357,18 +402,6 @@ bool CTolerantJsonParser::Match(const char* pattern, int length) {
         if (current_[i] != pattern[i]) return false;
     current_ += length;
     return true;
-}
-
-bool CTolerantJsonParser::ReadMemberName(Token& token) {
-    // Mostly a name comes next, read without asking which token it is.
-    SkipSpaces();
-    if (!Ahead(1) || *current_ != '"') return ReadToken(token);
-    token.start = current_++;
-    token.type = TokenType::String;
-    const bool ok = ReadString(token.escaped);
-    if (!ok) token.type = TokenType::Error;
-    token.end = current_;
-    return ok;
 }
 
 bool CTolerantJsonParser::ReadToken(Token& token) {
@@ -396,36 +429,6 @@ bool CTolerantJsonParser::ReadToken(Token& token) {
     if (!ok) token.type = TokenType::Error;
     token.end = current_;
     return ok;
-}
-
-bool CTolerantJsonParser::ReadString(bool& escaped) {
-    const char* const start = current_;
-    // Most strings hold no backslash: they end at their first quote.
-    const char* first = QuoteOrBackslash(start, end_);
-    escaped = first == end_ || *first != '"';
-    if (!escaped) {
-        current_ = first + 1;
-        return true;
-    }
-    // Up to the first quote that no backslash escapes: one after an even run of
-    // backslashes (each escapes the next character, whatever it is).
-    for (const char* from = start;;) {
-        const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end_ - from)));
-        if (!quote) {
-            // None yet: on with the rest of the text as it arrives.
-            from = current_ = end_;
-            if (!Ahead(1)) break;
-            continue;
-        }
-        const char* run = quote;
-        while (run != start && run[-1] == '\\') --run;
-        from = quote + 1;
-        if ((quote - run) % 2 == 0) {
-            current_ = from;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool CTolerantJsonParser::ReadComment() {
