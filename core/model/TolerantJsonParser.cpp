@@ -206,8 +206,7 @@ inline bool CTolerantJsonParser::ReadString(bool& escaped) {
     return false;
 }
 
-inline bool CTolerantJsonParser::ReadMemberName(Token& token) {
-    // Mostly a name comes next, read without asking which token it is.
+inline bool CTolerantJsonParser::ReadStringFirst(Token& token) {
     SkipSpaces();
     if (!Ahead(1) || *current_ != '"') return ReadToken(token);
     token.start = current_++;
@@ -289,7 +288,7 @@ bool CTolerantJsonParser::ReadObject(int depth) {
     // member name is due: after a member with an empty name it may.
     bool lastNameEmpty = true;
     Token name;
-    while (ReadMemberName(name)) {
+    while (ReadStringFirst(name)) {
         bool ok = true;
         while (name.type == TokenType::Comment && ok) ok = ReadToken(name);
         if (!ok) break;
@@ -360,7 +359,7 @@ size_t CTolerantJsonParser::ParseArrayRest(IArrivingText& text, size_t offset, i
 bool CTolerantJsonParser::SkipCommentTokens(Token& token) {
     bool ok;
     do {
-        ok = ReadToken(token);
+        ok = ReadStringFirst(token);
     } while (token.type == TokenType::Comment);
     return ok;
 }

@@ -79,8 +79,9 @@ private:
     bool ReadElements(int depth, const std::atomic<bool>* stop);
     bool TakeRestReadElsewhere(int depth);
     bool ReadToken(Token& token);
-    // ReadToken where a member name is due.
-    bool ReadMemberName(Token& token);
+    // ReadToken where a string is the likeliest token (a member name, a value):
+    // a string is read without asking which token comes.
+    bool ReadStringFirst(Token& token);
     bool SkipCommentTokens(Token& token);
     // Whether `count` more bytes are there, waiting for them while the text arrives.
     bool Ahead(ptrdiff_t count) { return end_ - current_ >= count || WaitFor(count); }
