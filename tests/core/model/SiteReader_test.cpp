@@ -179,7 +179,12 @@ TEST_F(SiteReaderTest, AcceptsAndRefusesWhatTheArchiveReaderDoes) {
         {"{    \t  \r\n    \"a\":1}", true},
         {"{" + std::string(31, ' ') + "\"a\":" + std::string(32, '\n') + "1" + std::string(33, '\t') + "}", true},
         {"{\n" + std::string(70, ' ') + "\"a\"\r\n" + std::string(40, ' ') + ":1" + std::string(64, ' ') + "}", true},
+        // tabs and carriage returns inside long runs, also just past a whole stretch
+        {"{" + std::string(32, ' ') + "\t" + std::string(31, '\n') + "\r\n" + std::string(40, ' ') + "\"a\" \t \r :" +
+             std::string(32, ' ') + "\t\t1" + std::string(64, '\n') + "\r}",
+         true},
         {"{" + std::string(8, ' ') + "x}", false},
+        {"{" + std::string(32, ' ') + "\t" + std::string(40, ' ') + "x}", false},
         {"{\"a\":1" + std::string(17, ' '), false},
         {Named(std::string(24, ' ') + "\" a        b \"" + std::string(8, ' ')), true},
     };
