@@ -187,7 +187,7 @@ public:
     void StartArray() override {}
     void EndArray() override {}
     bool WantsText() const override { return false; }
-    void Text(std::string&&) override {}
+    void Text(std::string_view) override {}
     void SkippedText() override {}
     void Number(int) override {}
     void Literal() override {}

@@ -40,7 +40,7 @@ void LoadProperty(CPropertyMap& map, CJsonArchive& archive, uint32_t& next) {
     archive.TextMember("type", type);
     Serialize(value, archive);
     archive.Leave();
-    LoadStoredProperty(map, name, type.c_str(), value.integer, std::move(value.text), next);
+    LoadStoredProperty(map, name, StoredTypeOf(type), value.integer, std::move(value.text), next);
 }
 
 void SerializePropertyList(CPropertyMap& map, CJsonArchive& archive) {

@@ -1,5 +1,6 @@
 #include "core/model/SiteLoading.h"
 
+#include <cstring>
 #include <utility>
 
 #include "core/model/ModelHooks.h"
@@ -92,18 +93,25 @@ bool HasReasonableViewportCount(const std::string& viewportText) {
     return false;
 }
 
-void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* type, int integer,
+StoredType StoredTypeOf(std::string_view type) {
+    // The spelling saving writes, taken at once.
+    if (type.size() == 6 && std::memcmp(type.data(), "String", 6) == 0) return StoredType::String;
+    type = type.substr(0, type.find('\0'));
+    if (EqualsNoCase(type, "Int")) return StoredType::Int;
+    if (EqualsNoCase(type, "String")) return StoredType::String;
+    return StoredType::Other;
+}
+
+void LoadStoredProperty(CPropertyMap& map, const std::string& name, StoredType type, int integer,
                         std::string&& text, uint32_t& next) {
-    // A stored value is taken by the type it was stored with; one equal to the
-    // default leaves the entry shared with the definition's defaults.
-    PropertyVariant value;
-    if (EqualsNoCase(type, "Int"))
-        value = PropertyVariant(integer);
-    else if (EqualsNoCase(type, "String"))
-        value = PropertyVariant(std::move(text));
-    else
-        value = PropertyVariant(std::string());
-    if (!map.SetOwnValue(name, std::move(value), next)) ReportReadProblem("property " + name + " in ts file, but not in config list");
+    // One equal to the default leaves the entry shared with the definition's defaults.
+    // The value is made where it is handed over, not moved there.
+    const bool known = map.SetOwnValue(name,
+                                       type == StoredType::Int      ? PropertyVariant(integer)
+                                       : type == StoredType::String ? PropertyVariant(std::move(text))
+                                                                    : PropertyVariant(std::string()),
+                                       next);
+    if (!known) ReportReadProblem("property " + name + " in ts file, but not in config list");
 }
 
 void CheckViewportListCount(size_t stored, size_t own) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -67,10 +68,16 @@ private:
     std::vector<Held> held_;
 };
 
+// How a stored value is taken: by the type it was stored with, "Int" or "String"
+// in any case; a value of any other type reads as an empty text.
+enum class StoredType : uint8_t { Other, Int, String };
+// The type of a stored type name, read up to its first zero byte.
+StoredType StoredTypeOf(std::string_view type);
+
 // The stored value of a property into the map's own entry of that name; a name the
-// map lacks is reported. `type` is the stored type ("Int", "String", any case).
-// `next` (0 for a map's first) carries on from one property of a map to the next.
-void LoadStoredProperty(CPropertyMap& map, const std::string& name, const char* type, int integer,
+// map lacks is reported. `next` (0 for a map's first) carries on from one property
+// of a map to the next.
+void LoadStoredProperty(CPropertyMap& map, const std::string& name, StoredType type, int integer,
                         std::string&& text, uint32_t& next);
 
 // Reports a stored list of viewport lists whose length differs from the object's.

@@ -1,13 +1,14 @@
 #include "core/model/SiteReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,12 @@
 
 namespace {
 
-using namespace std::string_view_literals;
+// Whether a member's name is `word`: compared inline, as for these short words
+// a call to compare them would cost more than the comparison.
+template <size_t N>
+bool IsKey(std::string_view key, const char (&word)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
+}
 
 // What the file stores of an object, gathered while its text is parsed. A file
 // stores an object's children before its type and the site's viewports after all
@@ -36,9 +42,9 @@ const std::string& NoName() {
 struct StoredProperty {
     // A site repeats a few names over and over: each is kept once, by the collector.
     const std::string* name = &NoName();
-    std::string type;
     std::string text;
     int integer = 0;
+    StoredType type = StoredType::Other;
 };
 
 struct StoredMap {
@@ -60,6 +66,7 @@ enum class Slot {
     Ignored,
     Text,             // std::string
     Name,             // const std::string*: an interned text
+    Type,             // StoredType: from its text
     WholeNumber,      // int
     Object,           // StoredObject: its members
     Map,              // StoredMap: its members
@@ -95,15 +102,19 @@ public:
     void StartObject() override { Open(IsObject); }
     void EndObject() override { frames_.pop_back(); }
     void StartArray() override { Open(IsArray); }
-    void EndArray() override { frames_.pop_back(); }
+    void EndArray() override {
+        if (frames_.back().slot == Slot::PropertyList) TakeListRead(*static_cast<StoredMap*>(frames_.back().item));
+        frames_.pop_back();
+    }
     bool WantsText() const override {
         const Slot slot = Peek().slot;
-        return slot == Slot::Text || slot == Slot::Name;
+        return slot == Slot::Text || slot == Slot::Name || slot == Slot::Type;
     }
-    void Text(std::string&& text) override {
+    void Text(std::string_view text) override {
         const Target target = Take();
         if (target.slot == Slot::Name) *static_cast<const std::string**>(target.item) = &Interned(text);
-        else *static_cast<std::string*>(target.item) = std::move(text);
+        else if (target.slot == Slot::Type) *static_cast<StoredType*>(target.item) = StoredTypeOf(text);
+        else static_cast<std::string*>(target.item)->assign(text);
     }
     void SkippedText() override { Take(); }
     void Number(int wholeNumber) override {
@@ -113,9 +124,23 @@ public:
     void Literal() override { Take(); }
 
 private:
-    const std::string& Interned(const std::string& text) {
-        const auto found = names_.find(text);
-        return found != names_.end() ? *found : *names_.insert(text).first;
+    // Names follow each other in the same order object after object: the name that
+    // followed the last one before is tried before the table is searched.
+    struct NameFollower;
+    using NameEntry = std::pair<const std::string, NameFollower>;
+    struct NameFollower {
+        NameEntry* next = nullptr;
+    };
+
+    const std::string& Interned(std::string_view text) {
+        NameEntry* const guess = lastName_ ? lastName_->second.next : nullptr;
+        if (guess && guess->first == text) return (lastName_ = guess)->first;
+        auto found = names_.find(text);
+        if (found == names_.end()) found = names_.try_emplace(std::string(text)).first;
+        NameEntry& entry = *found;
+        if (lastName_) lastName_->second.next = &entry;
+        lastName_ = &entry;
+        return entry.first;
     }
 
     // The target of the value that comes next: set by a member's key, or made as
@@ -154,10 +179,10 @@ private:
         return Target{array.slot == Slot::Group ? Slot::Text : Slot::Ignored, nullptr};
     }
 
-    static Target NewElement(const Target& array) {
+    Target NewElement(const Target& array) {
         switch (array.slot) {
             case Slot::PropertyList:
-                return {Slot::PropertyElement, &static_cast<StoredMap*>(array.item)->properties.emplace_back()};
+                return {Slot::PropertyElement, &listBeingRead_.emplace_back()};
             case Slot::ViewportLists:
                 return {Slot::Map, &static_cast<StoredMap*>(array.item)->viewportLists.emplace_back()};
             case Slot::Children:
@@ -179,7 +204,7 @@ private:
                 return MapMember(*static_cast<StoredMap*>(object.item), key);
             case Slot::PropertyElement: {
                 auto* property = static_cast<StoredProperty*>(object.item);
-                if (key != "property"sv) return {};
+                if (!IsKey(key, "property")) return {};
                 *property = StoredProperty();
                 return {Slot::Property, property};
             }
@@ -187,16 +212,16 @@ private:
                 return PropertyMember(*static_cast<StoredProperty*>(object.item), key);
             case Slot::Value: {
                 auto* property = static_cast<StoredProperty*>(object.item);
-                if (key == "int"sv) {
+                if (IsKey(key, "int")) {
                     property->integer = 0;
                     return {Slot::WholeNumber, &property->integer};
                 }
-                if (key == "str"sv) return Cleared(property->text);
+                if (IsKey(key, "str")) return Cleared(property->text);
                 return {};
             }
             case Slot::ChildElement: {
                 auto* child = static_cast<StoredObject*>(object.item);
-                if (key != "object"sv) return {};
+                if (!IsKey(key, "object")) return {};
                 *child = StoredObject();
                 return {Slot::Object, child};
             }
@@ -208,28 +233,29 @@ private:
     // The root's members: only "object", the site. Other objects: their own.
     Target ObjectMember(StoredObject* object, std::string_view key) {
         if (!object) {
-            if (key != "object"sv) return {};
+            if (!IsKey(key, "object")) return {};
             site = StoredObject();
             return {Slot::Object, &site};
         }
-        if (key == "type"sv) return Cleared(object->type);
-        if (key == "children"sv) {
+        if (IsKey(key, "type")) return Cleared(object->type);
+        if (IsKey(key, "children")) {
             object->children.clear();
             return {Slot::Children, object};
         }
-        if (key == "sharedobject"sv) {
+        if (IsKey(key, "sharedobject")) {
             object->groups.clear();
             return {Slot::Groups, object};
         }
         return MapMember(object->map, key);
     }
 
-    static Target MapMember(StoredMap& map, std::string_view key) {
-        if (key == "propertylist"sv) {
+    Target MapMember(StoredMap& map, std::string_view key) {
+        if (IsKey(key, "propertylist")) {
             map.properties.clear();
+            listBeingRead_.clear();
             return {Slot::PropertyList, &map};
         }
-        if (key == "viewportpropertylist"sv) {
+        if (IsKey(key, "viewportpropertylist")) {
             map.viewportLists.clear();
             return {Slot::ViewportLists, &map};
         }
@@ -237,12 +263,15 @@ private:
     }
 
     static Target PropertyMember(StoredProperty& property, std::string_view key) {
-        if (key == "name"sv) {
+        if (IsKey(key, "name")) {
             property.name = &NoName();
             return {Slot::Name, &property.name};
         }
-        if (key == "type"sv) return Cleared(property.type);
-        if (key == "value"sv) {
+        if (IsKey(key, "type")) {
+            property.type = StoredType::Other;
+            return {Slot::Type, &property.type};
+        }
+        if (IsKey(key, "value")) {
             property.integer = 0;
             property.text.clear();
             return {Slot::Value, &property};
@@ -255,9 +284,24 @@ private:
         return {Slot::Text, &text};
     }
 
+    // A list of properties is read into one vector kept from list to list, then
+    // moved into its map at the size it has: no list grows its own step by step.
+    void TakeListRead(StoredMap& map) {
+        map.properties.assign(std::make_move_iterator(listBeingRead_.begin()),
+                              std::make_move_iterator(listBeingRead_.end()));
+        listBeingRead_.clear();
+    }
+
     std::vector<Target> frames_;
     Target pending_;
-    std::unordered_set<std::string> names_;
+    // Looked up by the parsed text as it stands.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, NameFollower, NameHash, std::equal_to<>> names_;
+    NameEntry* lastName_ = nullptr;
+    std::vector<StoredProperty> listBeingRead_;
 };
 
 // Below this many stored values a site's objects are made on one thread: a second
@@ -329,7 +373,7 @@ private:
         map.SetRedirect(false);
         uint32_t next = 0;
         for (StoredProperty& property : stored.properties)
-            LoadStoredProperty(map, *property.name, property.type.c_str(), property.integer, std::move(property.text), next);
+            LoadStoredProperty(map, *property.name, property.type, property.integer, std::move(property.text), next);
         std::vector<CPropertyMap>& lists = map.ViewportLists();
         CheckViewportListCount(stored.viewportLists.size(), lists.size());
         const size_t count = std::min(lists.size(), stored.viewportLists.size());

@@ -17,21 +17,26 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// How many of the kBlankWindow bytes at `at` are blanks before the first other
-// one (all of them when there is none).
-constexpr ptrdiff_t kBlankWindow = 16;
+// How many of the kBlankWindow bytes at `at` are spaces or line ends before the
+// first other byte (all of them when there is none): an indentation's bytes. A
+// tab or carriage return stops the count; the caller passes it on its own.
+constexpr ptrdiff_t kBlankWindow = 32;
 #if defined(__SSE2__)
-ptrdiff_t LeadingBlanks(const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto equal = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    const __m128i blank = _mm_or_si128(_mm_or_si128(equal(' '), equal('\n')), _mm_or_si128(equal('\r'), equal('\t')));
-    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+ptrdiff_t LeadingIndentation(const char* at) {
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    const auto indentation = [&](const char* from) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, lineEnd))));
+    };
+    const unsigned others = ~(indentation(at) | indentation(at + 16) << 16);
     return others ? __builtin_ctz(others) : kBlankWindow;
 }
 #else
-ptrdiff_t LeadingBlanks(const char* at) {
+ptrdiff_t LeadingIndentation(const char* at) {
     ptrdiff_t count = 0;
-    while (count < kBlankWindow && IsBlank(at[count])) ++count;
+    while (count < kBlankWindow && (at[count] == ' ' || at[count] == '\n')) ++count;
     return count;
 }
 #endif
@@ -148,6 +153,70 @@ private:
 
 }  // namespace
 
+// The steps taken at nearly every token come first, inline: the compiler makes
+// them part of the reading of objects and arrays instead of calls.
+
+// Most tokens are followed by no blank or a single one: that much is looked at
+// where a token is read, the rest of a longer run elsewhere.
+inline void CTolerantJsonParser::SkipSpaces() {
+    if (end_ - current_ >= 2) {
+        if (!IsBlank(current_[0])) return;
+        if (!IsBlank(current_[1])) {
+            ++current_;
+            return;
+        }
+    }
+    SkipBlankRun();
+}
+
+inline bool CTolerantJsonParser::TakeChar(char c) {
+    SkipSpaces();
+    if (!Ahead(1) || *current_ != c) return false;
+    ++current_;
+    return true;
+}
+
+inline bool CTolerantJsonParser::ReadString(bool& escaped) {
+    const char* const start = current_;
+    // Most strings hold no backslash: they end at their first quote.
+    const char* first = QuoteOrBackslash(start, end_);
+    escaped = first == end_ || *first != '"';
+    if (!escaped) {
+        current_ = first + 1;
+        return true;
+    }
+    // Up to the first quote that no backslash escapes: one after an even run of
+    // backslashes (each escapes the next character, whatever it is).
+    for (const char* from = start;;) {
+        const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end_ - from)));
+        if (!quote) {
+            // None yet: on with the rest of the text as it arrives.
+            from = current_ = end_;
+            if (!Ahead(1)) break;
+            continue;
+        }
+        const char* run = quote;
+        while (run != start && run[-1] == '\\') --run;
+        from = quote + 1;
+        if ((quote - run) % 2 == 0) {
+            current_ = from;
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool CTolerantJsonParser::ReadStringFirst(Token& token) {
+    SkipSpaces();
+    if (!Ahead(1) || *current_ != '"') return ReadToken(token);
+    token.start = current_++;
+    token.type = TokenType::String;
+    const bool ok = ReadString(token.escaped);
+    if (!ok) token.type = TokenType::Error;
+    token.end = current_;
+    return ok;
+}
+
 bool CTolerantJsonParser::Parse(std::string_view text, IJsonEvents& events) {
     CViewText view(text);
     return Parse(view, events);
@@ -196,10 +265,9 @@ bool CTolerantJsonParser::ReadValue(int depth) {
         }
         case TokenType::String:
             if (events_->WantsText()) {
-                // Decoded into one buffer, which a receiver that copies the text keeps.
-                decoded_.clear();
-                if (!DecodeString(token, &decoded_)) return false;
-                events_->Text(std::move(decoded_));
+                std::string_view text;
+                if (!StringText(token, text)) return false;
+                events_->Text(text);
             } else {
                 if (!DecodeString(token, nullptr)) return false;
                 events_->SkippedText();
@@ -220,19 +288,21 @@ bool CTolerantJsonParser::ReadObject(int depth) {
     // member name is due: after a member with an empty name it may.
     bool lastNameEmpty = true;
     Token name;
-    while (ReadToken(name)) {
+    while (ReadStringFirst(name)) {
         bool ok = true;
         while (name.type == TokenType::Comment && ok) ok = ReadToken(name);
         if (!ok) break;
         if (name.type == TokenType::ObjectEnd && lastNameEmpty) return true;
         if (name.type != TokenType::String) break;
         std::string_view key;
-        if (!KeyText(name, key)) return false;
+        if (!StringText(name, key)) return false;
         lastNameEmpty = key.empty();
-        Token colon;
-        if (!ReadToken(colon) || colon.type != TokenType::MemberSeparator) return false;
+        if (!TakeChar(':')) return false;
         events_->Key(key);
         if (!ReadValue(depth + 1)) return false;
+        // Mostly the separator or the end follows at once.
+        if (TakeChar(',')) continue;
+        if (TakeChar('}')) return true;
         Token comma;
         if (!ReadToken(comma) || (comma.type != TokenType::ObjectEnd && comma.type != TokenType::ArraySeparator &&
                                   comma.type != TokenType::Comment))
@@ -257,11 +327,14 @@ bool CTolerantJsonParser::ReadArray(int depth) {
 bool CTolerantJsonParser::ReadElements(int depth, const std::atomic<bool>* stop) {
     for (;;) {
         if (!ReadValue(depth + 1)) return false;
-        Token token;
-        bool ok = ReadToken(token);
-        while (token.type == TokenType::Comment && ok) ok = ReadToken(token);
-        if (!ok || (token.type != TokenType::ArraySeparator && token.type != TokenType::ArrayEnd)) return false;
-        if (token.type == TokenType::ArrayEnd) return true;
+        if (!TakeChar(',')) {
+            if (TakeChar(']')) return true;
+            Token token;
+            bool ok = ReadToken(token);
+            while (token.type == TokenType::Comment && ok) ok = ReadToken(token);
+            if (!ok || (token.type != TokenType::ArraySeparator && token.type != TokenType::ArrayEnd)) return false;
+            if (token.type == TokenType::ArrayEnd) return true;
+        }
         if (stop && stop->load(std::memory_order_relaxed)) return false;
         if (rest_ && TakeRestReadElsewhere(depth)) return true;
     }
@@ -286,7 +359,7 @@ size_t CTolerantJsonParser::ParseArrayRest(IArrivingText& text, size_t offset, i
 bool CTolerantJsonParser::SkipCommentTokens(Token& token) {
     bool ok;
     do {
-        ok = ReadToken(token);
+        ok = ReadStringFirst(token);
     } while (token.type == TokenType::Comment);
     return ok;
 }
@@ -301,22 +374,19 @@ bool CTolerantJsonParser::WaitFor(ptrdiff_t count) {
     return true;
 }
 
-void CTolerantJsonParser::SkipSpaces() {
-    // Most tokens are followed by no blank or a single one.
-    if (end_ - current_ >= 2) {
-        if (!IsBlank(current_[0])) return;
-        if (!IsBlank(current_[1])) {
-            ++current_;
-            return;
-        }
-    }
+void CTolerantJsonParser::SkipBlankRun() {
+    // The text is read once, front to back: the bytes a little further on are
+    // asked for now, as the processor's own look-ahead stops at a page's end.
+    __builtin_prefetch(current_ + 2048);
     for (;;) {
-        // A saved file is indented: runs of blanks, line ends among them, are
-        // passed a window at a time.
+        // A saved file is indented: runs of spaces and line ends are passed a
+        // window at a time, any other blank on its own.
         while (end_ - current_ >= kBlankWindow) {
-            const ptrdiff_t blanks = LeadingBlanks(current_);
+            const ptrdiff_t blanks = LeadingIndentation(current_);
             current_ += blanks;
-            if (blanks < kBlankWindow) return;
+            if (blanks == kBlankWindow) continue;
+            if (!IsBlank(*current_)) return;
+            ++current_;
         }
         if (!Ahead(1) || !IsBlank(*current_)) return;
         ++current_;
@@ -358,36 +428,6 @@ bool CTolerantJsonParser::ReadToken(Token& token) {
     if (!ok) token.type = TokenType::Error;
     token.end = current_;
     return ok;
-}
-
-bool CTolerantJsonParser::ReadString(bool& escaped) {
-    const char* const start = current_;
-    // Most strings hold no backslash: they end at their first quote.
-    const char* first = QuoteOrBackslash(start, end_);
-    escaped = first == end_ || *first != '"';
-    if (!escaped) {
-        current_ = first + 1;
-        return true;
-    }
-    // Up to the first quote that no backslash escapes: one after an even run of
-    // backslashes (each escapes the next character, whatever it is).
-    for (const char* from = start;;) {
-        const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end_ - from)));
-        if (!quote) {
-            // None yet: on with the rest of the text as it arrives.
-            from = current_ = end_;
-            if (!Ahead(1)) break;
-            continue;
-        }
-        const char* run = quote;
-        while (run != start && run[-1] == '\\') --run;
-        from = quote + 1;
-        if ((quote - run) % 2 == 0) {
-            current_ = from;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool CTolerantJsonParser::ReadComment() {
@@ -471,14 +511,14 @@ bool CTolerantJsonParser::DecodeDouble(const Token& token, int& wholeNumber) {
     return true;
 }
 
-bool CTolerantJsonParser::KeyText(const Token& token, std::string_view& key) {
+bool CTolerantJsonParser::StringText(const Token& token, std::string_view& text) {
     if (!token.escaped) {
-        key = std::string_view(token.start + 1, static_cast<size_t>(token.end - token.start - 2));
+        text = std::string_view(token.start + 1, static_cast<size_t>(token.end - token.start - 2));
         return true;
     }
-    key_.clear();
-    if (!DecodeString(token, &key_)) return false;
-    key = key_;
+    decoded_.clear();
+    if (!DecodeString(token, &decoded_)) return false;
+    text = decoded_;
     return true;
 }
 

@@ -9,7 +9,8 @@
 // What a parse reports, in text order. The parser decodes a string only when the
 // receiver wants its text; a number arrives as the whole number a site file's
 // integer member reads it as (0 when it is not one). Members arrive as a Key event
-// followed by the member's value; the key's text is valid during the call only.
+// followed by the member's value. The text of a key or a string is valid during
+// the call only.
 class IJsonEvents {
 public:
     virtual ~IJsonEvents() = default;
@@ -19,10 +20,10 @@ public:
     virtual void StartArray() = 0;
     virtual void EndArray() = 0;
     virtual bool WantsText() const = 0;
-    virtual void Text(std::string&& text) = 0;  // only when WantsText(); may be left untaken
-    virtual void SkippedText() = 0;             // a string whose text was not wanted
+    virtual void Text(std::string_view text) = 0;  // only when WantsText()
+    virtual void SkippedText() = 0;                // a string whose text was not wanted
     virtual void Number(int wholeNumber) = 0;
-    virtual void Literal() = 0;                 // true, false or null
+    virtual void Literal() = 0;                    // true, false or null
 };
 
 // Another parse of the same text that may have read the rest of an array already.
@@ -78,12 +79,19 @@ private:
     bool ReadElements(int depth, const std::atomic<bool>* stop);
     bool TakeRestReadElsewhere(int depth);
     bool ReadToken(Token& token);
+    // ReadToken where a string is the likeliest token (a member name, a value):
+    // a string is read without asking which token comes.
+    bool ReadStringFirst(Token& token);
     bool SkipCommentTokens(Token& token);
     // Whether `count` more bytes are there, waiting for them while the text arrives.
     bool Ahead(ptrdiff_t count) { return end_ - current_ >= count || WaitFor(count); }
     bool WaitFor(ptrdiff_t count);
     void SkipSpaces();
+    void SkipBlankRun();
     char NextChar();
+    // Takes `c` when it is the next byte after blanks: a token of one byte, read
+    // as ReadToken would read it.
+    bool TakeChar(char c);
     bool Match(const char* pattern, int length);
     bool ReadString(bool& escaped);
     bool ReadComment();
@@ -94,9 +102,9 @@ private:
     static bool DecodeDouble(const Token& token, int& wholeNumber);
     // Decodes into `out` when it is not null; validates only otherwise.
     static bool DecodeString(const Token& token, std::string* out);
-    // A member name's text: the token's own bytes when it holds no escape, else
-    // decoded into key_. False when it cannot be decoded.
-    bool KeyText(const Token& token, std::string_view& key);
+    // A string's text: the token's own bytes when it holds no escape, else
+    // decoded into decoded_. False when it cannot be decoded.
+    bool StringText(const Token& token, std::string_view& text);
 
     IArrivingText* text_ = nullptr;
     IArrayRest* rest_ = nullptr;
@@ -104,6 +112,5 @@ private:
     const char* current_ = nullptr;
     const char* end_ = nullptr;
     IJsonEvents* events_ = nullptr;
-    std::string key_;
     std::string decoded_;
 };

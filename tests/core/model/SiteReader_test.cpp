@@ -179,7 +179,12 @@ TEST_F(SiteReaderTest, AcceptsAndRefusesWhatTheArchiveReaderDoes) {
         {"{    \t  \r\n    \"a\":1}", true},
         {"{" + std::string(31, ' ') + "\"a\":" + std::string(32, '\n') + "1" + std::string(33, '\t') + "}", true},
         {"{\n" + std::string(70, ' ') + "\"a\"\r\n" + std::string(40, ' ') + ":1" + std::string(64, ' ') + "}", true},
+        // tabs and carriage returns inside long runs, also just past a whole stretch
+        {"{" + std::string(32, ' ') + "\t" + std::string(31, '\n') + "\r\n" + std::string(40, ' ') + "\"a\" \t \r :" +
+             std::string(32, ' ') + "\t\t1" + std::string(64, '\n') + "\r}",
+         true},
         {"{" + std::string(8, ' ') + "x}", false},
+        {"{" + std::string(32, ' ') + "\t" + std::string(40, ' ') + "x}", false},
         {"{\"a\":1" + std::string(17, ' '), false},
         {Named(std::string(24, ' ') + "\" a        b \"" + std::string(8, ' ')), true},
     };
@@ -227,6 +232,9 @@ TEST_F(SiteReaderTest, StoredTypesAreTakenWithoutRegardToCase) {
         {"z-index", "Ints", 0, ""}, {"z-index", "In", 0, ""},   {"z-index", "", 0, ""},
         {"z-index", "\u0130nt", 0, ""},  // a capital I with a dot is no ASCII letter
         {"innerHTML", "String", 0, "x"}, {"innerHTML", "sTRING", 0, "x"}, {"innerHTML", "Strin", 0, ""},
+        // an escaped type reads as its text, and that text ends at a zero byte
+        {"innerHTML", "\\u0053tring", 0, "x"}, {"innerHTML", "String\\u0000", 0, "x"},
+        {"z-index", "Int\\u0000String", 7, ""}, {"z-index", "\\u0000Int", 0, ""},
     };
     for (const auto& c : cases) {
         const std::string text =
@@ -241,6 +249,30 @@ TEST_F(SiteReaderTest, StoredTypesAreTakenWithoutRegardToCase) {
         EXPECT_EQ(stored->value.integer, c.integer) << c.type;
         EXPECT_EQ(stored->value.text, c.text) << c.type;
     }
+}
+
+// Property lists whose names come in differing orders, with a name repeated,
+// escaped or unknown, read as with the archive reader: a name is not taken for the
+// one that followed the same name before unless it is that one.
+TEST_F(SiteReaderTest, PropertyNamesInAnyOrderReadAlike) {
+    const std::vector<std::vector<std::string>> orders = {
+        {"name", "left", "margin", "color"},
+        {"name", "margin", "left", "color"},
+        {"left", "name", "color", "margin", "left"},
+        {"name", "\\u006ceft", "margin", "no-such", "color"},
+        {"name", "left", "margin", "color", "colour"},
+        {"name", "left", "margin", "color"},
+    };
+    std::string blocks;
+    for (size_t b = 0; b < orders.size(); ++b) {
+        std::string list;
+        for (const std::string& name : orders[b])
+            list += std::string(list.empty() ? "" : ",") + "{\"property\":{\"name\":\"" + name +
+                    "\",\"type\":\"String\",\"value\":{\"str\":\"" + name + std::to_string(b) + "\"}}}";
+        blocks += std::string(b ? "," : "") + "{\"object\":{\"type\":\"Block\",\"propertylist\":[" + list + "]}}";
+    }
+    EXPECT_TRUE(ReadsAlike("{\"object\":{\"children\":[{\"object\":{\"type\":\"Page\",\"children\":[" + blocks +
+                           "]}}]}}"));
 }
 
 // A saved site large enough that a second thread reads its later pages.

@@ -21,7 +21,7 @@ public:
     void StartArray() override { lines.push_back("["); }
     void EndArray() override { lines.push_back("]"); }
     bool WantsText() const override { return true; }
-    void Text(std::string&& text) override { lines.push_back("text " + text); }
+    void Text(std::string_view text) override { lines.push_back("text " + std::string(text)); }
     void SkippedText() override { lines.push_back("skipped"); }
     void Number(int number) override { lines.push_back("number " + std::to_string(number)); }
     void Literal() override { lines.push_back("literal"); }
