@@ -39,17 +39,23 @@ private:
         return true;
     }
     bool TakeName(std::string_view name) {
-        std::string text;
-        return TakeText(text) && text == name;
+        std::string_view text;
+        return TakeView(text) && text == name;
+    }
+    bool TakeText(std::string& out) {
+        std::string_view text;
+        if (!TakeView(text)) return false;
+        out.assign(text);
+        return true;
     }
     // A string with no backslash and no control character.
-    bool TakeText(std::string& out) {
+    bool TakeView(std::string_view& out) {
         if (!Take('"')) return false;
         const size_t start = at_;
         for (; at_ < text_.size() && text_[at_] != '"'; ++at_)
             if (text_[at_] == '\\' || static_cast<unsigned char>(text_[at_]) < 0x20) return false;
         if (at_ == text_.size()) return false;
-        out.assign(text_.substr(start, at_++ - start));
+        out = text_.substr(start, at_++ - start);
         return true;
     }
     bool AtEnd() {

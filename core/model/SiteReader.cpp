@@ -313,8 +313,7 @@ constexpr size_t kTwoThreadWeight = 4096;
 class CSiteBuilder {
 public:
     void Build(CTsObject& object, StoredObject& stored) {
-        LoadMap(object.properties, stored.map);
-        if (!stored.type.empty()) object.type = stored.type;
+        LoadOwn(object, stored);
         if (!stored.children.empty()) {
             CStoredChildMaker maker(*object.root);
             for (StoredObject& storedChild : stored.children) {
@@ -360,6 +359,12 @@ private:
         for (const StoredMap& list : object.map.viewportLists) weight += list.properties.size();
         for (const StoredObject& child : object.children) weight += StoredWeight(child);
         return weight;
+    }
+
+    // The object's own values and stored type.
+    static void LoadOwn(CTsObject& object, StoredObject& stored) {
+        LoadMap(object.properties, stored.map);
+        if (!stored.type.empty()) object.type = stored.type;
     }
 
     static void FinishIfSite(CTsObject& object, const StoredObject& stored) {
@@ -434,8 +439,7 @@ private:
 };
 
 void CSiteBuilder::BuildRoot(CTsObject& root, StoredObject& stored) {
-    LoadMap(root.properties, stored.map);
-    if (!stored.type.empty()) root.type = stored.type;
+    LoadOwn(root, stored);
     std::vector<StoredObject>& pages = stored.children;
     if (!pages.empty()) {
         CStoredChildMaker maker(*root.root);
