@@ -397,18 +397,22 @@ void AppendContainerRules(std::string& out, CTsObject& object, PageForm form) {
 
 // ---- the walk ----------------------------------------------------------------------
 
-// The rules an object makes itself, for the viewport shown.
-void AppendOwnRules(std::string& out, CTsObject& object, PageForm form, const CConfigLoader& library) {
-    if (form == PageForm::Design) {
-        std::string own;
-        if (EqualsNoCase(object.type, "Page")) own += PageRules(object, form, library);
-        if (IsContainer(object)) AppendContainerRules(own, object, form);
-        RewriteExternalFiles(own, object.externalFiles, library);
-        out += own;
-        return;
-    }
+void AppendPageAndContainerRules(std::string& out, CTsObject& object, PageForm form, const CConfigLoader& library) {
     if (EqualsNoCase(object.type, "Page")) out += PageRules(object, form, library);
     if (IsContainer(object)) AppendContainerRules(out, object, form);
+}
+
+// The rules an object makes itself, for the viewport shown.
+void AppendOwnRules(std::string& out, CTsObject& object, PageForm form, const CConfigLoader& library) {
+    if (form != PageForm::Design) {
+        AppendPageAndContainerRules(out, object, form, library);
+        return;
+    }
+    // The design form names the library files the object lists by their file URL.
+    std::string own;
+    AppendPageAndContainerRules(own, object, form, library);
+    RewriteExternalFiles(own, object.externalFiles, library);
+    out += own;
 }
 
 std::string OwnRules(CTsObject& object, PageForm form, const CConfigLoader& library) {

@@ -13,12 +13,10 @@
 
 namespace {
 
-size_t PageSize() {
-    static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return size;
-}
+// Read once, before any file is mapped: the bus-error handler must not call sysconf.
+const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
 
-size_t PageFloor(size_t offset) { return offset / PageSize() * PageSize(); }
+size_t PageFloor(size_t offset) { return offset / pageSize * pageSize; }
 
 // The address ranges of the files mapped now, looked up by the bus-error handler:
 // atomics only, so that the handler reads them safely on any thread.
@@ -30,7 +28,6 @@ constexpr int kRanges = 64;
 MappedRange mappedRanges[kRanges];
 std::mutex rangesMutex;  // among those registering and removing ranges
 struct sigaction earlierBusError {};
-size_t pageSize = 0;  // for the handler, which must not call sysconf
 
 bool InMappedRange(uintptr_t address) {
     for (const MappedRange& range : mappedRanges) {
@@ -61,7 +58,7 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
     const int savedErrno = errno;
     const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
     if (info->si_code > 0 && InMappedRange(address)) {
-        void* page = reinterpret_cast<void*>(address / pageSize * pageSize);
+        void* page = reinterpret_cast<void*>(PageFloor(address));
         if (mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
             errno = savedErrno;
             return;
@@ -72,7 +69,6 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
 }
 
 void InstallBusErrorHandler() {
-    pageSize = PageSize();
     struct sigaction action {};
     action.sa_sigaction = OnBusError;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
